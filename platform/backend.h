@@ -1,0 +1,52 @@
+#pragma once
+// A display backend presents the text screen (or, while graphics are open, the
+// screen raster) and delivers keys and mouse input. Chosen once at start from
+// TAVRO_DISPLAY=window|terminal|script; nothing above platform/ knows which runs.
+#include <memory>
+#include <string>
+
+enum class BackendKind { Window, Terminal, Script };
+
+struct MouseState {
+    int x = 0, y = 0;       // cells (1-based column/row) in text mode, pixels in graphics mode
+    bool left = false;
+    bool right = false;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual BackendKind Kind() const = 0;
+
+    // Shows what changed on the text screen or the raster since the last call.
+    virtual void Present() = 0;
+
+    // Blocks for the next key code (0..255). End of input counts as Esc
+    // (the script backend instead ends the program with code 99).
+    virtual int ReadKey() = 0;
+    // True when a key is waiting; never blocks. End of input is not a key.
+    virtual bool KeyPressed() = 0;
+
+    virtual void Tone(int frequency, int milliseconds) = 0;
+    virtual void Delay(int milliseconds) = 0;
+
+    // Mouse: present only where the backend has one (window, script).
+    virtual bool MouseAvailable() const { return false; }
+    virtual MouseState ReadMouse() { return {}; }
+    virtual void SetMousePosition(int x, int y) {}
+    virtual void ShowMousePointer(bool on) {}
+
+    // Graphics: the raster is shown instead of the text screen while on.
+    virtual bool GraphicsAvailable() const { return false; }
+    virtual void SetGraphicsMode(bool on) {}
+
+    // Called once before the program ends (restores the user's terminal).
+    virtual void Shutdown() {}
+};
+
+// The program's backend; created on first use from the environment.
+Backend& CurrentBackend();
+// Replaces the backend (tests); takes ownership.
+void InstallBackend(std::unique_ptr<Backend> backend);
+// Ends the program through the backend's shutdown, with the exit code.
+[[noreturn]] void EndProgram(int code);

@@ -1,0 +1,52 @@
+#pragma once
+// System services: version, clock, memory budget, program directory, printer ports.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// "DOS version": the kernel's major and minor version.
+void SystemVersion(int& major, int& minor);
+bool FpuPresent();
+
+struct DateParts { int year, month, day, dayOfWeek; };          // dayOfWeek 0 = Sunday
+struct TimeParts { int hour, minute, second, hundredths; };
+DateParts Today();
+TimeParts TimeOfDay();
+// Tests may pin the clock: TAVRO_DATE=YYYY-MM-DD fixes the date.
+
+// Memory budget. Free memory and the largest free block come from the budget:
+// by default what the operating system makes available, or TAVRO_MEMORY bytes.
+// Large structures take their bytes from it; a refused take returns false.
+size_t MemAvail();
+size_t MaxAvail();
+bool MemTake(size_t bytes);
+void MemGive(size_t bytes);
+// Resets the budget (tests): a limit of 0 re-reads the environment.
+void MemReset(size_t limit = 0);
+
+// Where the configuration, property files and font data live: TAVRO_HOME when set,
+// else the executable's directory when writable, else $XDG_DATA_HOME/tavro (created).
+// Always ends in '/'.
+std::string ProgramDir();
+// A read-only data file: the program directory first, then the installed share directory.
+std::string FindDataFile(const std::string& name);
+// The executable's own directory (ends in '/').
+std::string ExecutableDir();
+
+// Printer ports LPT1, LPT2, COM1, COM2 map to TAVRO_LPT1 ... : a file or device path,
+// or "|command" for a spooler pipe. LPT1 defaults to the system spooler when present.
+// Open returns an I/O result code (0 on success); write failures give device errors
+// (160 "Device write fault", 159 "Printer out of paper").
+class PrinterPort {
+public:
+    explicit PrinterPort(const std::string& port = "LPT1");
+    ~PrinterPort();
+    int Open();
+    int Write(const std::string& bytes);
+    int Close();
+private:
+    std::string port_;
+    FILE* f_ = nullptr;
+    bool pipe_ = false;
+};
+std::string PrinterDestination(const std::string& port);
