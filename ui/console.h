@@ -4,6 +4,7 @@
 // time, keyboard and file helpers. Columns and rows are 1-based.
 #include <cstdint>
 #include <string>
+#include "platform/dos_system.h"
 #include "ui/flags.h"
 
 // Writers.
@@ -15,6 +16,8 @@ void WriteHotText(int x, int y, int colorA, int colorB, int n, const std::string
 void ClearLine(int y);
 void ClearToEol(int x, int y);
 void ClearTextScreen();
+// The text of the title banner that every text screen begins with.
+extern const char* const BannerTitle;
 void Beep(int frequency, int milliseconds);
 [[noreturn]] void HaltProgram(int code);
 void ShowBanner(int row, const std::string& suffix, bool fill);
@@ -56,6 +59,14 @@ std::string DayName(int day);
 std::string DateText(bool withDay);
 void StartTimer();
 std::string ElapsedText();
+// The clock that StartTimer and ElapsedText read; tests pin it (nullptr: the system clock).
+using TimeSource = TimeParts (*)();
+void SetTimeSource(TimeSource source);
+// The stopwatch arithmetic: the time from one reading to a later one (24 hours
+// added when midnight passed), a carried sum, and the HH:MM:SS.CC text.
+TimeParts TimeBetween(const TimeParts& from, const TimeParts& to);
+TimeParts AddTimes(const TimeParts& a, const TimeParts& b);
+std::string TimeText(const TimeParts& t);
 
 // Keyboard and files.
 int ReadKeyCode();

@@ -1,0 +1,4 @@
+#include "ui/flags.h"
+
+bool ErrorShown = false;
+bool EscPressed = false;
