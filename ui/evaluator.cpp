@@ -1,0 +1,263 @@
+#include "ui/evaluator.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "ui/console.h"
+
+std::string EvalErrorText(EvalError error) {
+    switch (error) {
+        case EvalError::None: return "";
+        case EvalError::MissingParenthesis: return "Missing parenthesis";
+        case EvalError::InvalidCharacter: return "Invalid character in input";
+        case EvalError::InvalidNumber: return "Invalid number";
+        case EvalError::OperatorExpected: return "Operator expected";
+        case EvalError::NumberExpected: return "Number expected";
+        case EvalError::EmptyExpression: return "Empty expression";
+        case EvalError::DivisionByZero: return "Division by zero";
+        case EvalError::WholeNumberExpected: return "Whole number expected";
+    }
+    return "";
+}
+
+// ---- Tree ----------------------------------------------------------------
+
+double NumberNode::Evaluate(EvalError&) const { return value_; }
+
+double OperatorNode::Evaluate(EvalError& error) const {
+    if (error != EvalError::None) return 0;
+    if (op_ == '/') {
+        double divisor = right_->Evaluate(error);
+        if (error != EvalError::None) return 0;
+        if (divisor == 0) {
+            error = EvalError::DivisionByZero;
+            return 0;
+        }
+        double dividend = left_->Evaluate(error);
+        return error == EvalError::None ? dividend / divisor : 0;
+    }
+    double a = left_->Evaluate(error);
+    if (error != EvalError::None) return 0;
+    double b = right_->Evaluate(error);
+    if (error != EvalError::None) return 0;
+    switch (op_) {
+        case '+': return a + b;
+        case '-': return a - b;
+        case '*': return a * b;
+        case '^': return Power(a, b);
+    }
+    return 0;
+}
+
+namespace {
+constexpr size_t MaxInput = 255;
+
+std::string Prepare(const std::string& text) {
+    std::string s = UpperText(RemoveBlanks(text.substr(0, MaxInput)));
+    return ReplaceAll("PI", s, "3.141592654");
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A plain real: optional sign, digits with an optional fraction, optional exponent.
+bool ReadPlainReal(const std::string& s, double& value) {
+    size_t i = 0, n = s.size();
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < n && IsDigit(s[i])) ++i, ++digits;
+    if (i < n && s[i] == '.') {
+        ++i;
+        while (i < n && IsDigit(s[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < n && (s[i] == 'E' || s[i] == 'e')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        size_t expDigits = 0;
+        while (i < n && IsDigit(s[i])) ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    if (i != n) return false;
+    errno = 0;
+    value = std::strtod(s.c_str(), nullptr);
+    return std::isfinite(value);
+}
+
+bool ReadPlainWhole(const std::string& s, int32_t& value) {
+    size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
+    if (i == s.size() || s.size() > 12) return false;
+    for (size_t j = i; j < s.size(); ++j)
+        if (!IsDigit(s[j])) return false;
+    long long v = std::strtoll(s.c_str(), nullptr, 10);
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    value = int32_t(v);
+    return true;
+}
+
+bool AllowedCharacters(const std::string& s) {
+    for (char c : s)
+        if (!IsDigit(c) && std::string_view(".()+-*/^").find(c) == std::string_view::npos) return false;
+    return true;
+}
+
+bool IsOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '^'; }
+
+using Tree = std::unique_ptr<ExprNode>;
+
+// The four slots of one level of the left-to-right parse.
+struct ParseSlots {
+    Tree left;
+    char op = 0;
+    Tree output;
+};
+
+EvalError Parse(const std::string& text, Tree& tree);
+
+// An operand (number or group) arrives.
+EvalError TakeOperand(ParseSlots& slots, Tree operand) {
+    if (!slots.left) {
+        // An operand right after a completed operation has no operator between.
+        if (slots.output) return EvalError::OperatorExpected;
+        slots.left = std::move(operand);
+        return EvalError::None;
+    }
+    if (!slots.op) return EvalError::OperatorExpected;
+    slots.output = std::make_unique<OperatorNode>(slots.op, std::move(slots.left), std::move(operand));
+    slots.op = 0;
+    return EvalError::None;
+}
+
+EvalError TakeOperator(ParseSlots& slots, char op) {
+    if (slots.op) return EvalError::NumberExpected;
+    if (slots.output) slots.left = std::move(slots.output);
+    if (!slots.left) return EvalError::NumberExpected;
+    slots.op = op;
+    return EvalError::None;
+}
+
+// The group starting at `start` (a '('): the index of its closing ')', or npos.
+size_t GroupEnd(const std::string& s, size_t start) {
+    int depth = 1;
+    for (size_t i = start + 1; i < s.size(); ++i) {
+        if (s[i] == '(') ++depth;
+        if (s[i] == ')' && --depth == 0) return i;
+    }
+    return std::string::npos;
+}
+
+EvalError Parse(const std::string& text, Tree& tree) {
+    ParseSlots slots;
+    size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        EvalError e = EvalError::None;
+        if (c == '(') {
+            size_t end = GroupEnd(text, i);
+            if (end == std::string::npos) return EvalError::MissingParenthesis;
+            Tree inner;
+            e = Parse(text.substr(i + 1, end - i - 1), inner);
+            if (e == EvalError::None) e = TakeOperand(slots, std::move(inner));
+            i = end + 1;
+        } else if (c == ')') {
+            return EvalError::MissingParenthesis;
+        } else if (IsOperator(c)) {
+            e = TakeOperator(slots, c);
+            ++i;
+        } else if (IsDigit(c) || c == '.') {
+            size_t end = i;
+            while (end < text.size() && (IsDigit(text[end]) || text[end] == '.')) ++end;
+            double value = 0;
+            if (!ReadPlainReal(text.substr(i, end - i), value)) return EvalError::InvalidNumber;
+            e = TakeOperand(slots, std::make_unique<NumberNode>(value));
+            i = end;
+        } else {
+            return EvalError::InvalidCharacter;
+        }
+        if (e != EvalError::None) return e;
+    }
+    // A trailing operator has nothing to work on.
+    if (slots.op) return EvalError::NumberExpected;
+    tree = slots.output ? std::move(slots.output) : std::move(slots.left);
+    return tree ? EvalError::None : EvalError::InvalidCharacter;  // an empty group
+}
+
+// Parse and evaluate a prepared, checked, non-empty text.
+double ParseAndEvaluate(const std::string& s, EvalError& error) {
+    Tree tree;
+    error = Parse(s, tree);
+    if (error != EvalError::None) return 0;
+    double value = tree->Evaluate(error);
+    // An overflow is no usable number.
+    if (error == EvalError::None && !std::isfinite(value)) error = EvalError::InvalidNumber;
+    return value;
+}
+}  // namespace
+
+double EvalReal(const std::string& text, EvalError& error) {
+    std::string s = Prepare(text);
+    double value = 0;
+    error = EvalError::None;
+    if (ReadPlainReal(s, value)) return value;
+    if (!AllowedCharacters(s)) {
+        error = EvalError::InvalidCharacter;
+        return 0;
+    }
+    if (s.empty()) {
+        error = EvalError::EmptyExpression;
+        return 0;
+    }
+    return ParseAndEvaluate(s, error);
+}
+
+int32_t EvalWhole(const std::string& text, EvalError& error) {
+    std::string s = Prepare(text);
+    int32_t whole = 0;
+    error = EvalError::None;
+    if (ReadPlainWhole(s, whole)) return whole;
+    if (!AllowedCharacters(s)) error = EvalError::InvalidCharacter;
+    else if (s.find('.') != std::string::npos) error = EvalError::WholeNumberExpected;
+    else if (s.empty()) error = EvalError::EmptyExpression;
+    if (error != EvalError::None) return 0;
+    double value = ParseAndEvaluate(s, error);
+    if (error != EvalError::None) return 0;
+    if (value != std::trunc(value)) {
+        error = EvalError::WholeNumberExpected;
+        return 0;
+    }
+    if (value < double(INT32_MIN) || value > double(INT32_MAX)) {
+        error = EvalError::InvalidNumber;  // no 32-bit whole number
+        return 0;
+    }
+    return int32_t(value);
+}
+
+// ---- Math helpers ----------------------------------------------------------
+
+int SignOf(double x) { return x >= 0 ? 1 : -1; }
+double DegToRad(double x) { return x * Pi / 180; }
+double RadToDeg(double x) { return x * 180 / Pi; }
+
+double Power(double a, double b) {
+    if (!(a > 0)) return 0;
+    // Extended precision, so that whole powers such as 2^3 come out exact.
+    return double(std::exp(static_cast<long double>(b) * std::log(static_cast<long double>(a))));
+}
+
+double SignedArcCos(double x, bool positive) {
+    double angle = std::fabs(x) < 1e-300 ? Pi / 2 : std::atan(std::sqrt(1 - x * x) / x);
+    if (x < 0 && std::fabs(x) >= 1e-300) angle += Pi;
+    return positive ? angle : -angle;
+}
+
+double SignedArcCosDeg(double x, bool positive) { return RadToDeg(SignedArcCos(x, positive)); }
+
+double NormalizeAngle(double a) {
+    if (!std::isfinite(a)) return a;
+    // Far outside the range single steps no longer change the value.
+    if (std::fabs(a) > 1e7) a = std::fmod(a, 360.0);
+    while (a < -360) a += 360;
+    while (a > 360) a -= 360;
+    return a;
+}

@@ -1,0 +1,244 @@
+#include "ui/prompts.h"
+
+#include "platform/keys.h"
+#include "ui/console.h"
+#include "ui/evaluator.h"
+#include "ui/flags.h"
+
+// ---- File names -------------------------------------------------------------
+
+bool FileNameAcceptable(const std::string& trimmed) {
+    if (trimmed.empty()) return false;
+    if (trimmed.find_first_of(" +*=<>[],;^|\"?\\") != std::string::npos) return false;
+    size_t colon = trimmed.find(':');
+    return colon == std::string::npos || colon == 1;
+}
+
+FileNameParts SplitFileName(const std::string& path) {
+    FileNameParts parts;
+    size_t slash = path.rfind('/');
+    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::string rest = path.substr(nameStart);
+    parts.dir = path.substr(0, nameStart);
+    if (rest == "." || rest == "..") {  // a directory, not a name with an extension
+        parts.dir = path + "/";
+        return parts;
+    }
+    size_t dot = rest.rfind('.');
+    parts.name = rest.substr(0, dot);
+    if (dot != std::string::npos) parts.ext = rest.substr(dot);
+    return parts;
+}
+
+std::string UpperNamePart(const std::string& path) {
+    size_t slash = path.rfind('/');
+    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(0, nameStart) + UpperText(path.substr(nameStart));
+}
+
+namespace {
+// One file name prompt: loops until a name is accepted or Esc. Returns the
+// accepted, trimmed name (name part upper-cased when asked), empty after Esc.
+std::string AskName(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+                    std::string& text, std::string& output, bool upper) {
+    for (;;) {
+        std::string field = text, result;
+        // Directory parts keep their case, so only the name part is upper-cased, after editing.
+        EditLineOn(r, x, y, width, prompt, field, result, false);
+        if (EscPressed) {
+            output = text;
+            return "";
+        }
+        std::string name = Trim(field);
+        if (!FileNameAcceptable(name)) continue;
+        text = upper ? UpperNamePart(field) : field;
+        return upper ? UpperNamePart(name) : name;
+    }
+}
+}  // namespace
+
+void AskFileName(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+                 std::string& text, std::string& output, bool dropExtension, bool upper) {
+    std::string name = AskName(r, x, y, width, prompt, text, output, upper);
+    if (EscPressed) return;
+    FileNameParts p = SplitFileName(name);
+    output = p.dir + p.name + (dropExtension ? "" : p.ext);
+}
+
+void AskFileName(int x, int y, int width, const std::string& prompt, std::string& text,
+                 std::string& output, bool dropExtension, bool upper) {
+    AskFileName(TextRenderer(), x, y, width, prompt, text, output, dropExtension, upper);
+}
+
+void AskBareFileName(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+                     std::string& text, std::string& output, bool dropExtension, bool upper) {
+    std::string name = AskName(r, x, y, width, prompt, text, output, upper);
+    if (EscPressed) return;
+    FileNameParts p = SplitFileName(name);
+    output = p.name + (dropExtension ? "" : p.ext);
+}
+
+void AskBareFileName(int x, int y, int width, const std::string& prompt, std::string& text,
+                     std::string& output, bool dropExtension, bool upper) {
+    AskBareFileName(TextRenderer(), x, y, width, prompt, text, output, dropExtension, upper);
+}
+
+// ---- Choices ----------------------------------------------------------------
+
+bool AskWord(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+             const std::string& first, const std::string& second, bool offerFirst) {
+    std::string field = offerFirst ? first : second, result;
+    for (;;) {
+        EditLineOn(r, x, y, width, prompt, field, result, true);
+        if (EscPressed) return false;
+        std::string word = UpperText(field);
+        if (word == UpperText(first)) return true;
+        if (word == UpperText(second)) return false;
+    }
+}
+
+namespace {
+char Upper(int key) { return key >= 'a' && key <= 'z' ? char(key - 'a' + 'A') : char(key); }
+
+struct KeyChoice {
+    std::string set;
+    bool show = true;
+    bool escAllowed = true;
+    bool upper = true;
+};
+
+char RunKeyChoice(LineRenderer& r, int x, int y, const std::string& prompt, const KeyChoice& c,
+                  char& current) {
+    EscPressed = false;
+    r.Begin(x, y, prompt, 1);
+    for (;;) {
+        if (c.show) r.ShowField(std::string(1, current ? current : ' '));
+        r.PlaceCursor(1, c.show ? CursorStyle::Letter : CursorStyle::Hidden);
+        int key = r.ReadKey();
+        if (c.upper) key = Upper(key);
+        if (key == Key::Esc && c.escAllowed) {
+            EscPressed = true;
+            break;
+        }
+        if (key != Key::Enter) current = char(key);
+        if (current != 0 && c.set.find(current) != std::string::npos) {
+            if (c.show) r.ShowField(std::string(1, current));
+            break;
+        }
+    }
+    r.End();
+    return current;
+}
+}  // namespace
+
+char AskKey(LineRenderer& r, int x, int y, const std::string& prompt, const std::string& set,
+            char& current) {
+    return RunKeyChoice(r, x, y, prompt, KeyChoice{UpperText(set)}, current);
+}
+
+char AskKey(int x, int y, const std::string& prompt, const std::string& set, char& current) {
+    return AskKey(TextRenderer(), x, y, prompt, set, current);
+}
+
+char AskLetter(int x, int y, const std::string& prompt, const std::string& letters, char& current,
+               bool showLetter, bool escAllowed, bool upper) {
+    return RunKeyChoice(TextRenderer(), x, y, prompt, KeyChoice{letters, showLetter, escAllowed, upper},
+                        current);
+}
+
+char YesNoLetter(bool yes) { return yes ? 'Y' : 'N'; }
+
+// ---- Numbers ----------------------------------------------------------------
+
+namespace {
+// Edits until `accept` takes the text or Esc; each attempt offers the caller's text.
+template <typename Accept>
+void AskNumbers(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+                std::string& text, Accept accept) {
+    for (;;) {
+        std::string field = text, result;
+        EditLineOn(r, x, y, width, prompt, field, result, false);
+        if (EscPressed) return;
+        if (accept(field)) {
+            text = field;
+            return;
+        }
+    }
+}
+
+// The three parts of a triple, an empty part counting as 0.
+void TripleParts(const std::string& text, std::string parts[3]) {
+    SplitTriple(text, parts[0], parts[1], parts[2]);
+    for (int i = 0; i < 3; ++i)
+        if (parts[i].empty()) parts[i] = "0";
+}
+}  // namespace
+
+void AskWhole(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+              std::string& text, int32_t min, int32_t max, int32_t& value) {
+    AskNumbers(r, x, y, width, prompt, text, [&](const std::string& s) {
+        EvalError e;
+        int32_t v = EvalWhole(s, e);
+        if (e != EvalError::None || v < min || v > max) return false;
+        value = v;
+        return true;
+    });
+}
+
+void AskWhole(int x, int y, int width, const std::string& prompt, std::string& text,
+              int32_t min, int32_t max, int32_t& value) {
+    AskWhole(TextRenderer(), x, y, width, prompt, text, min, max, value);
+}
+
+void AskReal(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+             std::string& text, double min, double max, double& value) {
+    AskNumbers(r, x, y, width, prompt, text, [&](const std::string& s) {
+        EvalError e;
+        double v = EvalReal(s, e);
+        if (e != EvalError::None || !(v >= min && v <= max)) return false;
+        value = v;
+        return true;
+    });
+}
+
+void AskReal(int x, int y, int width, const std::string& prompt, std::string& text,
+             double min, double max, double& value) {
+    AskReal(TextRenderer(), x, y, width, prompt, text, min, max, value);
+}
+
+void AskWholeTriple(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+                    std::string& text, int32_t& a, int32_t& b, int32_t& c) {
+    AskNumbers(r, x, y, width, prompt, text, [&](const std::string& s) {
+        std::string parts[3];
+        TripleParts(s, parts);
+        int32_t v[3];
+        for (int i = 0; i < 3; ++i) {
+            EvalError e;
+            v[i] = EvalWhole(parts[i], e);
+            if (e != EvalError::None) return false;
+        }
+        a = v[0], b = v[1], c = v[2];
+        return true;
+    });
+}
+
+void AskRealTriple(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+                   std::string& text, double& a, double& b, double& c) {
+    AskNumbers(r, x, y, width, prompt, text, [&](const std::string& s) {
+        std::string parts[3];
+        TripleParts(s, parts);
+        double v[3];
+        for (int i = 0; i < 3; ++i) {
+            EvalError e;
+            v[i] = EvalReal(parts[i], e);
+            if (e != EvalError::None) return false;
+        }
+        a = v[0], b = v[1], c = v[2];
+        return true;
+    });
+}
+
+void AskRealTriple(int x, int y, int width, const std::string& prompt, std::string& text,
+                   double& a, double& b, double& c) {
+    AskRealTriple(TextRenderer(), x, y, width, prompt, text, a, b, c);
+}
