@@ -1,0 +1,429 @@
+#include "model/load_file.h"
+
+#include <vector>
+
+#include "model/model_files.h"
+#include "model/read_helpers.h"
+#include "model/records.h"
+#include "platform/dos_files.h"
+#include "ui/console.h"
+
+namespace {
+
+const char* const kCountLabels[8] = {
+    "TOTAL NUMBER OF CONSTRAINTS",
+    "TOTAL NUMBER OF SPRINGS",
+    "TOTAL NUMBER OF DELTA TEMPERATURES",
+    "TOTAL NUMBER OF LOADS",
+    "TOTAL NUMBER OF TRAPEZOIDAL LOADED ELEMENTS",
+    "TOTAL NUMBER OF GLOBAL UNIFORM LOADED ELEMENTS",
+    "TOTAL NUMBER OF MOMENTS",
+    "TOTAL NUMBER OF DISPLACED NODES",
+};
+
+const char* const kTemperatureHeading = "ELEMENT   DELTA_TEMPERATURE";
+const char* const kTrapezoidHeading = "ELEMENT   TRAP_Y1       TRAP_Y2       TRAP_Z1       TRAP_Z2";
+const char* const kUniformHeading = "ELEMENT   UNIFORM_X     UNIFORM_Y     UNIFORM_Z";
+const char* const kConstraintHeading = "NODE      RESTRAINT_DIRECTION(1-X/2-Y/3-Z/4-RX/5-RY/6-RZ)";
+const char* const kSpringHeading = "NODE      SPRING_STIFFNESS    DIRECTION(1-X/2-Y/3-Z/4-RX/5-RY/6-RZ)";
+const char* const kLoadHeading = "NODE      LOAD                DIRECTION(1-X/2-Y/3-Z)";
+const char* const kMomentHeading = "NODE      MOMENT              DIRECTION(4-RX/5-RY/6-RZ)";
+const char* const kDisplacementHeading = "NODE      DISPLACE/ROTATE     DIRECTION(1-X/2-Y/3-Z/4-RX/5-RY/6-RZ)";
+
+// ---------------------------------------------------------------- reading
+
+// One data line: a leading number, reals, and optionally a trailing integer.
+struct DataLine {
+    long number = 0;
+    double v[4] = {};
+    long direction = 0;
+};
+
+bool ReadDataLine(TextFile& f, int reals, bool withDirection, DataLine& d) {
+    d.number = f.ReadInt();
+    if (IOFailed()) return false;
+    for (int i = 0; i < reals; ++i) {
+        d.v[i] = f.ReadReal();
+        if (IOFailed()) return false;
+    }
+    if (withDirection) {
+        d.direction = f.ReadInt();
+        if (IOFailed()) return false;
+    }
+    f.SkipLine();
+    return !IOFailed();
+}
+
+bool SkipHeading(TextFile& f) {
+    for (int i = 0; i < 2; ++i) {
+        f.SkipLine();
+        if (IOFailed()) return false;
+    }
+    return true;
+}
+
+// The element's load block when the number names an element that has one. With
+// checks a number outside the model is an error; without, the line is passed over.
+enum class Target { Found, Skip, Error };
+
+Target FindElement(long e, bool withChecks, ElementLoads*& loads) {
+    const ModelData& m = Model();
+    loads = nullptr;
+    if (e < 1 || e > m.elementCount) {
+        if (!withChecks) return Target::Skip;
+        ShowElementError(e, ". Element number must be (1-" + WholeToText(m.elementCount) + ")! ");
+        return Target::Error;
+    }
+    if (m.elements[e]) loads = m.elements[e]->loads.get();
+    return loads ? Target::Found : Target::Skip;
+}
+
+Target FindNode(long n, bool withChecks, NodeBoundary*& b) {
+    const ModelData& m = Model();
+    b = nullptr;
+    if (n < 1 || n > m.nodeCount) {
+        if (!withChecks) return Target::Skip;
+        ShowNodeError(n, ". Node number must be (1-" + WholeToText(m.nodeCount) + ")! ");
+        return Target::Error;
+    }
+    if (m.nodes[n]) b = m.nodes[n]->boundary.get();
+    return b ? Target::Found : Target::Skip;
+}
+
+bool Fail(long e, const char* text) { return ShowElementError(e, text), false; }
+bool FailNode(long n, const char* text) { return ShowNodeError(n, text), false; }
+
+// Reads count element lines of a section; apply checks (with checks) and stores one.
+template <class Apply>
+bool ReadElementSection(TextFile& f, long count, int reals, bool withChecks, Apply apply) {
+    if (!SkipHeading(f)) return false;
+    for (long i = 0; i < count; ++i) {
+        DataLine d;
+        if (!ReadDataLine(f, reals, false, d)) return false;
+        ElementLoads* loads = nullptr;
+        Target t = FindElement(d.number, withChecks, loads);
+        if (t == Target::Error) return false;
+        if (t == Target::Found && !apply(d, *loads)) return false;
+    }
+    return true;
+}
+
+template <class Apply>
+bool ReadNodeSection(TextFile& f, long count, bool withChecks, Apply apply) {
+    if (!SkipHeading(f)) return false;
+    for (long i = 0; i < count; ++i) {
+        DataLine d;
+        if (!ReadDataLine(f, 1, true, d)) return false;
+        NodeBoundary* b = nullptr;
+        Target t = FindNode(d.number, withChecks, b);
+        if (t == Target::Error) return false;
+        if (t == Target::Found && !apply(d, *b)) return false;
+    }
+    return true;
+}
+
+bool AnyTrapezoid(const ElementLoads& l) {
+    return l.trapY1 != 0 || l.trapY2 != 0 || l.trapZ1 != 0 || l.trapZ2 != 0;
+}
+bool AnyUniform(const ElementLoads& l) { return l.uniformX != 0 || l.uniformY != 0 || l.uniformZ != 0; }
+
+bool ReadTemperatures(TextFile& f, long count, bool ck) {
+    return ReadElementSection(f, count, 1, ck, [ck](const DataLine& d, ElementLoads& l) {
+        if (ck && d.v[0] == 0) return Fail(d.number, ". Zero temperature! ");
+        if (ck && l.deltaT != 0) return Fail(d.number, ". Duplicate temperature! ");
+        l.deltaT = d.v[0];
+        return true;
+    });
+}
+
+bool ReadTrapezoids(TextFile& f, long count, bool ck) {
+    return ReadElementSection(f, count, 4, ck, [ck](const DataLine& d, ElementLoads& l) {
+        const double* v = d.v;
+        if (ck && v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0)
+            return Fail(d.number, ". Zero trapezoid load! ");
+        if (ck && (v[0] * v[1] < 0 || v[2] * v[3] < 0))
+            return Fail(d.number, ". Trapezoid loads must have the same sign! ");
+        if (ck && AnyTrapezoid(l)) return Fail(d.number, ". Duplicate trapezoid load! ");
+        if (ck && Model().elements[d.number]->type == 0)
+            return Fail(d.number, ". Trapezoid loads for beam elements only! ");
+        l.trapY1 = v[0];
+        l.trapY2 = v[1];
+        l.trapZ1 = v[2];
+        l.trapZ2 = v[3];
+        return true;
+    });
+}
+
+bool ReadUniforms(TextFile& f, long count, bool ck) {
+    return ReadElementSection(f, count, 3, ck, [ck](const DataLine& d, ElementLoads& l) {
+        const double* v = d.v;
+        if (ck && v[0] == 0 && v[1] == 0 && v[2] == 0) return Fail(d.number, ". Zero global uniform load! ");
+        if (ck && AnyUniform(l)) return Fail(d.number, ". Duplicate global uniform load! ");
+        l.uniformX = v[0];
+        l.uniformY = v[1];
+        l.uniformZ = v[2];
+        return true;
+    });
+}
+
+bool CheckConstraint(long n, const ParsedConstraint& p, const NodeBoundary& b) {
+    if (!p.valid) return FailNode(n, ". Invalid constraint specification! ");
+    for (int d = 1; d <= 6; ++d)
+        if (p.directions[d] && b.constrained[d]) return FailNode(n, ". Duplicate constraint! ");
+    const bool rotation = p.directions[4] || p.directions[5] || p.directions[6];
+    if (rotation && !NodeCarriesBeam(static_cast<int>(n)))
+        return FailNode(n, ". RX,RY,RZ constraints are for beam elements only! ");
+    return true;
+}
+
+// Lines are read until the code characters read reach the count.
+bool ReadConstraints(TextFile& f, long count, bool ck) {
+    if (!SkipHeading(f)) return false;
+    for (long chars = 0; chars < count;) {
+        long n = f.ReadInt();
+        if (IOFailed()) return false;
+        long code = f.ReadInt();
+        if (IOFailed()) return false;
+        f.SkipLine();
+        if (IOFailed()) return false;
+        const std::string text = WholeToText(code);
+        chars += static_cast<long>(text.size());
+        const ParsedConstraint p = ParseConstraintCode(text);
+        NodeBoundary* b = nullptr;
+        Target t = FindNode(n, ck, b);
+        if (t == Target::Error) return false;
+        if (t == Target::Skip) continue;
+        if (ck && !CheckConstraint(n, p, *b)) return false;
+        for (int d = 1; d <= 6; ++d)
+            if (p.directions[d]) b->constrained[d] = 1;
+    }
+    return true;
+}
+
+// What differs between the four per-direction node sections.
+struct NodeSection {
+    int first, last;  // directions allowed
+    const char* zero;
+    const char* invalid;
+    const char* duplicate;
+    const char* beamOnly;  // checked for directions 4 to 6
+    DirArray NodeBoundary::*values;
+};
+
+const NodeSection kSprings{1, 6, ". Zero spring! ", ". Invalid spring specification! ", ". Duplicate spring! ",
+                           ". RX,RY,RZ springs are for beam elements only! ", &NodeBoundary::spring};
+const NodeSection kLoads{1, 3, ". Zero load! ", ". Invalid load specification! ", ". Duplicate load! ", nullptr,
+                         &NodeBoundary::load};
+const NodeSection kMoments{4, 6, ". Zero moment! ", ". Invalid moment specification! ", ". Duplicate moment! ",
+                           ". Moments for beam elements only! ", &NodeBoundary::load};
+const NodeSection kDisplacements{1, 6, ". Zero displaced node! ", ". Invalid displaced node specification! ",
+                                 ". Duplicate displaced node! ",
+                                 ". RX,RY,RZ displaced node are for beam elements only! ",
+                                 &NodeBoundary::displacement};
+
+bool ReadDirectionSection(TextFile& f, long count, bool ck, const NodeSection& s) {
+    return ReadNodeSection(f, count, ck, [ck, &s](const DataLine& d, NodeBoundary& b) {
+        const long dir = d.direction;
+        const bool inRange = dir >= s.first && dir <= s.last;
+        if (ck && d.v[0] == 0) return FailNode(d.number, s.zero);
+        if (ck && !inRange) return FailNode(d.number, s.invalid);
+        if (!inRange) return true;  // nothing outside the record
+        DirArray& values = b.*s.values;
+        if (ck && values[dir] != 0) return FailNode(d.number, s.duplicate);
+        if (ck && s.beamOnly && dir >= 4 && !NodeCarriesBeam(static_cast<int>(d.number)))
+            return FailNode(d.number, s.beamOnly);
+        values[dir] = d.v[0];
+        return true;
+    });
+}
+
+int16_t ToCount(long v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+
+bool ReadSummary(TextFile& f, long counts[8]) {
+    for (int i = 0; i < 8; ++i) {
+        counts[i] = f.ReadInt();
+        if (IOFailed()) return false;
+        f.SkipLine();
+        if (IOFailed()) return false;
+    }
+    LoadSummary& s = Model().loadCase;
+    int16_t* fields[8] = {&s.constraints, &s.springs,  &s.temperatures, &s.loads,
+                          &s.trapezoidal, &s.uniform, &s.moments,      &s.displacements};
+    for (int i = 0; i < 8; ++i) *fields[i] = ToCount(counts[i]);
+    double* acc[3] = {&s.accelerationX, &s.accelerationY, &s.accelerationZ};
+    for (double* a : acc) {
+        *a = f.ReadReal();
+        if (IOFailed()) return false;
+        f.SkipLine();
+        if (IOFailed()) return false;
+    }
+    return true;
+}
+
+bool EmptyLoadCase(const long counts[8]) {
+    const LoadSummary& s = Model().loadCase;
+    for (int i = 0; i < 8; ++i)
+        if (counts[i] != 0) return false;
+    return s.accelerationX == 0 && s.accelerationY == 0 && s.accelerationZ == 0;
+}
+
+bool ReadLoadBody(TextFile& f, bool ck) {
+    Model().title = f.ReadLine(MaxTitle);
+    if (IOFailed()) return false;
+    f.SkipLine();
+    if (IOFailed()) return false;
+    long c[8];  // file order: constraints, springs, temperatures, loads, trapezoidal, uniform, moments, displacements
+    if (!ReadSummary(f, c)) return false;
+    if (ck && EmptyLoadCase(c)) return ShowError("Empty load case! "), false;
+    return ReadTemperatures(f, c[2], ck) && ReadTrapezoids(f, c[4], ck) && ReadUniforms(f, c[5], ck) &&
+           ReadConstraints(f, c[0], ck) && ReadDirectionSection(f, c[1], ck, kSprings) &&
+           ReadDirectionSection(f, c[3], ck, kLoads) && ReadDirectionSection(f, c[6], ck, kMoments) &&
+           ReadDirectionSection(f, c[7], ck, kDisplacements);
+}
+
+// ---------------------------------------------------------------- writing
+
+void AddSection(std::vector<std::string>& lines, const char* heading) {
+    lines.push_back("");
+    lines.push_back(heading);
+}
+
+std::string DirectionLine(int n, double value, int dir) {
+    return Whole(n, 4) + Blanks(5) + Sci(value) + Whole(dir, 11);
+}
+
+void AddElementSections(std::vector<std::string>& lines) {
+    const ModelData& m = Model();
+    auto each = [&m](auto emit) {
+        for (int e = 1; e <= m.elementCount; ++e)
+            if (m.elements[e] && m.elements[e]->loads) emit(e, *m.elements[e]->loads);
+    };
+    AddSection(lines, kTemperatureHeading);
+    each([&](int e, const ElementLoads& l) {
+        if (l.deltaT != 0) lines.push_back(Whole(e, 4) + Blanks(5) + Sci(l.deltaT));
+    });
+    AddSection(lines, kTrapezoidHeading);
+    each([&](int e, const ElementLoads& l) {
+        if (AnyTrapezoid(l))
+            lines.push_back(Whole(e, 4) + Blanks(5) + Sci(l.trapY1) + Blanks(3) + Sci(l.trapY2) + Blanks(3) +
+                            Sci(l.trapZ1) + Blanks(3) + Sci(l.trapZ2));
+    });
+    AddSection(lines, kUniformHeading);
+    each([&](int e, const ElementLoads& l) {
+        if (AnyUniform(l))
+            lines.push_back(Whole(e, 4) + Blanks(5) + Sci(l.uniformX) + Blanks(3) + Sci(l.uniformY) + Blanks(3) +
+                            Sci(l.uniformZ));
+    });
+}
+
+template <class Emit> void EachBoundary(Emit emit) {
+    const ModelData& m = Model();
+    for (int n = 1; n <= m.nodeCount; ++n)
+        if (m.nodes[n] && m.nodes[n]->boundary) emit(n, *m.nodes[n]->boundary);
+}
+
+void AddDirectionSection(std::vector<std::string>& lines, const char* heading, const NodeSection& s) {
+    AddSection(lines, heading);
+    EachBoundary([&](int n, const NodeBoundary& b) {
+        for (int d = s.first; d <= s.last; ++d)
+            if ((b.*s.values)[d] != 0) lines.push_back(DirectionLine(n, (b.*s.values)[d], d));
+    });
+}
+
+void AddNodeSections(std::vector<std::string>& lines) {
+    AddSection(lines, kConstraintHeading);
+    EachBoundary([&](int n, const NodeBoundary&) {
+        const std::string code = ConstraintCode(n);
+        if (!code.empty()) lines.push_back(Whole(n, 4) + Blanks(6) + code);
+    });
+    AddDirectionSection(lines, kSpringHeading, kSprings);
+    AddDirectionSection(lines, kLoadHeading, kLoads);
+    AddDirectionSection(lines, kMomentHeading, kMoments);
+    AddDirectionSection(lines, kDisplacementHeading, kDisplacements);
+}
+
+std::vector<std::string> LoadFileLines() {
+    CountLoadCase();
+    const ModelData& m = Model();
+    const LoadSummary& s = m.loadCase;
+    std::vector<std::string> lines = {m.title.substr(0, MaxTitle), ""};
+    const int16_t counts[8] = {s.constraints, s.springs, s.temperatures, s.loads,
+                               s.trapezoidal, s.uniform, s.moments,      s.displacements};
+    for (int i = 0; i < 8; ++i) lines.push_back(Whole(counts[i], 4) + Blanks(10) + kCountLabels[i]);
+    lines.push_back(Sci(s.accelerationX) + Blanks(4) + "ACCELERATION X");
+    lines.push_back(Sci(s.accelerationY) + Blanks(4) + "ACCELERATION Y");
+    lines.push_back(Sci(s.accelerationZ) + Blanks(4) + "ACCELERATION Z");
+    AddElementSections(lines);
+    AddNodeSections(lines);
+    lines.push_back("");
+    return lines;
+}
+
+int CountNonZero(const DirArray& a, int first, int last) {
+    int c = 0;
+    for (int d = first; d <= last; ++d) c += a[d] != 0;
+    return c;
+}
+
+}  // namespace
+
+bool ReadLoadFile(bool withChecks) {
+    Model().loadCase = LoadSummary{};
+    if (!CurrentFamily().loadExists) return true;
+    TextFile f;
+    f.Assign(CurrentFamily().loadPath);
+    f.Reset();
+    if (IOFailed()) return false;
+    if (!ReadLoadBody(f, withChecks)) return false;
+    f.Close();
+    return !IOFailed();
+}
+
+void CountLoadCase() {
+    const ModelData& m = Model();
+    LoadSummary& s = Model().loadCase;
+    int c[8] = {};  // constraints, springs, temperatures, loads, trapezoidal, uniform, moments, displacements
+    EachBoundary([&c](int, const NodeBoundary& b) {
+        for (int d = 1; d <= 6; ++d) c[0] += b.constrained[d] != 0;
+        c[1] += CountNonZero(b.spring, 1, 6);
+        c[3] += CountNonZero(b.load, 1, 3);
+        c[6] += CountNonZero(b.load, 4, 6);
+        c[7] += CountNonZero(b.displacement, 1, 6);
+    });
+    for (int e = 1; e <= m.elementCount; ++e) {
+        if (!m.elements[e] || !m.elements[e]->loads) continue;
+        const ElementLoads& l = *m.elements[e]->loads;
+        c[2] += l.deltaT != 0;
+        c[4] += AnyTrapezoid(l);
+        c[5] += AnyUniform(l);
+    }
+    int16_t* fields[8] = {&s.constraints, &s.springs,  &s.temperatures, &s.loads,
+                          &s.trapezoidal, &s.uniform, &s.moments,      &s.displacements};
+    for (int i = 0; i < 8; ++i) *fields[i] = static_cast<int16_t>(c[i]);
+}
+
+std::string LoadFileText() { return JoinCrLf(LoadFileLines()); }
+bool WriteLoadFileTo(const std::string& path) { return WriteLines(path, LoadFileLines()); }
+bool WriteLoadFile() { return WriteLoadFileTo(CurrentFamily().loadPath); }
+
+std::string ConstraintCode(int node) {
+    if (node < 1 || node > MaxNodes || !Model().nodes[node] || !Model().nodes[node]->boundary) return "";
+    const NodeBoundary& b = *Model().nodes[node]->boundary;
+    std::string code;
+    for (int d = 1; d <= 6; ++d)
+        if (b.constrained[d]) code += static_cast<char>('0' + d);
+    return code;
+}
+
+ParsedConstraint ParseConstraintCode(const std::string& text) {
+    ParsedConstraint p;
+    if (text.empty() || text == "0") return p;
+    for (char ch : text) {
+        if (ch < '1' || ch > '6') {
+            p.valid = false;
+            return p;
+        }
+        p.directions[ch - '0'] = true;
+    }
+    return p;
+}

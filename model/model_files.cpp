@@ -1,0 +1,6 @@
+#include "model/model_files.h"
+
+ModelFamily& CurrentFamily() {
+    static ModelFamily family;
+    return family;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The current model family: the four files that share one base name and whether
+// each exists. The file naming code (apps/common/file_naming.h, "ui") fills
+// CurrentFamily(); the model, load and results readers and writers use it.
+#include <string>
+
+struct ModelFamily {
+    std::string modelPath;   // base + ".Z3E"
+    std::string loadPath;    // base + ".Z3L"
+    std::string outputPath;  // base + ".Z3O"
+    std::string plotPath;    // base + ".Z3P"
+    bool modelExists = false;
+    bool loadExists = false;
+    bool outputExists = false;
+    bool plotExists = false;
+};
+
+// The one current family of the program.
+ModelFamily& CurrentFamily();

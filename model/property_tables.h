@@ -1,0 +1,65 @@
+#pragma once
+// Material and geometry tables (255 entries each, numbers 1 to 255) with their
+// comment tables, their files, and the default files written when none exists.
+#include <array>
+#include <memory>
+#include <string>
+
+constexpr int MaxPropertyNumber = 255;
+constexpr int MaxCommentLength = 30;
+
+struct Material {
+    double young = 0, poisson = 0, thermal = 0, density = 0;
+};
+struct Geometry {
+    double area = 0, torsion = 0, inertiaY = 0, inertiaZ = 0;
+    double recoveryY = 0, recoveryZ = 0, recoveryT = 0;
+};
+
+// Index 0 is unused.
+struct MaterialTable {
+    std::array<Material, MaxPropertyNumber + 1> entries{};
+    std::array<std::string, MaxPropertyNumber + 1> comments;
+};
+struct GeometryTable {
+    std::array<Geometry, MaxPropertyNumber + 1> entries{};
+    std::array<std::string, MaxPropertyNumber + 1> comments;
+};
+
+// Full paths of the two property files (program directory + name + ".PRO"),
+// bound by the caller before reading or ensuring.
+struct PropertyFiles {
+    std::string materialPath;
+    std::string geometryPath;
+};
+PropertyFiles& CurrentPropertyFiles();
+
+// The loaded tables; null when not loaded.
+MaterialTable* Materials();
+GeometryTable* Geometries();
+
+// Read the bound file into a fresh table (the old one is released first).
+// False on failure: the message has been shown and ErrorShown is set; the table
+// stays loaded with what was read until the caller releases it.
+bool ReadMaterialTable(bool withChecks);
+bool ReadGeometryTable(bool withChecks);
+void ReleaseMaterialTable();
+void ReleaseGeometryTable();
+
+// Create the bound file with the default contents when it does not exist.
+// A failure is fatal ("Cannot initialize material file!" / "... geometry file!").
+void EnsureMaterialFile();
+void EnsureGeometryFile();
+// The default file contents, CR LF line ends.
+const std::string& DefaultMaterialFileText();
+const std::string& DefaultGeometryFileText();
+
+// Queries on the loaded tables; numbers outside 1..255 or no table give zeros/false.
+Material MaterialOf(int n);
+Geometry GeometryOf(int n);
+std::string MaterialComment(int n);
+std::string GeometryComment(int n);
+bool MaterialDefined(int n);  // no value is 0
+bool GeometryDefined(int n);
+bool IsDefined(const Material& m);
+bool IsDefined(const Geometry& g);
