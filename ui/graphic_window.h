@@ -32,6 +32,11 @@ void SetClientViewport(const TitledWindow& w, bool clear);
 // Geometry setters for code that moves a window (hard copy).
 void SetWindowGeometry(TitledWindow& w, int x1, int y1, int x2, int y2, int titleHeight, int border);
 
+// Small queries of the graphics library used by menus and prompts.
+int GraphTextWidth(const std::string& text);
+int GraphTextHeight(const std::string& text);
+void ViewportOrigin(int& left, int& top);  // screen pixel of the viewport's (0, 0)
+
 // Text primitives; x, y in the current viewport; texts cut to 79 characters.
 void DrawText(int x, int y, const std::string& text);
 void DrawTextColored(int x, int y, int textColor, int barColor, const std::string& text);

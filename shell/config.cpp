@@ -1,0 +1,157 @@
+#include "shell/config.h"
+
+#include <cstring>
+
+#include "platform/dos_files.h"
+#include "platform/dos_paths.h"
+#include "platform/dos_system.h"
+#include "shell/shell_state.h"
+#include "ui/console.h"
+#include "ui/flags.h"
+
+namespace {
+
+constexpr int TextFieldSize = 80;
+constexpr int MaxTextLength = 79;
+
+void PutInt32(std::string& out, size_t at, int32_t v) {
+    uint32_t u = uint32_t(v);
+    for (int i = 0; i < 4; ++i) out[at + i] = char((u >> (8 * i)) & 0xFF);
+}
+
+int32_t GetInt32(const std::string& in, size_t at) {
+    uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= uint32_t(uint8_t(in[at + i])) << (8 * i);
+    return int32_t(u);
+}
+
+void PutDouble(std::string& out, size_t at, double d) {
+    uint64_t u;
+    std::memcpy(&u, &d, 8);
+    for (int i = 0; i < 8; ++i) out[at + i] = char((u >> (8 * i)) & 0xFF);
+}
+
+double GetDouble(const std::string& in, size_t at) {
+    uint64_t u = 0;
+    for (int i = 0; i < 8; ++i) u |= uint64_t(uint8_t(in[at + i])) << (8 * i);
+    double d;
+    std::memcpy(&d, &u, 8);
+    return d;
+}
+
+void PutText(std::string& out, size_t at, const std::string& text) {
+    size_t n = std::min<size_t>(text.size(), MaxTextLength);
+    out[at] = char(n);
+    for (size_t i = 0; i < n; ++i) out[at + 1 + i] = text[i];
+}
+
+std::string GetText(const std::string& in, size_t at) {
+    size_t n = std::min<size_t>(uint8_t(in[at]), MaxTextLength);
+    return in.substr(at + 1, n);
+}
+
+void PutTriple(std::string& out, size_t at, const double v[3]) {
+    for (int i = 0; i < 3; ++i) PutDouble(out, at + 8 * i, v[i]);
+}
+
+void GetTriple(const std::string& in, size_t at, double v[3]) {
+    for (int i = 0; i < 3; ++i) v[i] = GetDouble(in, at + 8 * i);
+}
+
+// Offsets of the record.
+constexpr size_t OffCard = 0, OffPrinter = 4, OffMode = 8, OffOrient = 12, OffPort = 16;
+constexpr size_t OffDir = 20, OffMaterial = 100, OffGeometry = 180;
+constexpr size_t OffViewMin = 260, OffViewMax = 284, OffAngles = 308;
+constexpr size_t OffAutoFit = 332, OffAutoId = 333, OffAutoInfo = 334, OffLoadId = 335;
+
+// Writes the record through a temporary file; false after any I/O failure.
+bool WriteRecord(const ConfigRecord& record) {
+    std::string bytes = EncodeConfig(record);
+    BinaryFile f;
+    f.Assign(ConfigFileName());
+    f.Rewrite();
+    if (IOResult() != 0) return false;
+    f.Write(bytes.data(), bytes.size());
+    if (IOResult() != 0) return false;
+    f.Close();
+    return IOResult() == 0;
+}
+
+}  // namespace
+
+std::string EncodeConfig(const ConfigRecord& r) {
+    std::string out(ConfigFileSize, '\0');
+    PutInt32(out, OffCard, r.card);
+    PutInt32(out, OffPrinter, r.printer);
+    PutInt32(out, OffMode, r.printerMode);
+    PutInt32(out, OffOrient, r.orientation);
+    PutInt32(out, OffPort, r.port);
+    PutText(out, OffDir, r.fileDirectory);
+    PutText(out, OffMaterial, r.materialName);
+    PutText(out, OffGeometry, r.geometryName);
+    PutTriple(out, OffViewMin, r.viewMin);
+    PutTriple(out, OffViewMax, r.viewMax);
+    PutTriple(out, OffAngles, r.viewAngles);
+    out[OffAutoFit] = char(r.autoFit);
+    out[OffAutoId] = char(r.autoId);
+    out[OffAutoInfo] = char(r.autoInfo);
+    out[OffLoadId] = char(r.loadId);
+    return out;
+}
+
+bool DecodeConfig(const std::string& in, ConfigRecord& r) {
+    if (in.size() < size_t(ConfigFileSize)) return false;
+    r.card = GetInt32(in, OffCard);
+    r.printer = GetInt32(in, OffPrinter);
+    r.printerMode = GetInt32(in, OffMode);
+    r.orientation = GetInt32(in, OffOrient);
+    r.port = GetInt32(in, OffPort);
+    r.fileDirectory = GetText(in, OffDir);
+    r.materialName = GetText(in, OffMaterial);
+    r.geometryName = GetText(in, OffGeometry);
+    GetTriple(in, OffViewMin, r.viewMin);
+    GetTriple(in, OffViewMax, r.viewMax);
+    GetTriple(in, OffAngles, r.viewAngles);
+    r.autoFit = in[OffAutoFit] != 0;
+    r.autoId = in[OffAutoId] != 0;
+    r.autoInfo = in[OffAutoInfo] != 0;
+    r.loadId = in[OffLoadId] != 0;
+    return true;
+}
+
+ConfigRecord DefaultConfig(const std::string& programDir) {
+    ConfigRecord r;
+    r.fileDirectory = programDir;
+    return r;
+}
+
+std::string ConfigFileName() { return Shell().programDirectory + "TAVRO.CFG"; }
+
+void WriteDefaultConfig() {
+    if (!WriteRecord(DefaultConfig(Shell().programDirectory)))
+        FatalError("Cannot initialize default parameter!");
+}
+
+void WriteConfig() {
+    if (!WriteRecord(Config())) FatalError("Cannot write default parameter!");
+}
+
+void ReadConfig() {
+    BinaryFile f;
+    f.Assign(ConfigFileName());
+    f.Reset();
+    if (IOResult() != 0) FatalError("Cannot read default parameter!");
+    std::string bytes(ConfigFileSize, '\0');
+    f.Read(bytes.data(), bytes.size());
+    int readResult = IOResult();
+    f.Close();
+    int closeResult = IOResult();
+    if (readResult != 0 || closeResult != 0 || !DecodeConfig(bytes, Config()))
+        FatalError("Cannot read default parameter!");
+    ApplyConfig();
+}
+
+void EnsureConfig() {
+    if (!FileExistsAt(ConfigFileName())) WriteDefaultConfig();
+    ReadConfig();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// TAVRO.CFG: one record of 336 bytes, little-endian, in the program directory.
+#include <string>
+#include "graphics/startup.h"
+
+constexpr int ConfigFileSize = 336;
+
+// The record's bytes and back. Decoding survives any bytes: a short record
+// fails, text lengths above 79 are cut, booleans are any non-zero byte.
+std::string EncodeConfig(const ConfigRecord& record);
+bool DecodeConfig(const std::string& bytes, ConfigRecord& record);
+
+// The record with the built-in defaults; the file directory is `programDir`.
+ConfigRecord DefaultConfig(const std::string& programDir);
+
+std::string ConfigFileName();  // ProgramDirectory + "TAVRO.CFG"
+
+// Start-up: create the file with the defaults when missing, then read and apply it.
+// Failures are fatal with their own texts.
+void EnsureConfig();
+void WriteDefaultConfig();
+void ReadConfig();
+void WriteConfig();
+// Applies a freshly read record: driver, file directory, property files.
+void ApplyConfig();

@@ -1,0 +1,95 @@
+#include <string>
+
+#include "model/model_files.h"
+#include "platform/dos_files.h"
+#include "platform/text_screen.h"
+#include "shell/shell.h"
+#include "shell/shell_state.h"
+#include "shell/shell_links.h"
+#include "ui/console.h"
+#include "ui/flags.h"
+#include "ui/line_editor.h"
+#include "ui/menu.h"
+#include "ui/prompts.h"
+
+namespace {
+
+constexpr int White = 15, Black = 0, Green = 2;
+
+void NotAvailableYet() { ShowNotice("This facility is not available yet", false); }
+
+// Asks for the file name; false when the model menu should not follow.
+bool CreateOrRetrieve() {
+    ShellState& s = Shell();
+    std::string text = s.currentFileName;
+    std::string name;
+    AskFileName(5, 23, 28, "Please input a filename > ", text, name, true, true);
+    if (EscPressed) return false;
+    s.currentFileName = name;
+    SetFileNames(s.currentFileName);
+    CheckFilesExist();
+    if (ErrorShown) return false;
+    s.fileTitle.clear();
+    if (CurrentFamily().modelExists) return true;
+    ClearToEol(5, 23);
+    char answer = 'Y';
+    AskKey(5, 23, "File does not exist!  Create file (Y/N) > ", "YN", answer);
+    if (EscPressed || answer != 'Y') return false;
+    WriteAt(5, 23, "Please input the title of the file " + s.currentFileName);
+    ClearToEol(Screen().cursorX, 23);
+    std::string title = s.currentFileName;
+    std::string result;
+    EditLine(5, 24, 70, "> ", title, result, false);
+    if (EscPressed) return false;
+    s.fileTitle = result;
+    return true;
+}
+
+void SetDirectory() {
+    ShellState& s = Shell();
+    std::string text = s.fileDirectory;
+    std::string dir;
+    AskFileName(5, 23, 28, "Please input Drive:Directory > ", text, dir, false, true);
+    if (EscPressed) return;
+    ChangeDir(dir);
+    CheckIO();
+    if (ErrorShown) return;
+    s.fileDirectory = CurrentDirOf(0);
+}
+
+int FileMenuChoice() {
+    ClearTextScreen();
+    ShowBanner(1, "", true);
+    SetTextColors(Green, Black);
+    WriteCentered(3, Shell().fileDirectory);
+    SetTextColors(White, Black);
+    MenuItems items;
+    int n = AddShellItems(items, 30, 7,
+                          {{" C reate/Retrieve File", 'C'},
+                           {" S et Directory", 'S'},
+                           {" F ile Management", 'F'},
+                           {" P arameter", 'P'},
+                           {" Q uit TAVRO", 'Q'}});
+    SetTextColors(Green, Black);
+    int letter = RunTextMenu(true, false, false, true, 28, 17, "Please select a command > ", ' ',
+                             items, n);
+    SetTextColors(White, Black);
+    return letter;
+}
+
+}  // namespace
+
+void RunFileMenu() {
+    for (;;) {
+        switch (FileMenuChoice()) {
+            case 'C':
+                if (CreateOrRetrieve()) RunModelMenu();
+                break;
+            case 'S': SetDirectory(); break;
+            case 'F':
+            case 'P': NotAvailableYet(); break;
+            case 'Q': return;
+            default: break;
+        }
+    }
+}

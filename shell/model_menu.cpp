@@ -1,0 +1,97 @@
+#include <string>
+
+#include "model/model_files.h"
+#include "platform/dos_files.h"
+#include "shell/shell.h"
+#include "shell/shell_state.h"
+#include "shell/shell_links.h"
+#include "ui/console.h"
+#include "ui/flags.h"
+#include "ui/menu.h"
+
+namespace {
+
+constexpr int White = 15, Black = 0, Green = 2;
+
+// An empty results file marks an analysis that did not finish: it goes, and the
+// report with it.
+void RemoveUnfinishedResults() {
+    ModelFamily& s = CurrentFamily();
+    if (!s.plotExists || FileSizeOf(s.plotPath) != 0) return;
+    EraseFile(s.plotPath);
+    IOResult();
+    s.plotExists = false;
+    if (s.outputExists) {
+        EraseFile(s.outputPath);
+        IOResult();
+        s.outputExists = false;
+    }
+}
+
+struct ModelMenuRow {
+    const char* text;
+    char letter;
+};
+constexpr ModelMenuRow Rows[7] = {
+    {" G eo/Mat Property", 'G'}, {" M odel Utility", 'M'}, {" L oad Utility", 'L'},
+    {" R un Analysis", 'R'},     {" P lot Utility", 'P'},  {" T ext Review", 'T'},
+    {" Q uit", 'Q'},
+};
+
+bool Available(char letter) {
+    const ModelFamily& s = CurrentFamily();
+    switch (letter) {
+        case 'L':
+        case 'P':
+        case 'T': return s.modelExists;
+        case 'R': return s.modelExists && s.loadExists;
+        default: return true;
+    }
+}
+
+// One pass of the menu screen; 0 when the file check failed.
+int ModelMenuChoice() {
+    ShellState& s = Shell();
+    ClearTextScreen();
+    ShowBanner(1, "", true);
+    SetTextColors(Green, Black);
+    WriteCentered(3, s.fileDirectory + s.currentFileName);
+    SetTextColors(White, Black);
+    CheckFilesExist();
+    if (ErrorShown) return 0;
+    RemoveUnfinishedResults();
+    std::vector<ShellEntry> entries;
+    for (const ModelMenuRow& r : Rows) entries.push_back({r.text, r.letter, Available(r.letter)});
+    MenuItems items;
+    int n = AddShellItems(items, 30, 6, entries);
+    SetTextColors(Green, Black);
+    int letter = RunTextMenu(true, false, false, true, 28, 20, "Please select a command > ", ' ',
+                             items, n);
+    SetTextColors(White, Black);
+    return letter;
+}
+
+void RunChoice(int letter) {
+    if (letter == 0 || !Available(char(letter))) return;
+    PublishCurrentFile(CurrentFamily().loadExists, Shell().fileTitle);
+    switch (letter) {
+        case 'M': StartModelUtility(); break;
+        case 'R': StartAnalysisRun(); break;
+        case 'G':
+        case 'L':
+        case 'P':
+        case 'T': ShowNotice("This facility is not available yet", false); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void RunModelMenu() {
+    ResetPerFileSettings();
+    for (;;) {
+        int letter = ModelMenuChoice();
+        if (letter == 'Q') return;
+        RunChoice(letter);
+    }
+}

@@ -1,0 +1,35 @@
+#include "shell/shell_links.h"
+
+#include "graphics/model_draw.h"
+#include "graphics/view.h"
+#include "model/model_files.h"
+#include "model/property_tables.h"
+#include "model/records.h"
+#include "modelutil/model_utility.h"
+#include "shell/analysis_link.h"
+
+void EnsurePropertyFiles(const std::string& materialPath, const std::string& geometryPath) {
+    CurrentPropertyFiles().materialPath = materialPath;
+    CurrentPropertyFiles().geometryPath = geometryPath;
+    EnsureMaterialFile();
+    EnsureGeometryFile();
+}
+
+void ResetPerFileSettings() {
+    ShrinkFactor() = 0.08;
+    ResetViewForNewModel();
+}
+
+void PublishCurrentFile(bool loadPresent, const std::string& fileTitle) {
+    CurrentFamily().loadExists = loadPresent;
+    // A model without its file starts with the title given when it was created.
+    if (!CurrentFamily().modelExists) Model().title = fileTitle.substr(0, MaxTitle);
+}
+
+void StartModelUtility() {
+    bool withBoundary = CurrentFamily().loadExists;
+    RunModelUtility();
+    ReleaseAll(withBoundary, false);
+}
+
+void StartAnalysisRun() { RunAnalysisFromShell(); }

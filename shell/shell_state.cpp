@@ -1,0 +1,31 @@
+#include "shell/shell_state.h"
+
+#include "model/model_files.h"
+#include "platform/dos_files.h"
+#include "ui/console.h"
+#include "ui/flags.h"
+
+ShellState& Shell() {
+    static ShellState state;
+    return state;
+}
+
+void SetFileNames(const std::string& base) {
+    ModelFamily& f = CurrentFamily();
+    f.modelPath = base + ".Z3E";
+    f.loadPath = base + ".Z3L";
+    f.outputPath = base + ".Z3O";
+    f.plotPath = base + ".Z3P";
+}
+
+void CheckFilesExist() {
+    ModelFamily& f = CurrentFamily();
+    const std::string* names[] = {&f.modelPath, &f.loadPath, &f.outputPath, &f.plotPath};
+    bool* flags[] = {&f.modelExists, &f.loadExists, &f.outputExists, &f.plotExists};
+    for (bool* flag : flags) *flag = false;
+    for (int i = 0; i < 4; ++i) {
+        *flags[i] = FileExists(*names[i]);
+        CheckIO();
+        if (ErrorShown) return;
+    }
+}

@@ -1,0 +1,83 @@
+#include <string>
+
+#include "graphics/startup.h"
+#include "platform/dos_files.h"
+#include "platform/dos_paths.h"
+#include "platform/dos_system.h"
+#include "shell/config.h"
+#include "shell/shell.h"
+#include "shell/shell_state.h"
+#include "shell/shell_links.h"
+#include "ui/console.h"
+#include "ui/flags.h"
+#include "ui/menu.h"
+#include "ui/prompts.h"
+
+namespace {
+
+constexpr int White = 15, Black = 0, Green = 2, Magenta = 5;
+
+const char* const NoticeLines[3] = {
+    "The makers accept no liability for the applicability, validity or accuracy",
+    "of results obtained with this program. Units must be kept consistent, and",
+    "every result must be confirmed by the user before it is relied upon.",
+};
+
+bool MouseWanted(int argc, char** argv) {
+    return !(argc > 1 && UpperText(argv[1]) == "M=N");
+}
+
+void EstablishDirectories() {
+    ShellState& s = Shell();
+    s.startupDirectory = DosCurrentDir();
+    if (IOResult() != 0 || s.startupDirectory.empty())
+        FatalError("Cannot initialize start-up directory!");
+    s.programDirectory = ProgramDir();
+    s.currentFileName.clear();
+}
+
+}  // namespace
+
+bool ShowDisclaimer() {
+    ClearTextScreen();
+    ShowBanner(5, "", true);
+    SetTextColors(Magenta, Black);
+    WriteCentered(9, "TAVRO 3D Frame and Truss Analysis");
+    WriteCentered(10, " Finite Element Analysis");
+    SetTextColors(Green, Black);
+    for (int i = 0; i < 3; ++i) WriteCentered(13 + i, NoticeLines[i]);
+    SetTextColors(White, Black);
+    WriteHotText(37, 19, White, Black, 1, "Agree");
+    WriteHotText(37, 20, White, Black, 1, "Disagree");
+    char current = 0;
+    char answer = AskLetter(37, 21, "", "AD", current, true, false, true);
+    return answer == 'A';
+}
+
+void ApplyConfig() {
+    ShellState& s = Shell();
+    ConfigRecord& c = Config();
+    SelectDriver(c.card);
+    ChangeDir(c.fileDirectory);
+    CheckIO();
+    if (ErrorShown) {
+        c.fileDirectory = s.programDirectory;
+        ChangeDir(s.programDirectory);
+        IOResult();
+    }
+    s.fileDirectory = CurrentDirOf(0);
+    if (IOResult() != 0 || s.fileDirectory.empty()) FatalError("Cannot set file directory!");
+    EnsurePropertyFiles(s.programDirectory + c.materialName + ".PRO",
+                        s.programDirectory + c.geometryName + ".PRO");
+}
+
+int RunTavro(int argc, char** argv) {
+    EstablishDirectories();
+    UseMouse(MouseWanted(argc, argv));
+    if (!ShowDisclaimer()) HaltProgram(0);
+    EnsureConfig();
+    RunFileMenu();
+    ChangeDir(Shell().startupDirectory);
+    IOResult();
+    HaltProgram(0);
+}

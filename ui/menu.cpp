@@ -1,0 +1,205 @@
+#include "ui/menu.h"
+
+#include "platform/backend.h"
+#include "platform/dos_files.h"
+#include "platform/keys.h"
+#include "platform/text_screen.h"
+#include "ui/console.h"
+#include "ui/flags.h"
+#include "ui/graphic_window.h"
+#include "ui/graphic_window_device.h"
+
+namespace {
+
+MouseStatus mouse;
+
+bool Hits(const MenuItem& item, int x, int y) {
+    return x >= item.x1 && x <= item.x2 && y >= item.y1 && y <= item.y2;
+}
+
+std::string ValidLetters(const MenuItems& items, int count, bool escAllowed) {
+    std::string valid;
+    for (int i = 0; i < count && i < MaxMenuItems; ++i)
+        if (items[i].letter != 0) valid += char(items[i].letter);
+    if (escAllowed) valid += char(Key::Esc);
+    return valid;
+}
+
+// The letter under a left click: the last matching item in table order wins.
+int ClickedLetter(const MenuItems& items, int count) {
+    int letter = 0;
+    for (int i = 0; i < count && i < MaxMenuItems; ++i)
+        if (Hits(items[i], mouse.lastX, mouse.lastY)) letter = items[i].letter;
+    return letter;
+}
+
+// One mouse poll of the menu loop; letter 0 when nothing was hit.
+int PollMenuMouse(bool waitRelease, const MenuItems& items, int count) {
+    if (waitRelease) {
+        while (mouse.lastButtons != 0 && !CurrentBackend().KeyPressed()) {
+            PollMouse();
+            if (mouse.lastButtons != 0) CurrentBackend().Delay(5);
+        }
+    }
+    PollMouse();
+    if (mouse.lastButtons == 1) return ClickedLetter(items, count);
+    if (mouse.lastButtons == 2) return Key::Esc;
+    CurrentBackend().Delay(5);  // nothing pressed: do not spin
+    return 0;
+}
+
+void ToggleMouse() {
+    if (!mouse.present) return;
+    mouse.active = !mouse.active;
+    if (mouse.active)
+        ShowMousePointer();
+    else
+        HideMousePointer();
+}
+
+// The screen side of a menu: text cells or graphics pixels.
+struct MenuScreen {
+    bool graphics;
+    int x, y;
+    std::string prompt;
+    int EchoX() const {
+        return graphics ? x + GraphTextWidth(prompt) : x + int(prompt.size());
+    }
+    void ShowPrompt(bool echo, int defaultLetter) const {
+        std::string text = prompt;
+        if (echo) text += defaultLetter ? char(defaultLetter) : ' ';
+        if (graphics)
+            DrawText(x, y, text);
+        else
+            WriteAt(x, y, text);
+    }
+    void Echo(int letter) const {
+        std::string one(1, char(letter));
+        if (graphics)
+            DrawText(EchoX(), y, one);
+        else
+            WriteAt(EchoX(), y, one);
+    }
+};
+
+int ReadMenuKey(const MenuScreen& screen, bool echo, int defaultLetter) {
+    if (screen.graphics && echo) BlinkCursorUntilKey(screen.EchoX(), screen.y, true);
+    int key = ReadKeyUpper();
+    if (key == Key::Enter) return defaultLetter;
+    if (key == Key::AltM) ToggleMouse();
+    return key;
+}
+
+int RunMenu(const MenuScreen& screen, bool echo, bool escAllowed, bool clickAnywhere,
+            bool waitRelease, int defaultLetter, const MenuItems& items, int count) {
+    EscPressed = false;
+    ErrorShown = false;
+    IOResult();
+    screen.ShowPrompt(echo, defaultLetter);
+    std::string valid = ValidLetters(items, count, escAllowed);
+    if (!screen.graphics) {
+        if (echo)
+            CursorBlock();
+        else
+            CursorHidden();
+    }
+    if (mouse.active) ShowMousePointer();
+    int letter = 0;
+    for (;;) {
+        letter = 0;
+        if (!screen.graphics) Screen().cursorX = screen.EchoX(), Screen().cursorY = screen.y;
+        bool fromMouse = mouse.active && !CurrentBackend().KeyPressed();
+        if (fromMouse)
+            letter = PollMenuMouse(waitRelease, items, count);
+        else
+            letter = ReadMenuKey(screen, echo, defaultLetter);
+        if (echo && letter != 0 && letter < 256) screen.Echo(letter);
+        if (letter != 0 && valid.find(char(letter)) != std::string::npos) break;
+        if (clickAnywhere && fromMouse && mouse.lastButtons != 0) break;
+    }
+    if (!screen.graphics) CursorUnderline();
+    if (mouse.active) HideMousePointer();
+    if (letter == Key::Esc) EscPressed = true;
+    return letter;
+}
+
+}  // namespace
+
+MouseStatus& Mouse() { return mouse; }
+
+void UseMouse(bool enable) {
+    mouse = MouseStatus{};
+    mouse.textCoords = Graphics().textMode;
+    if (enable && CurrentBackend().MouseAvailable()) {
+        mouse.present = true;
+        mouse.active = true;
+    }
+}
+
+void ShowMousePointer() { CurrentBackend().ShowMousePointer(true); }
+void HideMousePointer() { CurrentBackend().ShowMousePointer(false); }
+
+void PollMouse() {
+    MouseState m = CurrentBackend().ReadMouse();
+    mouse.lastX = m.x;
+    mouse.lastY = m.y;
+    mouse.lastButtons = (m.left ? 1 : 0) | (m.right ? 2 : 0);
+}
+
+void SetMousePos(int x, int y) { CurrentBackend().SetMousePosition(x, y); }
+
+MenuItem AddTextItem(int x, int y, int colorA, int colorB, int hotLength, const std::string& text,
+                     int letter) {
+    MenuItem item;
+    item.letter = hotLength > 0 ? uint8_t(letter) : 0;
+    item.x1 = x;
+    item.y1 = y;
+    item.x2 = item.x1 + int(text.size()) - 1;
+    item.y2 = item.y1;
+    WriteHotText(x, y, colorA, colorB, hotLength, text);
+    return item;
+}
+
+MenuItem AddGraphicItem(int x, int y, int hotColor, int barColor, int hotLength,
+                        const std::string& text, int letter) {
+    MenuItem item;
+    item.letter = hotLength > 0 ? uint8_t(letter) : 0;
+    int left = 0, top = 0;
+    ViewportOrigin(left, top);
+    item.x1 = left + x;
+    item.y1 = top + y;
+    item.x2 = item.x1 + GraphTextWidth(text) - 1;
+    item.y2 = item.y1 + GraphTextHeight(text) - 1;
+    DrawHotText(x, y, hotColor, barColor, hotLength, text);
+    return item;
+}
+
+int RunTextMenu(bool echo, bool escAllowed, bool clickAnywhere, bool waitRelease, int x, int y,
+                const std::string& prompt, int defaultLetter, const MenuItems& items, int count) {
+    MenuScreen screen{false, x, y, prompt};
+    return RunMenu(screen, echo, escAllowed, clickAnywhere, waitRelease, defaultLetter, items,
+                   count);
+}
+
+int RunGraphicMenu(bool echo, bool escAllowed, bool clickAnywhere, bool waitRelease, int x, int y,
+                   const std::string& prompt, int defaultLetter, const MenuItems& items,
+                   int count) {
+    MenuScreen screen{true, x, y, prompt};
+    return RunMenu(screen, echo, escAllowed, clickAnywhere, waitRelease, defaultLetter, items,
+                   count);
+}
+
+int AddShellItems(MenuItems& items, int column, int firstRow, const std::vector<ShellEntry>& entries) {
+    int n = 0;
+    for (const ShellEntry& e : entries) {
+        if (n >= MaxMenuItems) break;
+        items[n] = AddTextItem(column, firstRow + 2 * n, 15, 0, e.available ? 3 : 0, e.text,
+                               e.letter);
+        ++n;
+    }
+    return n;
+}
+
+MenuItem AddKeyBarItem(int x, const std::string& label, int key, bool available) {
+    return AddTextItem(x, 25, 2, 15, available ? int(label.size()) : 0, label, key);
+}
