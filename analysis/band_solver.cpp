@@ -1,0 +1,177 @@
+#include "analysis/band_solver.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+// The reduction of one block of pivot rows; in band_kernel.cpp (built per instruction set).
+SolveResult ReduceBlock(BandSystem& s, int i0, int i1, const RowHook& afterRow);
+
+WorkspacePlan PlanWorkspace(int nodeCount, int elementCount, int largestDifference) {
+    WorkspacePlan p;
+    p.neq = 6 * nodeCount;
+    p.bw = 6 * (largestDifference + 1);
+    if (p.bw > MaxHalfBand) return p;
+    // offs[m] = offs[m-1] + (neq - m + 2), offs[1] = 0; the band ends at offs[bw] + (neq - bw + 1).
+    int64_t offs = 0;
+    for (int m = 2; m <= p.bw; ++m) offs += int64_t(p.neq) - m + 2;
+    p.bandEntries = offs + (int64_t(p.neq) - p.bw + 1);
+    p.total = p.bandEntries + 2 * int64_t(p.neq) + 3 * int64_t(nodeCount) + elementCount;
+    p.blocks = (p.total + 2047) / 2048;
+    p.required = CompanionBytes + BlockBytes * p.blocks;
+    return p;
+}
+
+bool ExceedsLimits(const WorkspacePlan& p) { return p.bw > MaxHalfBand || p.total > MaxWorkspaceValues; }
+
+BandSystem::~BandSystem() { Release(); }
+
+bool BandSystem::Allocate(int neq, int bw) {
+    Release();
+    if (neq < 1 || bw < 1) return false;
+    size_t stride = (size_t(bw) + 7) / 8 * 8;  // whole cache lines per row
+    size_t bandValues = size_t(neq) * stride;
+    size_t coefValues = size_t(PivotBlock) * size_t(bw);
+    size_t bytes = (bandValues + coefValues + 8) * sizeof(double);
+    // calloc: large zeroed blocks come straight from the system, untouched pages cost nothing.
+    void* mem = std::calloc(bandValues + coefValues + 8, sizeof(double));
+    if (!mem) return false;
+    try {
+        x_.assign(size_t(neq) + 1, 0.0);
+        f_.assign(size_t(neq) + 1, 0.0);
+        constrained_.assign(size_t(neq) + 1, 0);
+        sprung_.assign(size_t(neq) + 1, 0);
+    } catch (...) {
+        std::free(mem);
+        return false;
+    }
+    uintptr_t a = (reinterpret_cast<uintptr_t>(mem) + 63) / 64 * 64;
+    mem_ = mem;
+    band_ = reinterpret_cast<double*>(a);
+    coef_ = band_ + bandValues;
+    neq_ = neq;
+    bw_ = bw;
+    stride_ = stride;
+    bytes_ = bytes;
+    return true;
+}
+
+void BandSystem::Release() {
+    std::free(mem_);
+    mem_ = nullptr;
+    band_ = coef_ = nullptr;
+    neq_ = bw_ = 0;
+    stride_ = bytes_ = 0;
+    x_.clear(), f_.clear(), constrained_.clear(), sprung_.clear();
+    x_.shrink_to_fit(), f_.shrink_to_fit();
+}
+
+size_t BandSystem::BytesHeld() const {
+    return bytes_ + (x_.capacity() + f_.capacity()) * sizeof(double) + constrained_.capacity() +
+           sprung_.capacity();
+}
+
+int Equation(int node, int direction) { return 6 * (node - 1) + direction; }
+int UnstableNode(int row) { return (row - 1) / 6 + 1; }
+
+DofMap ElementDofs(int nodeI, int nodeJ) {
+    DofMap m;
+    for (int d = 1; d <= 6; ++d) {
+        m[d - 1] = Equation(nodeI, d);
+        m[d + 5] = Equation(nodeJ, d);
+    }
+    return m;
+}
+
+bool AddElement(BandSystem& s, Matrix12Ref ke, const std::array<double, 12>& load, const DofMap& map) {
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j)
+            if (map[j] >= map[i] && !s.InBand(map[i], map[j])) return false;
+    for (int i = 0; i < 12; ++i) {
+        s.F(map[i]) += load[i];
+        for (int j = 0; j < 12; ++j)
+            if (map[j] >= map[i]) s.K(map[i], map[j]) += ke[i][j];
+    }
+    return true;
+}
+
+namespace {
+bool ValidEquation(const BandSystem& s, int node, int direction) {
+    return node >= 1 && direction >= 1 && direction <= 6 && Equation(node, direction) <= s.Neq();
+}
+}  // namespace
+
+bool ApplyConstraint(BandSystem& s, int node, int direction) {
+    if (!ValidEquation(s, node, direction)) return false;
+    int e = Equation(node, direction);
+    if (!s.MarkConstrained(e)) return false;
+    s.K(e, e) = ConstraintPenalty;
+    return true;
+}
+
+bool ApplySpring(BandSystem& s, int node, double stiffness, int direction) {
+    if (!ValidEquation(s, node, direction)) return false;
+    int e = Equation(node, direction);
+    if (!s.MarkSprung(e)) return false;
+    s.K(e, e) += stiffness;
+    return true;
+}
+
+bool ApplyLoad(BandSystem& s, int node, double value, int direction) {
+    if (!ValidEquation(s, node, direction)) return false;
+    s.F(Equation(node, direction)) += value;
+    return true;
+}
+
+bool PrescribeDisplacement(BandSystem& s, int node, double v, int direction) {
+    if (!ValidEquation(s, node, direction)) return false;
+    int e = Equation(node, direction);
+    int neq = s.Neq();
+    for (int m = 2; m <= s.Bw(); ++m) {
+        int q = e + m - 1;
+        if (q <= neq) {
+            double t = s.K(e, q);
+            s.K(e, q) = 0;
+            s.F(q) -= t * v;
+        }
+        int r = e - (m - 1);
+        if (r >= 1) {
+            double t = s.K(r, e);
+            s.K(r, e) = 0;
+            s.F(r) -= t * v;
+        }
+    }
+    s.F(e) = v * s.K(e, e);
+    return true;
+}
+
+SolveResult ForwardReduce(BandSystem& s, const RowHook& afterRow) {
+    for (int i0 = 1; i0 <= s.Neq() - 1; i0 += BandSystem::PivotBlock) {
+        int i1 = std::min(i0 + BandSystem::PivotBlock - 1, s.Neq() - 1);
+        SolveResult r = ReduceBlock(s, i0, i1, afterRow);
+        if (r.status != SolveResult::Solved) return r;
+    }
+    return {};
+}
+
+SolveResult BackSubstitute(BandSystem& s, const RowHook& afterRow) {
+    int neq = s.Neq(), bw = s.Bw();
+    if (s.K(neq, neq) == 0) return {SolveResult::Unstable, neq};
+    s.X(neq) = s.F(neq) / s.K(neq, neq);
+    for (int r = neq - 1; r >= 1; --r) {
+        int kmax = r + bw - 1 > neq ? neq - r + 1 : bw;
+        const double* row = s.Row(r);
+        double sum = 0;
+        for (int k = 2; k <= kmax; ++k) sum += row[k - 1] * s.X(r + k - 1);
+        if (row[0] == 0) return {SolveResult::Unstable, r};
+        s.X(r) = (s.F(r) - sum) / row[0];
+        if (afterRow && !afterRow()) return {SolveResult::Abandoned, r};
+    }
+    return {};
+}
+
+SolveResult Solve(BandSystem& s, const RowHook& afterRow) {
+    SolveResult r = ForwardReduce(s, afterRow);
+    if (r.status != SolveResult::Solved) return r;
+    return BackSubstitute(s, afterRow);
+}
