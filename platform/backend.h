@@ -45,7 +45,16 @@ public:
 };
 
 // The program's backend; created on first use from the environment.
+// ReadKey, KeyPressed and Delay present the screen first, so callers need not.
 Backend& CurrentBackend();
+// The backend a program takes when TAVRO_DISPLAY is not set (call before first use).
+// Window falls back to terminal when there is no display. Without a call, a program
+// named "tavro" prefers the window, every other one the terminal.
+void SetDefaultBackend(BackendKind kind);
+// The backend named by TAVRO_DISPLAY or the default, not yet created.
+BackendKind ChosenBackendKind();
+// True once a backend exists (so shutdown paths do not create one).
+bool BackendStarted();
 // Replaces the backend (tests); takes ownership.
 void InstallBackend(std::unique_ptr<Backend> backend);
 // Ends the program through the backend's shutdown, with the exit code.

@@ -29,7 +29,7 @@ public:
     void Reset();    // open for reading
     void Rewrite();  // create or replace
     void Append();   // open for writing at the end
-    void Close();
+    int Close();     // the result of the whole write (also set as pending); 0 when all went well
     bool IsOpen() const;
 
     // Reading (each sets the pending result on failure).
@@ -48,13 +48,19 @@ public:
 
 private:
     std::string path_;
-    std::string tempPath_;
+    std::string target_;    // resolved name the rewrite replaces
+    std::string tempPath_;  // temporary name of a rewrite, empty otherwise
     FILE* f_ = nullptr;
     bool writing_ = false;
     bool failed_ = false;
+    int failCode_ = 0;      // first write failure: the rewrite is discarded
     int Peek();
     int Get();
     void Fail(int code);
+    bool Blocked() const;
+    bool CanRead();
+    bool CanWrite();
+    std::string NumberToken();
 };
 
 // A binary file of bytes (plot results file and the like), same replacement rule.
@@ -68,7 +74,7 @@ public:
     void Assign(const std::string& path);
     void Reset();    // read/write existing
     void Rewrite();  // create or replace
-    void Close();
+    int Close();
     bool IsOpen() const;
     void Seek(uint64_t offset);
     uint64_t Size();
@@ -77,12 +83,27 @@ public:
 
 private:
     std::string path_;
+    std::string target_;
     std::string tempPath_;
     FILE* f_ = nullptr;
     bool writing_ = false;
     bool failed_ = false;
+    int failCode_ = 0;
     void Fail(int code);
+    bool Usable();
 };
+
+// Shared by both file kinds: opens a rewrite of path (temporary file beside it, or the
+// device itself for non-regular files). Returns 0 or an I/O result code.
+struct RewriteHandle {
+    FILE* f = nullptr;
+    std::string target;
+    std::string tempPath;
+};
+int OpenRewrite(const std::string& path, RewriteHandle& h);
+// Flushes, syncs and closes; renames the temporary over the target only when
+// discard is false and everything succeeded. Returns 0 or the failure's code.
+int FinishRewrite(RewriteHandle& h, bool discard);
 
 // Whole-file helpers (set the pending result).
 bool FileExistsAt(const std::string& path);     // a file, not a directory

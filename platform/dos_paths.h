@@ -36,7 +36,9 @@ struct DirEntry {
     bool isDir = false;
     int64_t mtime = 0;  // seconds since the epoch
 };
+constexpr int AttrHidden = 0x02;     // names starting with a dot
 constexpr int AttrDirectory = 0x10;
+constexpr int AttrAnyFile = 0x3F;
 std::vector<DirEntry> FindFiles(const std::string& pattern, int attributes = 0);
 bool WildcardMatch(const std::string& pattern, const std::string& name);  // DOS-style, case-insensitive
 

@@ -1,0 +1,102 @@
+#include "platform/backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/backend_script.h"
+#include "platform/backend_terminal.h"
+#include "platform/dos_system.h"
+// The window backend joins the build once its source is in the tree.
+#if __has_include("platform/backend_window.cpp")
+#include "platform/backend_window.h"
+#define TAVRO_HAVE_WINDOW 1
+#endif
+
+namespace {
+std::unique_ptr<Backend> g_backend;
+bool g_defaultSet = false;
+BackendKind g_default = BackendKind::Terminal;
+bool g_shutDown = false;
+
+bool DisplayAvailable() {
+#ifdef TAVRO_HAVE_WINDOW
+    return WindowDisplayAvailable();
+#else
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+#endif
+}
+
+BackendKind ProgramDefault() {
+    if (g_defaultSet) return g_default;
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    std::string exe(buf, n > 0 ? size_t(n) : 0);
+    std::string name = exe.substr(exe.rfind('/') + 1);
+    return name == "tavro" ? BackendKind::Window : BackendKind::Terminal;
+}
+
+void ShutdownAtExit() {
+    if (g_backend && !g_shutDown) {
+        g_shutDown = true;
+        g_backend->Shutdown();
+    }
+}
+
+std::unique_ptr<Backend> MakeBackend(BackendKind kind) {
+    if (kind == BackendKind::Script) return MakeScriptBackendFromEnvironment();
+#ifdef TAVRO_HAVE_WINDOW
+    if (kind == BackendKind::Window) {
+        if (auto w = MakeWindowBackend()) return w;
+    }
+#endif
+    return MakeTerminalBackend();
+}
+}  // namespace
+
+BackendKind ChosenBackendKind() {
+    const char* d = std::getenv("TAVRO_DISPLAY");
+    std::string want = d ? d : "";
+    if (want == "script") return BackendKind::Script;
+    if (want == "terminal") return BackendKind::Terminal;
+    if (want == "window") return BackendKind::Window;
+    BackendKind k = ProgramDefault();
+    if (k == BackendKind::Window && !DisplayAvailable()) k = BackendKind::Terminal;
+    return k;
+}
+
+void SetDefaultBackend(BackendKind kind) {
+    g_defaultSet = true;
+    g_default = kind;
+}
+
+bool BackendStarted() { return g_backend != nullptr; }
+
+Backend& CurrentBackend() {
+    if (!g_backend) {
+        g_backend = MakeBackend(ChosenBackendKind());
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            std::atexit(ShutdownAtExit);
+        }
+    }
+    return *g_backend;
+}
+
+void InstallBackend(std::unique_ptr<Backend> backend) {
+    g_backend = std::move(backend);
+    g_shutDown = false;
+}
+
+void EndProgram(int code) {
+    ShutdownAtExit();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(code);
+}

@@ -1,0 +1,263 @@
+#include "platform/dos_system.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "platform/dos_files.h"
+#include "platform/dos_paths.h"
+
+void SystemVersion(int& major, int& minor) {
+    major = minor = 0;
+    utsname u;
+    if (uname(&u) == 0) std::sscanf(u.release, "%d.%d", &major, &minor);
+}
+
+bool FpuPresent() {
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) || defined(__arm__) && defined(__ARM_FP)
+    return true;
+#else
+    return false;
+#endif
+}
+
+namespace {
+int DayOfWeek(int y, int m, int d) {
+    // Sakamoto's rule; 0 = Sunday.
+    static const int t[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (m < 3) y -= 1;
+    return (y + y / 4 - y / 100 + y / 400 + t[m - 1] + d) % 7;
+}
+
+bool PinnedDate(DateParts& out) {
+    const char* s = std::getenv("TAVRO_DATE");
+    int y, m, d;
+    if (!s || std::sscanf(s, "%d-%d-%d", &y, &m, &d) != 3) return false;
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+    out = DateParts{y, m, d, DayOfWeek(y, m, d)};
+    return true;
+}
+
+bool PinnedTime(TimeParts& out) {
+    const char* s = std::getenv("TAVRO_TIME");
+    int h = 0, mi = 0, se = 0, hu = 0;
+    if (!s || std::sscanf(s, "%d:%d:%d.%d", &h, &mi, &se, &hu) < 3) return false;
+    if (h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 || se > 59 || hu < 0 || hu > 99) return false;
+    out = TimeParts{h, mi, se, hu};
+    return true;
+}
+}  // namespace
+
+DateParts Today() {
+    DateParts d;
+    if (PinnedDate(d)) return d;
+    time_t now = time(nullptr);
+    tm t;
+    localtime_r(&now, &t);
+    return DateParts{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_wday};
+}
+
+TimeParts TimeOfDay() {
+    TimeParts p;
+    if (PinnedTime(p)) return p;
+    timeval tv;
+    gettimeofday(&tv, nullptr);
+    tm t;
+    localtime_r(&tv.tv_sec, &t);
+    return TimeParts{t.tm_hour, t.tm_min, t.tm_sec, int(tv.tv_usec / 10000)};
+}
+
+// ---- memory budget ----
+
+namespace {
+// Far beyond what the largest model needs, and within a 32-bit count of bytes.
+constexpr size_t kBudgetCap = size_t(1) << 30;
+
+size_t AvailableFromSystem() {
+    std::ifstream in("/proc/meminfo");
+    std::string key;
+    size_t kb = 0;
+    while (in >> key) {
+        if (key == "MemAvailable:" && in >> kb) break;
+        in.ignore(INT_MAX, '\n');
+    }
+    size_t bytes = kb * 1024;
+    if (bytes == 0 || bytes > kBudgetCap) bytes = kBudgetCap;
+    return bytes;
+}
+
+size_t LimitFromEnvironment() {
+    const char* s = std::getenv("TAVRO_MEMORY");
+    if (s && *s) {
+        char* end = nullptr;
+        errno = 0;
+        unsigned long long v = std::strtoull(s, &end, 10);
+        if (end && *end == 0 && errno == 0 && s[0] != '-') return v > kBudgetCap ? kBudgetCap : size_t(v);
+    }
+    return AvailableFromSystem();
+}
+
+struct Budget {
+    bool ready = false;
+    size_t limit = 0;
+    size_t used = 0;
+};
+
+Budget& TheBudget() {
+    static Budget b;
+    if (!b.ready) {
+        b.limit = LimitFromEnvironment();
+        b.used = 0;
+        b.ready = true;
+    }
+    return b;
+}
+}  // namespace
+
+size_t MemAvail() {
+    Budget& b = TheBudget();
+    return b.limit - b.used;
+}
+
+size_t MaxAvail() { return MemAvail(); }
+
+bool MemTake(size_t bytes) {
+    Budget& b = TheBudget();
+    if (bytes > b.limit - b.used) return false;
+    b.used += bytes;
+    return true;
+}
+
+void MemGive(size_t bytes) {
+    Budget& b = TheBudget();
+    b.used = bytes > b.used ? 0 : b.used - bytes;
+}
+
+void MemReset(size_t limit) {
+    Budget& b = TheBudget();
+    b.limit = limit ? limit : LimitFromEnvironment();
+    b.used = 0;
+}
+
+// ---- directories ----
+
+namespace {
+std::string WithSlash(std::string d) {
+    if (d.empty() || d.back() != '/') d += '/';
+    return d;
+}
+
+bool IsDirectory(const std::string& p) {
+    struct stat st;
+    return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void MakeDirs(const std::string& path) {
+    for (size_t i = 1; i <= path.size(); ++i)
+        if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0777);
+}
+
+std::string UserDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (xdg && *xdg == '/') base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.local/share";
+    else base = "/tmp";
+    std::string dir = WithSlash(base) + "tavro/";
+    MakeDirs(dir.substr(0, dir.size() - 1));
+    return dir;
+}
+}  // namespace
+
+std::string ExecutableDir() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return DosCurrentDir();
+    std::string exe(buf, size_t(n));
+    return exe.substr(0, exe.rfind('/') + 1);
+}
+
+std::string ProgramDir() {
+    const char* home = std::getenv("TAVRO_HOME");
+    if (home && *home) return WithSlash(home);
+    std::string exe = ExecutableDir();
+    if (access(exe.c_str(), W_OK) == 0) return exe;
+    return UserDataDir();
+}
+
+std::string FindDataFile(const std::string& name) {
+    std::string exe = ExecutableDir();
+    const std::string dirs[] = {ProgramDir(), exe, exe + "../share/tavro/", "/usr/local/share/tavro/",
+                                "/usr/share/tavro/"};
+    for (const std::string& d : dirs) {
+        if (!IsDirectory(d)) continue;
+        std::string p = ResolveCase(d + name);
+        if (FileExistsAt(p)) return p;
+    }
+    return "";
+}
+
+// ---- printer ports ----
+
+namespace {
+constexpr int kWriteFault = 160;
+
+std::string UpperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return s;
+}
+}  // namespace
+
+std::string PrinterDestination(const std::string& port) {
+    std::string name = UpperAscii(port);
+    if (name.size() && name.back() == ':') name.pop_back();
+    std::string var = "TAVRO_" + name;
+    if (const char* v = std::getenv(var.c_str()); v && *v) return v;
+    if (name == "LPT1" && access("/usr/bin/lp", X_OK) == 0) return "|lp";
+    return "";
+}
+
+PrinterPort::PrinterPort(const std::string& port) : port_(port) {}
+
+PrinterPort::~PrinterPort() { Close(); }
+
+int PrinterPort::Open() {
+    Close();
+    std::string dest = PrinterDestination(port_);
+    if (dest.empty()) return kWriteFault;
+    if (dest[0] == '|') {
+        // A spooler that dies must give a write fault, not end the program.
+        signal(SIGPIPE, SIG_IGN);
+        f_ = popen(dest.c_str() + 1, "w");
+        pipe_ = true;
+    } else {
+        f_ = fopen(ResolveCase(dest).c_str(), "ab");
+        pipe_ = false;
+    }
+    return f_ ? 0 : kWriteFault;
+}
+
+int PrinterPort::Write(const std::string& bytes) {
+    if (!f_) return kWriteFault;
+    if (fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size() || fflush(f_) != 0) return kWriteFault;
+    return 0;
+}
+
+int PrinterPort::Close() {
+    if (!f_) return 0;
+    int rc = pipe_ ? pclose(f_) : fclose(f_);
+    f_ = nullptr;
+    return rc == 0 ? 0 : kWriteFault;
+}
