@@ -1,0 +1,245 @@
+// Layers of the model picture and the full redraw in its fixed order.
+#include "graphics/model_draw.h"
+
+#include <cmath>
+
+#include "graphics/view.h"
+#include "model/records.h"
+#include "platform/graph.h"
+#include "ui/graphic_window.h"
+#include "ui/graphic_window_device.h"
+
+namespace {
+
+DisplayLayers layers;
+double shrinkFactor = 0.08;
+LayerPainter painters[LayerCount] = {};
+
+// The layer's colour when it is on, the paper when it is off (erasing).
+void UseColour(bool on, int colour) {
+    gr::SetColor(on ? colour : CurrentDeviceColours().background);
+}
+
+void ActivateView() { SetClientViewport(ViewWindow, false); }
+
+bool ElementDrawable(const ModelData& m, int e) {
+    const ElementRecord* el = m.elements[e].get();
+    return el && el->nodeI >= 1 && el->nodeI <= m.nodeCount && el->nodeJ >= 1 &&
+           el->nodeJ <= m.nodeCount && m.nodes[el->nodeI] && m.nodes[el->nodeJ];
+}
+
+int ElementCount(const ModelData& m) { return std::min<int>(m.elementCount, MaxElements); }
+int NodeCount(const ModelData& m) { return std::min<int>(m.nodeCount, MaxNodes); }
+
+// Text centred on a model point, only when it lies wholly inside the window.
+void LabelAt(const Vec3& p, const std::string& text) {
+    const Pixel px = Project(View(), p.x, p.y, p.z);
+    if (!LabelFits(View(), px.x, px.y, gr::TextWidth(text) / 2, gr::TextHeight(text) / 2)) return;
+    gr::OutTextXY(px.x, px.y, text);
+}
+
+void CentredText() { gr::SetTextJustify(gr::CenterText, gr::CenterText); }
+void PlainText() { gr::SetTextJustify(gr::LeftText, gr::TopText); }
+
+}  // namespace
+
+DisplayLayers& Layers() { return layers; }
+double& ShrinkFactor() { return shrinkFactor; }
+
+void SetLayerPainter(Layer layer, LayerPainter painter) { painters[int(layer)] = painter; }
+
+std::string PropertyLabel(int type, int material, int geometry) {
+    if (type != 0 && type != 1) return "";
+    return std::string(type == 0 ? "T-" : "B-") + std::to_string(material) + "-" +
+           std::to_string(geometry);
+}
+
+void ClearLayers() {
+    layers = DisplayLayers{};
+    layers[Layer::ModelTriad] = true;
+}
+
+void DrawNodeMarks() {
+    ActivateView();
+    const ModelData& m = Model();
+    gr::SetColor(CurrentDrawingColours().nodeMarks);
+    gr::SetLineStyle(gr::SolidLine, 0, gr::NormalWidth);
+    for (int n = 1; n <= NodeCount(m); ++n) {
+        if (!m.nodes[n]) continue;
+        const Pixel p = Project(View(), m.nodes[n]->x, m.nodes[n]->y, m.nodes[n]->z);
+        gr::Rectangle(p.x - 1, p.y - 1, p.x + 1, p.y + 1);
+    }
+}
+
+void DrawElements() {
+    ActivateView();
+    const ModelData& m = Model();
+    const DrawingColours& c = CurrentDrawingColours();
+    const bool shrink = layers[Layer::Shrink];
+    const double s = shrinkFactor;
+    const int background = CurrentDeviceColours().background;
+    gr::SetLineStyle(gr::SolidLine, 0, c.elementThickness);
+    for (int e = 1; e <= ElementCount(m); ++e) {
+        if (!ElementDrawable(m, e)) continue;
+        const Vec3 a = NodePosition(m.elements[e]->nodeI);
+        const Vec3 b = NodePosition(m.elements[e]->nodeJ);
+        if (!shrink) {
+            gr::SetColor(c.elementLines);
+            DrawLine3D(a.x, a.y, a.z, b.x, b.y, b.z);
+            continue;
+        }
+        gr::SetColor(background);
+        DrawLine3D(a.x, a.y, a.z, b.x, b.y, b.z);
+        const Vec3 p = PointAlong(e, s), q = PointAlong(e, 1 - s);
+        gr::SetColor(c.elementLines);
+        DrawLine3D(p.x, p.y, p.z, q.x, q.y, q.z);
+    }
+}
+
+void DrawNodeNumbers() {
+    ActivateView();
+    const ModelData& m = Model();
+    UseColour(layers[Layer::NodeNumbers], CurrentDrawingColours().nodeNumbers);
+    CentredText();
+    for (int n = 1; n <= NodeCount(m); ++n)
+        if (m.nodes[n]) LabelAt(NodePosition(n), std::to_string(n));
+    PlainText();
+}
+
+void DrawElementNumbers() {
+    ActivateView();
+    const ModelData& m = Model();
+    UseColour(layers[Layer::ElementNumbers], CurrentDrawingColours().elementNumbers);
+    CentredText();
+    for (int e = 1; e <= ElementCount(m); ++e)
+        if (ElementDrawable(m, e)) LabelAt(PointAlong(e, 0.4), std::to_string(e));
+    PlainText();
+}
+
+void DrawPropertyLabels() {
+    ActivateView();
+    const ModelData& m = Model();
+    UseColour(layers[Layer::PropertyLabels], CurrentDrawingColours().propertyLabels);
+    CentredText();
+    for (int e = 1; e <= ElementCount(m); ++e) {
+        if (!ElementDrawable(m, e)) continue;
+        const ElementRecord& el = *m.elements[e];
+        const std::string label = PropertyLabel(el.type, el.material, el.geometry);
+        if (!label.empty()) LabelAt(PointAlong(e, 0.25), label);
+    }
+    PlainText();
+}
+
+void DrawBeamTriads() {
+    ActivateView();
+    const ModelData& m = Model();
+    UseColour(layers[Layer::BeamTriads], CurrentDrawingColours().beamTriads);
+    const double L = 0.06 * (View().x1 - View().x0);
+    static const char letters[3] = {'x', 'y', 'z'};
+    for (int e = 1; e <= ElementCount(m); ++e) {
+        if (!ElementDrawable(m, e)) continue;
+        const LocalFrame f = LocalAxes(e);
+        // A zero-length element has no axes to show.
+        if (!(std::fabs(f.det) > 1e-12) || !std::isfinite(f.det)) continue;
+        const Vec3 mid = ElementMidpoint(e);
+        const Vec3 local = ToLocal(f, mid);
+        for (int k = 0; k < 3; ++k) {
+            Vec3 p = local;
+            (k == 0 ? p.x : k == 1 ? p.y : p.z) += L;
+            const Vec3 g = ToGlobal(f, p);
+            DrawAxis3D(mid.x, mid.y, mid.z, g.x, g.y, g.z, letters[k]);
+        }
+    }
+}
+
+void DrawModelTriad() {
+    ActivateView();
+    const ViewState& v = View();
+    UseColour(layers[Layer::ModelTriad], CurrentDrawingColours().modelTriad);
+    int style, thickness;
+    uint16_t pattern;
+    gr::GetLineStyle(style, pattern, thickness);
+    gr::SetLineStyle(gr::SolidLine, 0, gr::ThickWidth);
+    const double L = 0.11 * (v.x1 - v.x0);
+    const double* o = v.origin;
+    DrawAxis3D(o[0], o[1], o[2], o[0] + L, o[1], o[2], 'X');
+    DrawAxis3D(o[0], o[1], o[2], o[0], o[1] + L, o[2], 'Y');
+    DrawAxis3D(o[0], o[1], o[2], o[0], o[1], o[2] + L, 'Z');
+    gr::SetLineStyle(style, pattern, thickness);
+}
+
+namespace {
+
+void DrawOwnLayer(Layer layer) {
+    switch (layer) {
+        case Layer::ModelTriad: DrawModelTriad(); break;
+        case Layer::NodeNumbers: DrawNodeNumbers(); break;
+        case Layer::ElementNumbers: DrawElementNumbers(); break;
+        case Layer::BeamTriads: DrawBeamTriads(); break;
+        case Layer::PropertyLabels: DrawPropertyLabels(); break;
+        case Layer::Shrink: DrawElements(); break;
+        default:
+            if (painters[int(layer)]) {
+                ActivateView();
+                painters[int(layer)](layers[layer]);
+            }
+            break;
+    }
+}
+
+}  // namespace
+
+void SetLayer(Layer layer, bool on) {
+    if (layers[layer] == on) return;
+    layers[layer] = on;
+    DrawOwnLayer(layer);
+}
+
+void Redraw() {
+    SetClientViewport(ViewWindow, true);
+    DrawNodeMarks();
+    DrawElements();
+    static const Layer order[] = {
+        Layer::ModelTriad, Layer::NodeNumbers, Layer::ElementNumbers, Layer::BeamTriads,
+        Layer::Constraints, Layer::Springs, Layer::NodalLoads, Layer::NodalMoments,
+        Layer::PrescribedDisplacements, Layer::TemperatureChanges, Layer::TrapezoidalLoads,
+        Layer::UniformLoads, Layer::Acceleration, Layer::PropertyLabels, Layer::DisplacedShape,
+        Layer::StressAxial, Layer::StressShearY, Layer::StressShearZ, Layer::StressTorsion,
+        Layer::StressMomentY, Layer::StressMomentZ, Layer::LoadAxial, Layer::LoadShearY,
+        Layer::LoadShearZ, Layer::LoadTorsion, Layer::LoadMomentY, Layer::LoadMomentZ};
+    for (Layer l : order)
+        if (layers[l]) DrawOwnLayer(l);
+    gr::SetColor(CurrentDeviceColours().foreground);
+}
+
+namespace {
+
+// Writes a number over a filled bar at a pixel of the view, when it fits.
+void HighlightedAt(const Vec3& p, const std::string& text, int color, int barColor) {
+    ActivateView();
+    const Pixel px = Project(View(), p.x, p.y, p.z);
+    const int w = gr::TextWidth(text), h = gr::TextHeight(text);
+    if (!LabelFits(View(), px.x, px.y, w / 2, h / 2)) return;
+    const int saved = gr::GetColor();
+    const int left = px.x - w / 2, top = px.y - h / 2;
+    gr::SetFillStyle(gr::SolidFill, barColor);
+    gr::Bar(left - 1, top - 1, left + w, top + h - 1);
+    gr::SetColor(color);
+    PlainText();
+    gr::OutTextXY(left, top, text);
+    gr::SetColor(saved);
+}
+
+}  // namespace
+
+void DrawHighlightedNodeNumber(int node, int color, int barColor) {
+    const ModelData& m = Model();
+    if (node < 1 || node > NodeCount(m) || !m.nodes[node]) return;
+    HighlightedAt(NodePosition(node), std::to_string(node), color, barColor);
+}
+
+void DrawHighlightedElementNumber(int element, int color, int barColor) {
+    const ModelData& m = Model();
+    if (element < 1 || element > ElementCount(m) || !ElementDrawable(m, element)) return;
+    HighlightedAt(PointAlong(element, 0.4), std::to_string(element), color, barColor);
+}

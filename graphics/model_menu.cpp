@@ -1,0 +1,149 @@
+// The MODEL display menu: layer switches, information loops, shrink, view
+// space and origin.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "graphics/model_draw.h"
+#include "graphics/startup.h"
+#include "graphics/view.h"
+#include "graphics/view_prompt.h"
+#include "ui/line_editor_graphics.h"
+#include "model/records.h"
+#include "platform/graph.h"
+#include "platform/keys.h"
+#include "ui/console.h"
+#include "ui/flags.h"
+#include "ui/graphic_window.h"
+#include "ui/graphic_window_device.h"
+#include "ui/menu.h"
+#include "ui/prompts.h"
+
+namespace {
+
+std::string CountLine() {
+    return "nn=" + std::to_string(Model().nodeCount) + " | ne=" +
+           std::to_string(Model().elementCount) + "      ";
+}
+
+std::string Sci(double x) { return RealToSci(x, 4, 2); }
+
+const char* TypeName(int type) {
+    return type == 0 ? "Truss" : type == 1 ? "Beam" : "Unknown";
+}
+
+void ShowNodeInfo(int n) {
+    const Vec3 p = NodePosition(n);
+    DrawText(5, 30, "   X : " + Sci(p.x));
+    DrawText(5, 40, "   Y : " + Sci(p.y));
+    DrawText(5, 50, "   Z : " + Sci(p.z));
+}
+
+void ShowElementInfo(int e) {
+    const ElementRecord& el = *Model().elements[e];
+    DrawText(5, 30, " Node1 : " + std::to_string(el.nodeI));
+    DrawText(5, 40, " Node2 : " + std::to_string(el.nodeJ));
+    DrawText(5, 50, " Length:" + Sci(ElementLength(e)));
+    DrawText(5, 60, " Angle :" + Sci(el.rotation));
+    DrawText(5, 70, " MatGeo: " + std::to_string(el.material) + " - " + std::to_string(el.geometry));
+    DrawText(5, 80, std::string(" Type  : ") + TypeName(el.type));
+}
+
+// Asks numbers 1..count and shows their data until Esc.
+void InfoLoop(const std::string& prompt, int count, std::string& text, void (*show)(int)) {
+    for (;;) {
+        ActivateMessageWindow(true);
+        DrawText(5, 5, CountLine());
+        int32_t k = 0;
+        AskWhole(GraphicRenderer(), 5, 20, 14, prompt, text, 1, count, k);
+        if (EscPressed) return;
+        show(k);
+        if (PromptAnyKey(false, "Press a key . . .") == Key::Esc) return;
+    }
+}
+
+std::string nodeInfoText, elementInfoText;
+
+void ToggleNumbers(Layer layer, const std::string& title) {
+    const bool nodes = layer == Layer::NodeNumbers;
+    const int count = nodes ? Model().nodeCount : Model().elementCount;
+    if (count <= 0) return;
+    TitleMessageWindow(title);
+    ShowProcessing();
+    SetLayer(layer, !Layers()[layer]);
+    if (!Layers()[layer] || !Config().autoInfo) return;
+    if (nodes)
+        InfoLoop("Node > ", count, nodeInfoText, ShowNodeInfo);
+    else
+        InfoLoop("Elem > ", count, elementInfoText, ShowElementInfo);
+}
+
+void ToggleShrink() {
+    Layers()[Layer::Shrink] = !Layers()[Layer::Shrink];
+    if (Layers()[Layer::Shrink]) {
+        TitleMessageWindow("Set Shrink Element");
+        std::string text = RealToFixed(ShrinkFactor(), 3);
+        double f = ShrinkFactor();
+        AskReal(GraphicRenderer(), 5, 20, 14, "Factor > ", text, 0.001, 1.0, f);
+        if (EscPressed) {
+            Layers()[Layer::Shrink] = false;
+            return;
+        }
+        ShrinkFactor() = f;
+    }
+    ShowProcessing();
+    DrawElements();
+}
+
+std::string Fixed3(double a, double b, double c) {
+    return RealToFixed(a, 3) + "," + RealToFixed(b, 3) + "," + RealToFixed(c, 3);
+}
+
+void ShowViewSpace() {
+    const ModelData& m = Model();
+    if (m.nodeCount <= 0) return;
+    ShowProcessing();
+    Vec3 lo = NodePosition(1), hi = lo;
+    for (int n = 2; n <= std::min<int>(m.nodeCount, MaxNodes); ++n) {
+        const Vec3 p = NodePosition(n);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    SetClientViewport(ViewWindow, false);
+    gr::SetColor(CurrentDeviceColours().foreground);
+    DrawText(1, View().height - 20, "xyz1=" + Fixed3(lo.x, lo.y, lo.z));
+    DrawText(1, View().height - 10, "xyz2=" + Fixed3(hi.x, hi.y, hi.z));
+}
+
+void SetOrigin() {
+    SetLayer(Layer::ModelTriad, false);
+    AskViewOrigin();
+    SetLayer(Layer::ModelTriad, true);
+}
+
+}  // namespace
+
+void ModelMenu() {
+    for (;;) {
+        const bool nodes = Model().nodeCount > 0, elements = Model().elementCount > 0;
+        const std::vector<CommandEntry> left = {
+            {"NodeID", nodes}, {"Property", elements}, {"Shrink", elements}, {"MTriad"}, {"QGoUp"}};
+        const std::vector<CommandEntry> right = {{"ElementID", elements}, {"BTriad", elements},
+                                                 {"VSpace", nodes},        {"Origin"},
+                                                 {"", true, Key::AltN}};
+        const int key = RunCommandMenu("MODEL", left, right);
+        switch (key) {
+            case 'N': ToggleNumbers(Layer::NodeNumbers, "Node Info."); break;
+            case 'E': ToggleNumbers(Layer::ElementNumbers, "Element Info."); break;
+            case 'P': ShowProcessing(); SetLayer(Layer::PropertyLabels, !Layers()[Layer::PropertyLabels]); break;
+            case 'B': ShowProcessing(); SetLayer(Layer::BeamTriads, !Layers()[Layer::BeamTriads]); break;
+            case 'S': ToggleShrink(); break;
+            case 'V': ShowViewSpace(); break;
+            case 'M': SetLayer(Layer::ModelTriad, !Layers()[Layer::ModelTriad]); break;
+            case 'O': SetOrigin(); break;
+            case Key::AltN: Config().autoInfo = !Config().autoInfo; break;
+            case 'Q': return;
+            default: break;
+        }
+    }
+}

@@ -1,0 +1,160 @@
+// The view of the open view window: fitting, kept view, 3D drawing primitives.
+#include "graphics/view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/model_draw.h"
+#include "graphics/startup.h"
+#include "model/records.h"
+#include "platform/graph.h"
+#include "ui/graphic_window.h"
+#include "ui/graphic_window_device.h"
+
+KeptViewRecord KeptView;
+
+namespace {
+ViewState view;
+double loadDisplayFactor = 1.0;
+double loadSymbolSize = 1.0;
+}  // namespace
+
+ViewState& View() { return view; }
+double& LoadDisplayFactor() { return loadDisplayFactor; }
+double& LoadSymbolSize() { return loadSymbolSize; }
+
+void CreateViewState(int width, int height, double aspect) {
+    if (width <= 0) {
+        width = ViewWindow.innerWidth;
+        height = ViewWindow.innerHeight;
+    }
+    if (aspect <= 0) aspect = Graphics().aspect;
+    const ConfigRecord& c = Config();
+    InitViewState(view, width, height, aspect, c.viewMin, c.viewMax, c.viewAngles);
+}
+
+void FitView(ViewState& v) {
+    v.zoomAllowance = 2000;
+    const ConfigRecord& c = Config();
+    double lo[3] = {1e35, 1e35, c.viewMin[2]};
+    double hi[3] = {-1e35, -1e35, c.viewMax[2]};
+    auto widen = [&](double u, double w) {
+        lo[0] = std::min(lo[0], u);
+        hi[0] = std::max(hi[0], u);
+        lo[1] = std::min(lo[1], w);
+        hi[1] = std::max(hi[1], w);
+    };
+    const ModelData& m = Model();
+    if (m.nodeCount > 0) {
+        for (int n = 1; n <= m.nodeCount && n <= MaxNodes; ++n) {
+            if (!m.nodes[n]) continue;
+            double u, w;
+            ViewCoordinates(v, m.nodes[n]->x, m.nodes[n]->y, m.nodes[n]->z, u, w);
+            widen(u, w);
+        }
+    } else {
+        widen(c.viewMin[0], c.viewMin[1]);
+        widen(c.viewMax[0], c.viewMax[1]);
+    }
+    double u, w;
+    ViewCoordinates(v, v.origin[0], v.origin[1], v.origin[2], u, w);
+    widen(u, w);
+    for (int i = 0; i < 2; ++i) {
+        if (hi[i] - lo[i] < 1e-15) {
+            lo[i] -= 1.0;
+            hi[i] += 1.0;
+        }
+    }
+    SetWorldWindow(v, lo, hi, 0.08);
+    loadSymbolSize = (v.x1 - v.x0) * 0.06 * loadDisplayFactor;
+}
+
+void FitView() { FitView(view); }
+
+namespace {
+
+// Pixel coordinates without rounding to 16 bits, for drawing lines.
+void ProjectExact(const ViewState& v, double x, double y, double z, double& px, double& py) {
+    double u, w;
+    ViewCoordinates(v, x, y, z, u, w);
+    px = (u - v.x0) / v.sx;
+    py = (v.y1 - w) / v.sy;
+}
+
+// Cuts the segment to a box well beyond the window so that a deep zoom never
+// hands the library coordinates that overflow; the visible part is unchanged.
+bool ClipToSafeBox(double& xa, double& ya, double& xb, double& yb) {
+    constexpr double Lim = 16000;
+    double t0 = 0, t1 = 1;
+    const double dx = xb - xa, dy = yb - ya;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {xa + Lim, Lim - xa, ya + Lim, Lim - ya};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, r);
+        else t1 = std::min(t1, r);
+        if (t0 > t1) return false;
+    }
+    const double ax = xa, ay = ya;
+    xa = ax + t0 * dx;
+    ya = ay + t0 * dy;
+    xb = ax + t1 * dx;
+    yb = ay + t1 * dy;
+    return std::isfinite(xa) && std::isfinite(ya) && std::isfinite(xb) && std::isfinite(yb);
+}
+
+}  // namespace
+
+void DrawLine3D(double xa, double ya, double za, double xb, double yb, double zb) {
+    double pxa, pya, pxb, pyb;
+    ProjectExact(view, xa, ya, za, pxa, pya);
+    ProjectExact(view, xb, yb, zb, pxb, pyb);
+    if (!ClipToSafeBox(pxa, pya, pxb, pyb)) return;
+    gr::Line(int(std::lround(pxa)), int(std::lround(pya)), int(std::lround(pxb)),
+             int(std::lround(pyb)));
+}
+
+void DrawAxis3D(double xa, double ya, double za, double xb, double yb, double zb, char letter) {
+    DrawLine3D(xa, ya, za, xb, yb, zb);
+    const std::string text(1, letter);
+    const Pixel p = Project(view, xb, yb, zb);
+    if (!LabelFits(view, p.x, p.y, gr::TextWidth(text) / 2, gr::TextHeight(text) / 2)) return;
+    gr::SetTextJustify(gr::CenterText, gr::CenterText);
+    gr::OutTextXY(p.x, p.y, text);
+    gr::SetTextJustify(gr::LeftText, gr::TopText);
+}
+
+void StartView() {
+    ShowProcessing(true);
+    ClearLayers();
+    if (KeptView.firstFit) {
+        FitView(view);
+        KeptView.firstFit = false;
+    } else {
+        SetWorldWindow(view, KeptView.min, KeptView.max, 0);
+        SetOrientation(view, KeptView.angles[0], KeptView.angles[1], KeptView.angles[2]);
+    }
+    Redraw();
+}
+
+void KeepView() {
+    KeptView.min[0] = view.x0;
+    KeptView.min[1] = view.y0;
+    KeptView.min[2] = view.z0;
+    KeptView.max[0] = view.x1;
+    KeptView.max[1] = view.y1;
+    KeptView.max[2] = view.z1;
+    KeptView.angles[0] = view.ax;
+    KeptView.angles[1] = view.ay;
+    KeptView.angles[2] = view.az;
+}
+
+void ResetViewForNewModel() {
+    KeptView.firstFit = true;
+    loadDisplayFactor = 1.0;
+    ShrinkFactor() = 0.08;
+}

@@ -1,0 +1,109 @@
+// Rotation, projection and world window of the view; no drawing here.
+#include <cmath>
+
+#include "graphics/view.h"
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+double NormaliseAngle(double a) {
+    while (a < -360) a += 360;
+    while (a > 360) a -= 360;
+    return a;
+}
+
+}  // namespace
+
+void InitViewState(ViewState& v, int width, int height, double aspect, const double min[3],
+                   const double max[3], const double angles[3]) {
+    v = ViewState{};
+    v.width = width > 0 ? width : 1;
+    v.height = height > 0 ? height : 1;
+    v.aspect = aspect > 0 ? aspect : 1.0;
+    SetWorldWindow(v, min, max, 0.1);
+    SetOrientation(v, angles[0], angles[1], angles[2]);
+}
+
+void SetOrientation(ViewState& v, double ax, double ay, double az) {
+    v.ax = NormaliseAngle(ax);
+    v.ay = NormaliseAngle(ay);
+    v.az = NormaliseAngle(az);
+    const double a = v.ax * Pi / 180, b = v.ay * Pi / 180, g = v.az * Pi / 180;
+    const double ca = std::cos(a), sa = std::sin(a);
+    const double cb = std::cos(b), sb = std::sin(b);
+    const double cg = std::cos(g), sg = std::sin(g);
+    double* R = v.R;
+    R[0] = cb * cg;
+    R[1] = sa * sb * cg - ca * sg;
+    R[2] = ca * sb * cg + sa * sg;
+    R[3] = cb * sg;
+    R[4] = sa * sb * sg + ca * cg;
+    R[5] = ca * sb * sg - sa * cg;
+    R[6] = -sb;
+    R[7] = sa * cb;
+    R[8] = ca * cb;
+    const double* o = v.origin;
+    for (int i = 0; i < 3; ++i)
+        v.t[i] = o[i] - (R[3 * i] * o[0] + R[3 * i + 1] * o[1] + R[3 * i + 2] * o[2]);
+}
+
+void ViewCoordinates(const ViewState& v, double x, double y, double z, double& u, double& w) {
+    u = v.R[0] * x + v.R[1] * y + v.R[2] * z + v.t[0];
+    w = v.R[3] * x + v.R[4] * y + v.R[5] * z + v.t[1];
+}
+
+namespace {
+int16_t SaturatedRound(double d) {
+    if (!(d > -32768.0)) return d != d ? 0 : -32768;
+    if (d > 32767.0) return 32767;
+    return int16_t(std::lround(d));
+}
+}  // namespace
+
+Pixel Project(const ViewState& v, double x, double y, double z) {
+    double u, w;
+    ViewCoordinates(v, x, y, z, u, w);
+    // Far outside the window (deep zoom) the pixel saturates instead of
+    // wrapping round into the picture.
+    return Pixel{SaturatedRound((u - v.x0) / v.sx), SaturatedRound((v.y1 - w) / v.sy)};
+}
+
+void SetWorldWindow(ViewState& v, const double min[3], const double max[3], double m) {
+    const double W = v.width, H = v.height, A = v.aspect;
+    const double N = (W / H) * A;
+    const double dx = max[0] - min[0], dy = max[1] - min[1];
+    if (N * dy < dx) {  // N < dx / dy without dividing by a zero height
+        v.x0 = min[0] - m * dx;
+        v.x1 = max[0] + m * dx;
+        const double e = ((2 * m * dx + dx) / N - dy) * 0.5;
+        v.y0 = min[1] - e;
+        v.y1 = max[1] + e;
+        v.sx = (v.x1 - v.x0) / W;
+        v.sy = v.sx / A;
+    } else {
+        v.y0 = min[1] - m * dy;
+        v.y1 = max[1] + m * dy;
+        const double e = ((2 * m * dy + dy) * N - dx) * 0.5;
+        v.x0 = min[0] - e;
+        v.x1 = max[0] + e;
+        v.sy = (v.y1 - v.y0) / H;
+        v.sx = v.sy * A;
+    }
+    // A box without width and height gives no usable window: keep a unit scale
+    // around its point rather than dividing by zero later.
+    if (!(v.sx > 0) || !(v.sy > 0)) {
+        v.sx = 1.0;
+        v.sy = 1.0 / A;
+        v.x0 = min[0] - W / 2 * v.sx;
+        v.x1 = v.x0 + W * v.sx;
+        v.y1 = min[1] + H / 2 * v.sy;
+        v.y0 = v.y1 - H * v.sy;
+    }
+    v.z0 = min[2];
+    v.z1 = max[2];
+}
+
+bool LabelFits(const ViewState& v, int px, int py, int hw, int hh) {
+    return hw < px && px < v.width - hw && hh < py && py < v.height - hh;
+}

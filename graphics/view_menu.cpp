@@ -1,0 +1,172 @@
+// The VIEW menu shared by the graphic utilities.
+#include <string>
+#include <vector>
+
+#include "graphics/model_draw.h"
+#include "graphics/screen.h"
+#include "graphics/startup.h"
+#include "graphics/view.h"
+#include "graphics/view_prompt.h"
+#include "ui/line_editor_graphics.h"
+#include "platform/backend.h"
+#include "platform/graph.h"
+#include "platform/keys.h"
+#include "ui/console.h"
+#include "ui/flags.h"
+#include "ui/graphic_window.h"
+#include "ui/graphic_window_device.h"
+#include "ui/menu.h"
+#include "ui/prompts.h"
+
+namespace {
+
+constexpr int FieldWidth = 16;
+
+std::string TripleText(double a, double b, double c) {
+    return RealToFixed(a, 1) + "," + RealToFixed(b, 1) + "," + RealToFixed(c, 1);
+}
+
+void ApplyAngles(double ax, double ay, double az) {
+    SetOrientation(View(), ax, ay, az);
+    if (Config().autoFit) FitView(View());
+}
+
+void StandardView(double ax, double ay, double az) {
+    ShowProcessing();
+    ApplyAngles(ax, ay, az);
+    Redraw();
+}
+
+// Asks three angles until Esc; `rotate` adds them to the current angles.
+void AnglesCommand(const std::string& title, const std::string& line, bool rotate) {
+    ViewState& v = View();
+    TitleMessageWindow(title);
+    ShowMessageAt(false, 10, line);
+    for (;;) {
+        ActivateMessageWindow(false);
+        std::string text = rotate ? TripleText(v.rotationIncrements[0], v.rotationIncrements[1],
+                                               v.rotationIncrements[2])
+                                  : TripleText(v.ax, v.ay, v.az);
+        double a = 0, b = 0, c = 0;
+        AskRealTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ", text, a, b, c);
+        if (EscPressed) {
+            v.cancelled = true;
+            return;
+        }
+        if (rotate) {
+            v.rotationIncrements[0] = a;
+            v.rotationIncrements[1] = b;
+            v.rotationIncrements[2] = c;
+            ApplyAngles(v.ax + a, v.ay + b, v.az + c);
+        } else {
+            ApplyAngles(a, b, c);
+        }
+        ShowProcessing();
+        Redraw();
+    }
+}
+
+void ZoomCentreNotice() {
+    ShowMessageAt(true, 10, "Select a zoom center");
+    if (Mouse().active) return;
+    ShowMessageAt(false, 20, " with the arrow keys");
+    ShowMessageAt(false, 30, " . . .  press return");
+    ShowPromptLine(false, "Ins:Accel | Del:Decel");
+}
+
+// Zooms about picked points with factor f until a pick is cancelled or the
+// allowance is used up.
+void ZoomLoop(double f) {
+    ViewState& v = View();
+    for (;;) {
+        ZoomCentreNotice();
+        SetClientViewport(ViewWindow, false);
+        int cx = 0, cy = 0;
+        if (!PointAtSpot(cx, cy) || v.zoomAllowance < f) return;
+        v.zoomAllowance /= f;
+        const double px = v.x0 + cx * v.sx, py = v.y1 - cy * v.sy;
+        const double hw = (v.x1 - v.x0) / 2, hh = (v.y1 - v.y0) / 2;
+        const double lo[3] = {px - hw / f, py - hh / f, v.z0};
+        const double hi[3] = {px + hw / f, py + hh / f, v.z1};
+        SetWorldWindow(v, lo, hi, 0);
+        Redraw();
+    }
+}
+
+void Zoom() {
+    ViewState& v = View();
+    TitleMessageWindow("Zoom");
+    if (v.zoomFactor > v.zoomAllowance) v.zoomFactor = 1.0;
+    ShowMessageAt(false, 10, "Enter zoom factor");
+    ShowPromptLine(false, "0.000 - " + RealToFixed(v.zoomAllowance, 3));
+    ActivateMessageWindow(false);
+    std::string text = RealToFixed(v.zoomFactor, 3);
+    double f = 0;
+    AskReal(GraphicRenderer(), 5, 20, 14, " > ", text, 0, v.zoomAllowance, f);
+    if (EscPressed) {
+        v.cancelled = true;
+        return;
+    }
+    if (f == 0) return;
+    v.zoomFactor = f;
+    ZoomLoop(f);
+}
+
+void ShowOrientation() {
+    const ViewState& v = View();
+    ShowProcessing();
+    SetClientViewport(ViewWindow, false);
+    gr::SetColor(CurrentDeviceColours().foreground);
+    DrawText(1, v.height - 50, "aX=" + RealToFixed(v.ax, 1));
+    DrawText(1, v.height - 40, "aY=" + RealToFixed(v.ay, 1));
+    DrawText(1, v.height - 30, "aZ=" + RealToFixed(v.az, 1));
+}
+
+}  // namespace
+
+void AskViewOrigin() {
+    ViewState& v = View();
+    TitleMessageWindow("Set View Origin");
+    ShowMessageAt(false, 10, "Enter view origin");
+    ActivateMessageWindow(false);
+    std::string text = TripleText(v.origin[0], v.origin[1], v.origin[2]);
+    double a = 0, b = 0, c = 0;
+    AskRealTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ", text, a, b, c);
+    if (EscPressed) {
+        v.cancelled = true;
+        return;
+    }
+    v.origin[0] = a;
+    v.origin[1] = b;
+    v.origin[2] = c;
+}
+
+void ViewMenu() {
+    const std::vector<CommandEntry> left = {{"Top"},    {"Front"}, {"VAngle"},  {"Dynamic"},
+                                            {"SFit"},   {"XClear"}, {"HardCopy"}};
+    const std::vector<CommandEntry> right = {
+        {"Isometric"}, {"Right"},       {"ARotate"}, {"Zoom"},
+        {"Update"},    {"Orientation"}, {"QGoUp"},   {"", true, Key::AltV}};
+    for (;;) {
+        View().cancelled = false;
+        const int key = RunCommandMenu("VIEW", left, right);
+        switch (key) {
+            case 'T': StandardView(0, 0, 0); break;
+            case 'F': StandardView(-90, 0, 0); break;
+            case 'R': StandardView(-90, -90, 0); break;
+            case 'I': StandardView(-45, -35.264, 0); break;
+            case 'V': AnglesCommand("View Orientation by Angles", "Enter orientation angles", false); break;
+            case 'A': AnglesCommand("View Rotation by Angles", "Enter rotation angles", true); break;
+            case 'D': DynamicRotation(); break;
+            case 'Z': Zoom(); break;
+            case 'S': ShowProcessing(); FitView(View()); Redraw(); break;
+            case 'U': ShowProcessing(); Redraw(); break;
+            case 'X': ShowProcessing(); ClearLayers(); Redraw(); break;
+            case 'O': ShowOrientation(); break;
+            case 'H': ShowNotAvailable(); break;
+            case Key::AltV: Config().autoFit = !Config().autoFit; break;
+            case 'Q': return;
+            default: break;
+        }
+    }
+}

@@ -1,0 +1,93 @@
+// One run of the model utility: read, show, MAIN menu, save question.
+#include "modelutil/model_utility.h"
+
+#include <string>
+#include <vector>
+
+#include "graphics/model_draw.h"
+#include "graphics/screen.h"
+#include "graphics/view.h"
+#include "model/load_file.h"
+#include "model/model_file.h"
+#include "model/model_files.h"
+#include "model/records.h"
+#include "platform/backend.h"
+#include "ui/console.h"
+#include "ui/flags.h"
+#include "ui/menu.h"
+#include "ui/prompts.h"
+
+namespace {
+
+bool ReadFiles(bool loadPresent) {
+    WriteAt(5, 21, "Reading Beam Model File . . .");
+    CurrentBackend().Present();
+    if (!ReadModelFile(false, loadPresent, false)) return false;
+    if (!loadPresent) return true;
+    WriteAt(5, 22, "Reading Beam Load File . . .");
+    CurrentBackend().Present();
+    return ReadLoadFile(false);
+}
+
+// The MAIN menu until Quit; false when the utility must end at once.
+bool MainMenu() {
+    for (;;) {
+        const bool nodes = Model().nodeCount > 0, elements = Model().elementCount > 0;
+        const std::vector<CommandEntry> entries = {{"View"},
+                                                   {"Model"},
+                                                   {"Node"},
+                                                   {"Element", nodes},
+                                                   {"Renumber", nodes && elements},
+                                                   {"Quit"}};
+        switch (RunCommandColumn("MAIN", 65, entries)) {
+            case 'V':
+                ViewMenu();
+                if (ErrorShown) return false;
+                break;
+            case 'M': ModelMenu(); break;
+            case 'N':
+            case 'E':
+            case 'R': ShowNotAvailable(); break;
+            case 'Q': return true;
+            default: break;
+        }
+    }
+}
+
+void WriteLine(int y, const std::string& text) {
+    WriteAt(5, y, text);
+    ClearToEol(5 + int(text.size()), y);
+    CurrentBackend().Present();
+}
+
+// Asks until the files are written, or the user answers N or Esc.
+void SaveQuestion(bool loadPresent) {
+    for (;;) {
+        ClearTextScreen();
+        char answer = 'Y';
+        AskKey(5, 22, "Save Beam Model File (Y/N) > ", "YN", answer);
+        if (EscPressed || answer == 'N') return;
+        ErrorShown = false;
+        WriteLine(22, "Writing Beam Model File . . .");
+        if (WriteModelFile() && loadPresent) {
+            WriteLine(23, "Writing Beam Load File . . .");
+            WriteLoadFile();
+        }
+        if (!ErrorShown) return;
+    }
+}
+
+}  // namespace
+
+void RunModelUtility() {
+    ClearTextScreen();
+    ErrorShown = false;
+    const bool loadPresent = CurrentFamily().loadExists;
+    if (!ReadFiles(loadPresent)) return;
+    const std::string banner = std::string(BannerTitle) + "  -  MODEL UTILITY";
+    if (!EnterGraphicsScreen(banner, Model().title, "", "")) return;
+    StartView();
+    const bool quit = MainMenu();
+    LeaveGraphicsScreen();
+    if (quit) SaveQuestion(loadPresent);
+}
