@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "platform/dos_files.h"
+#include "tests/platform/temp_dir.h"
+
+namespace {
+struct Reader {
+    TempDir dir;
+    TextFile f;
+    explicit Reader(const std::string& content) {
+        IOResult();
+        dir.Put("in.txt", content);
+        f.Assign(dir / "in.txt");
+        f.Reset();
+        EXPECT_EQ(IOResult(), 0);
+    }
+};
+}  // namespace
+
+TEST(TextFileRead, NumbersSkipBlanksTabsAndLineEnds) {
+    struct { const char* text; double values[3]; } table[] = {
+        {"1 2 3", {1, 2, 3}},
+        {"  1\t\t2.5E+00   -3.0000E-01\r\n", {1, 2.5, -0.3}},
+        {"1\n\n\n2\r\n\r\n3", {1, 2, 3}},
+        {"\t1\r\n 2.9000E+07\n+4", {1, 2.9e7, 4}},
+        {"7 .5 6.", {7, 0.5, 6}},
+        {"1 1E-999 3", {1, 0, 3}},  // an underflow reads as zero
+    };
+    for (auto& t : table) {
+        Reader r(t.text);
+        EXPECT_EQ(r.f.ReadInt(), long(t.values[0])) << t.text;
+        EXPECT_DOUBLE_EQ(r.f.ReadReal(), t.values[1]) << t.text;
+        EXPECT_DOUBLE_EQ(r.f.ReadReal(), t.values[2]) << t.text;
+        EXPECT_EQ(IOResult(), 0) << t.text;
+    }
+}
+
+TEST(TextFileRead, BadNumbersGive106AndEarlyEndGives100) {
+    struct { const char* text; bool whole; int code; } table[] = {
+        {"abc", false, 106},        {"1.5", true, 106},      {"12,5", false, 106},
+        {"1E", false, 106},         {"--1", true, 106},      {"1e999", false, 106},
+        {"99999999999", true, 106}, {"2147483648", true, 106}, {"-2147483648", true, 0},
+        {"", true, 100},            {"  \r\n\t ", false, 100}, {"\x1a 5", true, 100},
+        {std::string(5000, '9').c_str(), true, 106},
+        {"\x01", true, 106},
+    };
+    for (auto& t : table) {
+        Reader r(t.text);
+        if (t.whole) r.f.ReadInt();
+        else r.f.ReadReal();
+        EXPECT_EQ(IOResult(), t.code) << t.text;
+    }
+}
+
+TEST(TextFileRead, AFailureBlocksTheFileUntilTheResultIsRead) {
+    Reader r("x 5 6");
+    r.f.ReadInt();
+    EXPECT_EQ(r.f.ReadInt(), 0);  // skipped: 106 still pending
+    EXPECT_EQ(IOResult(), 106);
+    EXPECT_EQ(r.f.ReadInt(), 5);
+    EXPECT_EQ(IOResult(), 0);
+}
+
+TEST(TextFileRead, LinesEolnAndEof) {
+    std::string longLine(3000, 'L');
+    using namespace std::string_literals;
+    Reader r("first line\r\nsecond\nno end " + longLine + "\r\n\0nul\nlast"s);
+    EXPECT_EQ(r.f.ReadLine(), "first line");
+    EXPECT_EQ(r.f.ReadLine(4), "seco");  // cut; the rest of the line is skipped
+    EXPECT_EQ(r.f.ReadLine(), ("no end " + longLine).substr(0, 255));
+    r.f.SkipLine();
+    EXPECT_FALSE(r.f.Eoln());
+    EXPECT_EQ(r.f.ReadLine(), "last");
+    EXPECT_TRUE(r.f.Eof());
+    EXPECT_TRUE(r.f.Eoln());
+    EXPECT_EQ(r.f.ReadLine(), "");
+    EXPECT_EQ(IOResult(), 0);
+}
+
+TEST(TextFileRead, NumberThenRestOfLine) {
+    Reader r("  12   3.5E+00 Steel, grade A\r\n13");
+    EXPECT_EQ(r.f.ReadInt(), 12);
+    EXPECT_DOUBLE_EQ(r.f.ReadReal(), 3.5);
+    EXPECT_FALSE(r.f.Eoln());
+    EXPECT_EQ(r.f.ReadLine(), " Steel, grade A");
+    EXPECT_EQ(r.f.ReadInt(), 13);
+    EXPECT_TRUE(r.f.Eof());
+    EXPECT_EQ(IOResult(), 0);
+}
+
+TEST(TextFileOpen, ErrorsMapToResultCodes) {
+    TempDir d;
+    IOResult();
+    TextFile f;
+    f.Assign(d / "missing.txt");
+    f.Reset();
+    EXPECT_EQ(IOResult(), 2);
+    f.Assign(d / "nodir/x.txt");
+    f.Rewrite();
+    EXPECT_EQ(IOResult(), 3);
+    f.Assign(d.path);
+    f.Reset();
+    EXPECT_EQ(IOResult(), 5);
+    TextFile closed;
+    closed.ReadInt();
+    EXPECT_EQ(IOResult(), 103);
+    closed.Close();
+    EXPECT_EQ(IOResult(), 103);
+}
+
+TEST(TextFileWrite, RewriteReplacesOnlyAfterClose) {
+    TempDir d;
+    IOResult();
+    d.Put("m.z3e", "old content\r\n");
+    chmod((d / "m.z3e").c_str(), 0640);
+    TextFile f;
+    f.Assign(d / "M.Z3E");  // found whatever its letter case
+    f.Rewrite();
+    f.WriteLine("new");
+    f.Write("tail");
+    EXPECT_EQ(d.Get("m.z3e"), "old content\r\n");
+    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(IOResult(), 0);
+    EXPECT_EQ(d.Get("m.z3e"), "new\r\ntail");
+    struct stat st;
+    stat((d / "m.z3e").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    // Nothing but the file itself is left in the directory.
+    int entries = 0;
+    for (auto& e : std::filesystem::directory_iterator(d.path)) entries += e.is_regular_file();
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(TextFileWrite, UnclosedRewriteLeavesTheOldFile) {
+    TempDir d;
+    d.Put("keep.txt", "precious");
+    {
+        TextFile f;
+        f.Assign(d / "keep.txt");
+        f.Rewrite();
+        f.WriteLine("half written");
+    }
+    EXPECT_EQ(d.Get("keep.txt"), "precious");
+    auto it = std::filesystem::directory_iterator(d.path);
+    EXPECT_EQ(std::distance(it, std::filesystem::directory_iterator()), 1);
+}
+
+TEST(TextFileWrite, WriteErrorIsReportedByClose) {
+    IOResult();
+    TextFile f;
+    f.Assign("/dev/full");
+    f.Rewrite();
+    ASSERT_EQ(IOResult(), 0);
+    f.Write(std::string(100000, 'x'));
+    int code = f.Close();
+    EXPECT_EQ(code, 101);
+    EXPECT_EQ(IOResult(), 101);
+}
+
+TEST(TextFileWrite, FullDiskKeepsTheOldFile) {
+    TempDir d;
+    IOResult();
+    d.Put("model.z3e", "the old model\r\n");
+    // A file size limit makes the write fail as a full disk would, even for root.
+    rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    TextFile f;
+    f.Assign(d / "model.z3e");
+    f.Rewrite();
+    for (int i = 0; i < 1000; ++i) f.WriteLine("node line that does not fit");
+    int code = f.Close();
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(code, 101);
+    EXPECT_EQ(IOResult(), 101);
+    EXPECT_EQ(d.Get("model.z3e"), "the old model\r\n");
+    auto it = std::filesystem::directory_iterator(d.path);
+    EXPECT_EQ(std::distance(it, std::filesystem::directory_iterator()), 1);
+}
+
+TEST(TextFileWrite, AppendAddsAtTheEnd) {
+    TempDir d;
+    IOResult();
+    d.Put("log.txt", "a\r\n");
+    TextFile f;
+    f.Assign(d / "log.txt");
+    f.Append();
+    f.WriteLine("b");
+    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(d.Get("log.txt"), "a\r\nb\r\n");
+    f.Reset();
+    f.WriteLine("x");
+    EXPECT_EQ(IOResult(), 105);
+}
