@@ -1,5 +1,6 @@
 #pragma once
 // The graphics raster in memory: one colour index (0..15) per pixel of the emulated mode.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,126 @@
+// Circles, arcs, ellipses and pie slices.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/graph.h"
+#include "platform/graph_state.h"
+
+namespace gr {
+
+using detail::S;
+
+namespace {
+
+struct Offset { int dx, dy; };
+
+// The outline points of the first quadrant (dx, dy >= 0, dy measured downwards):
+// the nearest pixel of the true ellipse in every column and in every row, so the
+// outline has no gaps where it is steep or flat.
+std::vector<Offset> QuadrantPoints(int rx, int ry) {
+    std::vector<Offset> pts;
+    if (rx <= 0 || ry <= 0) {
+        for (int d = 0; d <= std::max(rx, ry); ++d) pts.push_back(rx <= 0 ? Offset{0, d} : Offset{d, 0});
+        return pts;
+    }
+    for (int dx = 0; dx <= rx; ++dx) {
+        double t = double(dx) / rx;
+        pts.push_back({dx, int(std::lround(ry * std::sqrt(std::max(0.0, 1 - t * t))))});
+    }
+    for (int dy = 0; dy <= ry; ++dy) {
+        double t = double(dy) / ry;
+        pts.push_back({int(std::lround(rx * std::sqrt(std::max(0.0, 1 - t * t)))), dy});
+    }
+    std::sort(pts.begin(), pts.end(), [](Offset a, Offset b) { return a.dx != b.dx ? a.dx < b.dx : a.dy < b.dy; });
+    pts.erase(std::unique(pts.begin(), pts.end(), [](Offset a, Offset b) { return a.dx == b.dx && a.dy == b.dy; }),
+              pts.end());
+    return pts;
+}
+
+int CircleYRadius(int r) {
+    const DeviceInfo& d = S().device;
+    return int(std::lround(double(r) * d.xAspect / d.yAspect));
+}
+
+// Parametric angle in degrees 0..360 of an outline offset (y up).
+double AngleOf(int dx, int dy, int rx, int ry) {
+    double a = std::atan2(-double(dy) * std::max(rx, 1), double(dx) * std::max(ry, 1)) * 180.0 / M_PI;
+    return a < 0 ? a + 360.0 : a;
+}
+
+bool InArc(double a, int start, int end) {
+    double s = std::fmod(double(start), 360.0), e = std::fmod(double(end), 360.0);
+    if (s < 0) s += 360;
+    if (e < 0) e += 360;
+    if (end - start >= 360) return true;
+    return s <= e ? (a >= s - 1e-9 && a <= e + 1e-9) : (a >= s - 1e-9 || a <= e + 1e-9);
+}
+
+void OutlineOnce(int cx, int cy, int start, int end, int rx, int ry) {
+    uint8_t c = detail::Displayed(S().colour);
+    for (const Offset& o : QuadrantPoints(rx, ry)) {
+        const Offset mirrored[4] = {{o.dx, o.dy}, {-o.dx, o.dy}, {o.dx, -o.dy}, {-o.dx, -o.dy}};
+        for (int k = 0; k < 4; ++k) {
+            const Offset& m = mirrored[k];
+            if (k > 0 && ((k & 1 && o.dx == 0) || (k & 2 && o.dy == 0))) continue;  // no double plots
+            if (InArc(AngleOf(m.dx, m.dy, rx, ry), start, end)) detail::PlotAbs(cx + m.dx, cy + m.dy, c, CopyPut);
+        }
+    }
+}
+
+// Thick outlines add the ellipses one pixel inside and outside.
+void Outline(int x, int y, int start, int end, int rx, int ry) {
+    int cx = x + S().viewport.x1, cy = y + S().viewport.y1;
+    OutlineOnce(cx, cy, start, end, rx, ry);
+    if (S().thickness == ThickWidth) {
+        if (rx > 1 && ry > 1) OutlineOnce(cx, cy, start, end, rx - 1, ry - 1);
+        OutlineOnce(cx, cy, start, end, rx + 1, ry + 1);
+    }
+}
+
+}  // namespace
+
+void Circle(int x, int y, int radius) { Outline(x, y, 0, 360, radius, CircleYRadius(radius)); }
+
+void Arc(int x, int y, int startAngle, int endAngle, int radius) {
+    Outline(x, y, startAngle, endAngle, radius, CircleYRadius(radius));
+}
+
+void Ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadius) {
+    Outline(x, y, startAngle, endAngle, xRadius, yRadius);
+}
+
+// Filled with the fill style row by row out to the outline, then outlined.
+void FillEllipse(int x, int y, int xRadius, int yRadius) {
+    xRadius = std::abs(xRadius), yRadius = std::abs(yRadius);
+    std::vector<int> half(size_t(yRadius) + 1, -1);
+    for (const Offset& o : QuadrantPoints(xRadius, yRadius))
+        if (o.dy <= yRadius) half[size_t(o.dy)] = std::max(half[size_t(o.dy)], o.dx);
+    int cx = x + S().viewport.x1, cy = y + S().viewport.y1;
+    for (int dy = 0; dy <= yRadius; ++dy) {
+        if (half[size_t(dy)] < 0) continue;
+        detail::FillSpan(cx - half[size_t(dy)], cx + half[size_t(dy)], cy + dy);
+        if (dy) detail::FillSpan(cx - half[size_t(dy)], cx + half[size_t(dy)], cy - dy);
+    }
+    Outline(x, y, 0, 360, xRadius, yRadius);
+}
+
+void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
+    int ry = CircleYRadius(radius);
+    if (endAngle < startAngle) endAngle += 360;
+    std::vector<Point> pts{{x, y}};
+    for (int a = startAngle;; ++a) {
+        int t = std::min(a, endAngle);
+        double r = t * M_PI / 180.0;
+        pts.push_back({x + int(std::lround(radius * std::cos(r))), y - int(std::lround(ry * std::sin(r)))});
+        if (t == endAngle) break;
+    }
+    std::vector<Point> abs = pts;
+    for (Point& p : abs) p.x += S().viewport.x1, p.y += S().viewport.y1;
+    detail::FillPolygonAbs(abs.data(), abs.size());
+    Arc(x, y, startAngle, endAngle, radius);
+    Line(x, y, pts[1].x, pts[1].y);
+    Line(x, y, pts.back().x, pts.back().y);
+}
+
+}  // namespace gr

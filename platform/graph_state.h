@@ -1,0 +1,55 @@
+#pragma once
+// Internal state of the graphics library, shared by its source files only.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/canvas.h"
+#include "platform/font.h"
+#include "platform/graph.h"
+
+namespace gr::detail {
+
+struct State {
+    bool open = false;
+    int result = Ok;
+    std::string lastFile;  // named in the messages of file errors
+
+    int driver = VGA, mode = 2;
+    DeviceInfo device{640, 480, 16, 10000, 10000};
+    std::unique_ptr<Canvas> canvas;
+
+    ViewportInfo viewport;
+    int clipX1 = 0, clipY1 = 0, clipX2 = -1, clipY2 = -1;  // absolute, inclusive
+    int colour = 15, bkColour = 0;
+    std::array<uint8_t, 256> palette{};  // logical colour to displayed colour 0..15
+    int writeMode = CopyPut;
+
+    int fillPattern = SolidFill, fillColour = 15;
+    uint8_t userFill[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    int lineStyle = SolidLine, thickness = NormalWidth;
+    uint16_t linePattern = 0xFFFF, userLinePattern = 0xFFFF;
+    int cpX = 0, cpY = 0;
+
+    TextSettings text;
+    int multX = 1, divX = 1, multY = 1, divY = 1;
+    std::unique_ptr<StrokeFont> smallFont;
+};
+
+State& S();
+
+int ColourMask();                 // colours - 1
+uint8_t Displayed(int colour);    // logical colour to the canvas value
+int Logical(uint8_t displayed);   // canvas value back to a logical colour
+void UpdateClip();
+
+// Plot at absolute device coordinates, clipped; writeMode applies.
+void PlotAbs(int x, int y, uint8_t displayed, int mode);
+// A one-pixel-wide line in absolute coordinates with a 16-bit pattern.
+void RawLine(int x1, int y1, int x2, int y2, uint16_t pattern, uint8_t displayed, int mode);
+// Fills absolute span x1..x2 of row y with the fill style, clipped.
+void FillSpan(int x1, int x2, int y);
+// Polygon outline/fill in absolute coordinates.
+void FillPolygonAbs(const Point* pts, size_t n);
+
+}  // namespace gr::detail
