@@ -1,0 +1,54 @@
+#include "apps/common/batch_front_end.h"
+
+#include "platform/dos_paths.h"
+#include "platform/dos_system.h"
+#include "ui/console.h"
+#include "ui/flags.h"
+#include "ui/prompts.h"
+
+namespace {
+constexpr int NameFieldWidth = 50;
+
+struct NameRow {
+    int row;
+    const char* prompt;
+};
+constexpr NameRow Rows[3] = {
+    {4, "Model filename    > "},
+    {5, "Material filename > "},
+    {6, "Geometry filename > "},
+};
+
+// Shows a name given on the command line, or asks for it. False after Esc.
+bool TakeName(const NameRow& r, std::string& name) {
+    if (!name.empty()) {
+        WriteAt(2, r.row, r.prompt + name);
+        return true;
+    }
+    std::string typed;
+    AskFileName(2, r.row, NameFieldWidth, r.prompt, typed, name, true, true);
+    return !EscPressed;
+}
+}  // namespace
+
+bool RunBatchFrontEnd(const std::vector<std::string>& args, BatchNames& names) {
+    names.startupDir = DosCurrentDir(0);
+    if (names.startupDir.empty()) FatalError("Cannot initialize start-up directory!");
+    names.programDir = ProgramDir();
+
+    SetTextColors(15, 0);
+    ClearTextScreen();
+    ShowBanner(1, "  -  TAVROC", true);
+    if (args.size() < 3) WriteAt(2, 3, "Usage: TAVROC filename material geometry");
+
+    std::string given[3];
+    for (size_t i = 0; i < 3; ++i) given[i] = i < args.size() ? CommandLineName(args[i]) : "";
+    for (int i = 0; i < 3; ++i)
+        if (!TakeName(Rows[i], given[i])) return false;
+
+    names.model = FamilyOf(ModelBaseOf(given[0]));
+    CheckFamilyExists(names.model);
+    names.materialFile = PropertyFileOf(names.programDir, given[1]);
+    names.geometryFile = PropertyFileOf(names.programDir, given[2]);
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The batch solver's start: banner, usage line, the model and the two property
+// names from the command line or from prompts, and the names of the files the
+// analysis reads and writes.
+#include <string>
+#include <vector>
+
+#include "apps/common/file_naming.h"
+
+struct BatchNames {
+    std::string startupDir;    // current directory at start, ends in '/'
+    std::string programDir;    // where the property files live, ends in '/'
+    ModelFamily model;         // base, four file names, existence flags
+    std::string materialFile;  // full name, ".PRO"
+    std::string geometryFile;
+};
+
+// Draws the TAVROC screen and gathers the names into `names`. False when the user
+// left a prompt with Esc (nothing has been written then). A start-up directory that
+// cannot be read is fatal (exit code 1).
+bool RunBatchFrontEnd(const std::vector<std::string>& args, BatchNames& names);

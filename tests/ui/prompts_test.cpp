@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "tests/ui/fake_keys.h"
+#include "ui/prompts.h"
+
+namespace {
+
+using namespace Key;
+
+TEST(FileNames, AcceptanceRules) {
+    struct Case { const char* text; bool ok; };
+    const Case cases[] = {
+        {"TEST.Z3E", true},   {"A:B:X", true},      {"a:name", true},   {"models/case1", true},
+        {"../props/mat", true}, {"/abs/dir/", true}, {"", false},        {"MY FILE", false},
+        {"*.Z3E", false},     {"NAME:", false},     {":X", false},      {"A\\B", false},
+        {"a+b", false},       {"a=b", false},       {"a<b", false},     {"a>b", false},
+        {"a[b", false},       {"a]b", false},       {"a,b", false},     {"a;b", false},
+        {"a^b", false},       {"a|b", false},       {"a\"b", false},    {"a?b", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FileNameAcceptable(c.text), c.ok) << c.text;
+}
+
+TEST(FileNames, SplitAndUpperCaseTheNamePart) {
+    struct Case { const char *path, *dir, *name, *ext; };
+    const Case cases[] = {
+        {"CASE1.Z3E", "", "CASE1", ".Z3E"},
+        {"models/v1.2/case1", "models/v1.2/", "case1", ""},
+        {"a.b.c", "", "a.b", ".c"},
+        {"/home/u/", "/home/u/", "", ""},
+        {"..", "../", "", ""},
+        {"a:name.dat", "", "a:name", ".dat"},
+        {"averylongname.extension", "", "averylongname", ".extension"},  // no 8.3 cut
+    };
+    for (const Case& c : cases) {
+        FileNameParts p = SplitFileName(c.path);
+        EXPECT_EQ(p.dir, c.dir) << c.path;
+        EXPECT_EQ(p.name, c.name) << c.path;
+        EXPECT_EQ(p.ext, c.ext) << c.path;
+    }
+    EXPECT_EQ(UpperNamePart("models/Sub/case1.z3e"), "models/Sub/CASE1.Z3E");
+    EXPECT_EQ(UpperNamePart("case1"), "CASE1");
+}
+
+TEST(AskFileName, RefusedNamesAreAskedAgainWithTheDefault) {
+    // Each attempt starts from the default; the third one is accepted.
+    auto& k = UseKeys(Typed("MY FILE", {Enter}));
+    for (int c : Typed("*.Z3E", {Enter})) k.keys.push_back(c);
+    for (int c : Typed("  models/test.z3e  ", {Enter})) k.keys.push_back(c);
+    std::string text = "old", output;
+    AskFileName(2, 4, 30, "Model filename    > ", text, output, false, true);
+    EXPECT_FALSE(EscPressed);
+    EXPECT_EQ(output, "models/TEST.Z3E");
+    EXPECT_EQ(text, "  models/TEST.Z3E  ");
+    EXPECT_EQ(k.Left(), 0u);
+}
+
+TEST(AskFileName, OutputForms) {
+    struct Case { const char* typed; bool drop, upper, bare; const char* output; };
+    const Case cases[] = {
+        {"Dir/case1.xyz", true, true, false, "Dir/CASE1"},
+        {"Dir/case1.xyz", false, false, false, "Dir/case1.xyz"},
+        {"Dir/case1.xyz", false, true, true, "CASE1.XYZ"},
+        {"Dir/case1.xyz", true, true, true, "CASE1"},
+        {"A:B:X", false, true, false, "A:B:X"},
+    };
+    for (const Case& c : cases) {
+        UseKeys(Typed(c.typed, {Enter}));
+        std::string text, output;
+        if (c.bare)
+            AskBareFileName(1, 1, 20, "", text, output, c.drop, c.upper);
+        else
+            AskFileName(1, 1, 20, "", text, output, c.drop, c.upper);
+        EXPECT_EQ(output, c.output) << c.typed;
+    }
+}
+
+TEST(AskFileName, EscGivesTheDefaultAndSetsTheFlag) {
+    UseKeys(Typed("abc", {Esc}));
+    std::string text = "DEFAULT", output;
+    AskFileName(1, 1, 20, "", text, output, true, true);
+    EXPECT_TRUE(EscPressed);
+    EXPECT_EQ(output, "DEFAULT");
+    EXPECT_EQ(text, "DEFAULT");
+}
+
+TEST(AskKey, AcceptsAtOnceEnterTakesTheCurrentLetter) {
+    struct Case { std::vector<int> keys; char result; size_t left; bool esc; };
+    const Case cases[] = {
+        {{Enter, 'z'}, 'N', 1, false},
+        {{'y', 'z'}, 'Y', 1, false},
+        {{'x', Enter, 'n'}, 'N', 0, false},  // X stays shown; Enter does not take it
+        {{Esc}, 'N', 0, true},
+    };
+    for (const Case& c : cases) {
+        auto& k = UseKeys(c.keys);
+        char current = 'N';
+        EXPECT_EQ(AskKey(5, 7, "Create file (Y/N) > ", "YN", current), c.result);
+        EXPECT_EQ(k.Left(), c.left);
+        EXPECT_EQ(EscPressed, c.esc);
+    }
+    UseKeys({'x'});
+    char current = 'N';
+    AskKey(1, 7, "Q > ", "YN", current);  // ends on Esc after the keys
+    EXPECT_EQ(Row(7), Padded("Q > X"));
+    EXPECT_EQ(Screen().cursorStart, 6);  // underline on return
+}
+
+TEST(AskLetter, HiddenOrShownEscOnlyWhenAllowed) {
+    auto& k = UseKeys({Enter, Esc, 'd'});
+    char current = 0;
+    EXPECT_EQ(AskLetter(37, 21, "", "AD", current, true, false, true), 'D');
+    EXPECT_FALSE(EscPressed);
+    EXPECT_EQ(k.Left(), 0u);
+    EXPECT_EQ(Row(21).substr(36, 1), "D");
+
+    UseKeys({'b', Esc});
+    current = 'A';
+    AskLetter(1, 2, "> ", "ab", current, false, true, false);
+    EXPECT_EQ(current, 'b');
+    EXPECT_EQ(Row(2), Padded("> "));  // nothing echoed
+    EXPECT_EQ(YesNoLetter(true), 'Y');
+    EXPECT_EQ(YesNoLetter(false), 'N');
+}
+
+TEST(AskWord, RepeatsUntilOneOfTheWords) {
+    auto& k = UseKeys(Typed("maybe", {Enter}));
+    for (int c : Typed("no", {Enter})) k.keys.push_back(c);
+    EXPECT_FALSE(AskWord(TextRenderer(), 1, 1, 10, "> ", "YES", "NO", true));
+    EXPECT_FALSE(EscPressed);
+    UseKeys({Enter});
+    EXPECT_TRUE(AskWord(TextRenderer(), 1, 1, 10, "> ", "YES", "NO", true));
+}
+
+TEST(AskWhole, RangeAndErrorsReopenWithTheDefault) {
+    auto& k = UseKeys({});
+    for (const char* t : {"0", "13", "1.5", "abc", "3*4"})
+        for (int c : Typed(t, {Enter})) k.keys.push_back(c);
+    std::string text = "5";
+    int32_t value = 0;
+    AskWhole(1, 1, 10, "> ", text, 1, 12, value);
+    EXPECT_FALSE(EscPressed);
+    EXPECT_EQ(value, 12);
+    EXPECT_EQ(text, "3*4");
+    EXPECT_EQ(k.Left(), 0u);
+
+    UseKeys({Right, Backspace});  // then Esc: the text stays the default
+    AskWhole(1, 1, 10, "> ", text, 1, 12, value);
+    EXPECT_TRUE(EscPressed);
+    EXPECT_EQ(text, "3*4");
+    EXPECT_EQ(Row(1), Padded("> *4"));
+}
+
+TEST(AskReal, Range) {
+    auto& k = UseKeys(Typed("2*pi", {Enter}));
+    for (int c : Typed("0.5", {Enter})) k.keys.push_back(c);
+    std::string text = "1";
+    double value = 0;
+    AskReal(1, 1, 10, "> ", text, 0, 1, value);
+    EXPECT_DOUBLE_EQ(value, 0.5);
+    EXPECT_EQ(text, "0.5");
+}
+
+TEST(Triples, EmptyPartsCountAsZero) {
+    struct Case { const char* typed; bool ok; double a, b, c; };
+    const Case cases[] = {
+        {"", true, 0, 0, 0},        {"1,2", true, 1, 2, 0},  {"5,,2", true, 5, 0, 2},
+        {"1,2,3,4", false, 0, 0, 0}, {"1,x,3", false, 0, 0, 0}, {"pi,2*3,(1+1)/4", true, 3.141592654, 6, 0.5},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> keys = {CtrlPgDn};
+        for (int ch : Typed(c.typed, {Enter})) keys.push_back(ch);
+        UseKeys(keys);
+        std::string text = "9,9,9";
+        double a = -1, b = -1, d = -1;
+        AskRealTriple(1, 1, 20, "> ", text, a, b, d);
+        EXPECT_EQ(!EscPressed, c.ok) << c.typed;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(a, c.a) << c.typed;
+            EXPECT_DOUBLE_EQ(b, c.b) << c.typed;
+            EXPECT_DOUBLE_EQ(d, c.c) << c.typed;
+        }
+    }
+    UseKeys(Typed("1,2.5,3", {Enter, CtrlPgDn, Enter}));
+    std::string text = "1,1,1";
+    int32_t a, b, c;
+    AskWholeTriple(TextRenderer(), 1, 1, 20, "> ", text, a, b, c);  // 2.5 refused, then empty accepted
+    EXPECT_FALSE(EscPressed);
+    EXPECT_EQ(a + b + c, 0);
+}
+
+}  // namespace
