@@ -1,0 +1,238 @@
+#include "apps/common/converter.h"
+
+#include <string>
+#include <vector>
+
+#include "model/model_file.h"
+#include "model/records.h"
+#include "platform/backend.h"
+#include "platform/dos_files.h"
+#include "platform/dos_paths.h"
+#include "platform/keys.h"
+#include "platform/text_screen.h"
+#include "ui/console.h"
+#include "ui/prompts.h"
+
+namespace {
+
+const std::string RefusedCharacters = "+=<>[],;^|\"\\ ";
+
+// A failed step has shown its message (ErrorShown set).
+bool Checked() {
+    CheckIO();
+    return !ErrorShown;
+}
+
+bool Refuse(const std::string& message) {
+    ShowError(message);
+    return false;
+}
+
+std::string ElementText(int e) { return "Ele. " + WholeToText(e) + ". "; }
+
+void StartEmptyModel() {
+    ModelData& m = Model();
+    m.nodeCount = m.elementCount = m.largestNodeDifference = 0;
+    m.nodesCreated = m.elementsCreated = 0;
+    m.modelComplete = false;
+    m.title.clear();
+}
+
+bool ReadHeader(TextFile& f, int& type) {
+    ModelData& m = Model();
+    m.title = f.ReadLine(MaxTitle);
+    if (!Checked()) return false;
+    f.SkipLine();
+    if (!Checked()) return false;
+    long t = f.ReadInt();
+    f.SkipLine();
+    if (!Checked()) return false;
+    if (t != 0 && t != 1) return Refuse("Elememt type must be 0/truss or 1/beam!");
+    type = int(t);
+    long nodes = f.ReadInt();
+    f.SkipLine();
+    if (!Checked()) return false;
+    if (nodes < 1) return Refuse("Number of nodes is zero!");
+    if (nodes > MaxNodes) return Refuse("Maximum number of nodes is " + WholeToText(MaxNodes) + "!");
+    long elements = f.ReadInt();
+    f.SkipLine();
+    if (!Checked()) return false;
+    if (elements < 1) return Refuse("Number of elements is zero!");
+    if (elements > MaxElements)
+        return Refuse("Maximum number of elements is " + WholeToText(MaxElements) + "!");
+    long difference = f.ReadInt();
+    f.SkipLine();
+    if (!Checked()) return false;
+    if (difference < 1) return Refuse("Invalid maximum node difference!");
+    m.nodeCount = int16_t(nodes);
+    m.elementCount = int16_t(elements);
+    return true;
+}
+
+bool SkipLines(TextFile& f, int count) {
+    for (int i = 0; i < count; ++i) {
+        f.SkipLine();
+        if (!Checked()) return false;
+    }
+    return true;
+}
+
+bool ReadNodes(TextFile& f) {
+    ModelData& m = Model();
+    for (int n = 1; n <= m.nodeCount; ++n) {
+        double x = f.ReadReal();
+        double y = f.ReadReal();
+        double z = f.ReadReal();
+        f.SkipLine();
+        if (!Checked()) return false;
+        m.nodes[size_t(n)] = CreateNode(x, y, z, false, false);
+        if (!m.nodes[size_t(n)]) {
+            ReportNoMemory();
+            return false;
+        }
+        m.nodesCreated = int16_t(n);
+    }
+    return true;
+}
+
+// Values the element record cannot hold, or that point outside the model, are
+// refused here rather than cut: a cut number would name another node or property.
+bool ElementLineAcceptable(int e, long nodeI, long nodeJ, long material, long geometry) {
+    int nodes = Model().nodeCount;
+    if (nodeI < 1 || nodeI > nodes || nodeJ < 1 || nodeJ > nodes)
+        return Refuse(ElementText(e) + "Node number must be (1-" + WholeToText(nodes) + ")!");
+    if (material < 0 || material > 255) return Refuse(ElementText(e) + "Material number must be (0-255)!");
+    if (geometry < 0 || geometry > 255) return Refuse(ElementText(e) + "Geometry number must be (0-255)!");
+    return true;
+}
+
+bool ReadElements(TextFile& f, int type) {
+    ModelData& m = Model();
+    for (int e = 1; e <= m.elementCount; ++e) {
+        long nodeI = f.ReadInt();
+        long nodeJ = f.ReadInt();
+        double rotation = f.ReadReal();
+        long material = f.ReadInt();
+        long geometry = f.ReadInt();
+        f.SkipLine();
+        if (!Checked()) return false;
+        if (!ElementLineAcceptable(e, nodeI, nodeJ, material, geometry)) return false;
+        m.elements[size_t(e)] = CreateElement(int(nodeI), int(nodeJ), type, int(material),
+                                              int(geometry), rotation, false, false);
+        if (!m.elements[size_t(e)]) {
+            ReportNoMemory();
+            return false;
+        }
+        m.elementsCreated = int16_t(e);
+    }
+    m.modelComplete = true;
+    return true;
+}
+
+bool ReadBody(TextFile& f) {
+    int type = 0;
+    return ReadHeader(f, type) && SkipLines(f, 2) && ReadNodes(f) && SkipLines(f, 2) &&
+           ReadElements(f, type);
+}
+
+void WriteTotals(int successful, int failed) {
+    ClearLine(4);
+    WriteAt(2, 4, "  Total files converted : " + WholeToText(successful + failed));
+    WriteAt(2, 5, "             successful : " + WholeToText(successful));
+    WriteAt(2, 6, "                  false : " + WholeToText(failed));
+}
+
+// Esc between files ends the search; any other waiting key is dropped.
+bool EscWaiting() { return KeyIs(Key::Esc); }
+
+void NextLine() {
+    TextScreen& s = Screen();
+    s.cursorX = 1;
+    if (s.cursorY < TextRows) ++s.cursorY;
+}
+
+std::string ArgumentOf(int argc, char** argv) {
+    std::string arg = argc > 1 && argv[1] ? argv[1] : "";
+    return arg.substr(0, 79);
+}
+
+bool UserContinues() {
+    WriteAt(2, 4, "  NOTE: MAKE A BACKUP OF MODELS BEFORE CONVERSION");
+    char current = 0;
+    char answer = AskKey(2, 5, "  Continue (Y/N) > ", "YN", current);
+    return !EscPressed && answer == 'Y';
+}
+
+void ConvertMatches(const std::string& pattern, const std::string& dir) {
+    std::vector<DirEntry> found = FindFiles(pattern);
+    IOResult();  // a missing directory is only an empty search
+    ClearLine(4);
+    ClearLine(5);
+    int successful = 0, failed = 0;
+    for (const DirEntry& entry : found) {
+        WriteAt(2, 4, "   Converting file " + dir + entry.name);
+        ClearToEol(Screen().cursorX, 4);
+        if (ConvertModelFile(dir + entry.name)) {
+            ++successful;
+        } else {
+            ++failed;
+            ClearLine(25);
+        }
+        if (EscWaiting()) break;
+    }
+    WriteTotals(successful, failed);
+}
+
+}  // namespace
+
+std::string CheckPatternName(const std::string& text) {
+    if (text.empty() || text.find_first_of(RefusedCharacters) != std::string::npos) return "";
+    size_t colon = text.find(':');
+    if (colon != std::string::npos && colon != 1) return "";
+    return text;
+}
+
+bool ReadVersion15Model(const std::string& path) {
+    StartEmptyModel();
+    TextFile f;
+    f.Assign(path);
+    f.Reset();
+    if (!Checked()) return false;
+    if (!ReadBody(f)) {
+        f.Close();
+        IOResult();  // the message already shown is the one that counts
+        return false;
+    }
+    f.Close();
+    return Checked();
+}
+
+bool ConvertModelFile(const std::string& path) {
+    ErrorShown = false;
+    bool exists = FileExistsAt(path);
+    bool ok = Checked();
+    if (ok && !exists) ok = Refuse("No .Z3E model file found");
+    ok = ok && ReadVersion15Model(path) && WriteModelFileTo(path);
+    ReleaseAll(false, false);
+    return ok;
+}
+
+int RunConverter(int argc, char** argv) {
+    ClearTextScreen();
+    ShowBanner(1, "  -  TAVROCVT", true);
+    std::string arg = CheckPatternName(ArgumentOf(argc, argv));
+    if (arg.empty()) {
+        WriteAt(2, 3, "Usage: TAVROCVT filename");
+        WriteAt(2, 4, "       filename : V1.5 model name, wildcards accepted");
+        NextLine();
+        return 0;
+    }
+    if (!UserContinues()) return 0;
+    // The full path is not cut to DOS length: a cut directory would name another one.
+    PathParts parts = SplitPath(ExpandPath(arg));
+    std::string pattern = parts.dir + UpperText(parts.name) + ".Z3E";
+    ConvertMatches(pattern, parts.dir);
+    SetTextColors(7, 0);
+    NextLine();
+    return 0;
+}

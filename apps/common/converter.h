@@ -1,0 +1,24 @@
+#pragma once
+// TAVROCVT: converts version-1.5 model files in place to the current layout.
+// Version 1.5 stated one element type for the whole model on an extra header
+// line and wrote element lines without a type column.
+#include <string>
+
+// The argument check: empty when the text is empty, holds a blank or one of
+// + = < > [ ] , ; ^ | " \  or a ':' whose first occurrence is not the second
+// character; otherwise the text unchanged. '*' and '?' are allowed.
+std::string CheckPatternName(const std::string& text);
+
+// Reads the version-1.5 file at `path` into Model() (nodes and elements without
+// optional blocks, every element of the file's type). False after a shown error;
+// Model() then holds what was created so far.
+bool ReadVersion15Model(const std::string& path);
+
+// Converts one file: read, then rewrite under the same name through a temporary
+// file, so a refused or failed file stays as it was. False after a shown error.
+// The records are released in every case.
+bool ConvertModelFile(const std::string& path);
+
+// The whole program: banner, argument, question, conversions, totals.
+// Returns the exit code (always 0).
+int RunConverter(int argc, char** argv);
