@@ -158,6 +158,9 @@ bool ParseScript(const std::string& text, std::vector<ScriptToken>& tokens, std:
                 return false;
             }
             tokens.push_back(t);
+        } else if (body.find_first_of(" \t\r\n") != std::string::npos) {
+            error = "unclosed script token " + w;  // a "<click" or the like without its '>'
+            return false;
         } else {
             TypeText(w, tokens);
         }

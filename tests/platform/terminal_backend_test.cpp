@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/backend_terminal.h"
+#include "platform/keys.h"
+#include "tests/platform/temp_dir.h"
+
+namespace {
+std::vector<int> Decode(const std::string& bytes, bool terminal) {
+    KeyDecoder d(terminal);
+    std::vector<int> keys;
+    d.Feed(bytes, keys);
+    d.Flush(keys);
+    return keys;
+}
+}  // namespace
+
+TEST(KeyDecoder, TerminalSequences) {
+    struct { const char* bytes; std::vector<int> keys; } table[] = {
+        {"\x1b[A\x1b[B\x1b[C\x1b[D", {Key::Up, Key::Down, Key::Right, Key::Left}},
+        {"\x1bOA\x1bOD", {Key::Up, Key::Left}},
+        {"\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
+         {Key::Home, Key::End, Key::Home, Key::End, Key::Home, Key::End, Key::Home, Key::End}},
+        {"\x1b[5~\x1b[6~\x1b[2~\x1b[3~", {Key::PgUp, Key::PgDn, Key::Ins, Key::Del}},
+        {"\x1bOP\x1bOQ\x1bOR\x1bOS\x1b[15~\x1b[17~\x1b[21~",
+         {Key::F1, Key::F2, Key::F3, Key::F4, Key::F5, Key::F6, Key::F10}},
+        {"\x1b[11~\x1b[[A\x1b[[E", {Key::F1, Key::F1, Key::F5}},
+        {"\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~",
+         {Key::CtrlHome, Key::CtrlEnd, Key::CtrlPgUp, Key::CtrlPgDn}},
+        {"\x1b[1;5C\x1b[1;5D\x1b[Z", {Key::CtrlRight, Key::CtrlLeft, Key::ShiftTab}},
+        {"\x1b[1;2P\x1b[15;5~\x1b[1;3S", {128 + 84, 128 + 98, 128 + 107}},
+        {"\x1bm\x1bV", {Key::AltM, Key::AltV}},
+        {"\x1b", {Key::Esc}},
+        {"\x1b\x1b[A", {Key::Esc, Key::Up}},
+        {"\r\x7f\x08\t", {Key::Enter, Key::Backspace, Key::CtrlBackspace, Key::Tab}},
+        {"\x1b[99~x", {'x'}},  // unknown sequence dropped whole
+        {"\xE2\x94\x82\xC3\xA9", {0xB3, 0x82}},
+        {"\x1b[", {Key::Esc, '['}},
+    };
+    for (auto& t : table) EXPECT_EQ(Decode(t.bytes, true), t.keys) << t.bytes + 1;
+}
+
+TEST(KeyDecoder, PipedBytesAreKeys) {
+    struct { const char* bytes; std::vector<int> keys; } table[] = {
+        {"AB\r\n", {'A', 'B', Key::Enter}},
+        {"A\nB\n\n", {'A', Key::Enter, 'B', Key::Enter, Key::Enter}},
+        {"\x1b" "N", {Key::Esc, 'N'}},  // no Alt keys from a pipe
+        {"\x1b[A\x1bOA", {Key::Up, Key::Esc, 'O', 'A'}},
+        {"\x08\x7f", {Key::Backspace, Key::CtrlBackspace}},
+        {"\xff", {0xFF}},
+    };
+    for (auto& t : table) EXPECT_EQ(Decode(t.bytes, false), t.keys) << t.bytes;
+}
+
+TEST(KeyDecoder, SequenceSplitAcrossReads) {
+    KeyDecoder d(true);
+    std::vector<int> keys;
+    d.Feed("\x1b[1;", keys);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_TRUE(d.HasPending());
+    d.Feed("5H", keys);
+    EXPECT_EQ(keys, std::vector<int>{Key::CtrlHome});
+}
+
+TEST(ScreenDump, TrimsBlanksAndEmptyRowsAtTheEnd) {
+    TextScreen s;
+    s.Clear();
+    s.cursorY = 1;
+    s.Write("  TITLE   ");
+    s.cursorX = 1;
+    s.cursorY = 3;
+    s.Write("\xDA\xC4\xBF");
+    EXPECT_EQ(ScreenDump(s), "  TITLE\n\n\u250C\u2500\u2510\n");
+    TextScreen empty;
+    EXPECT_EQ(ScreenDump(empty), "");
+}
+
+TEST(ScreenUpdate, OnlyChangedCells) {
+    TextScreen a, b;
+    b.cursorX = 5;
+    b.cursorY = 2;
+    b.attr = 0x1E;  // yellow on blue
+    b.Write("X");
+    EXPECT_EQ(ScreenUpdate(&a, b, 80, 25), "\x1b[2;5H\x1b[0;93;44mX");
+    EXPECT_EQ(ScreenUpdate(&b, b, 80, 25), "");
+    b.attr = 0x84;
+    b.Write("Y");
+    EXPECT_EQ(ScreenUpdate(&a, b, 80, 25), "\x1b[2;5H\x1b[0;93;44mX\x1b[0;31;40;5mY");
+    EXPECT_EQ(ScreenUpdate(&a, b, 3, 25), "");  // outside a narrow terminal
+}
+
+TEST(TerminalBackend, PipedInputAndPlainDumps) {
+    TempDir d;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], "ab\x1b[A", 5), 5);
+    int out = open((d / "out.txt").c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_GE(out, 0);
+    auto b = MakeTerminalBackend(fds[0], out);
+    TextScreen& s = Screen();
+    s.attr = 0x07;
+    s.Clear();
+    s.Write("Model name > ");
+    EXPECT_TRUE(b->KeyPressed());
+    EXPECT_EQ(b->ReadKey(), 'a');
+    EXPECT_EQ(b->ReadKey(), 'b');  // same screen: no second dump
+    s.Write("X");
+    EXPECT_EQ(b->ReadKey(), Key::Up);
+    EXPECT_FALSE(b->KeyPressed());  // nothing waiting, pipe still open
+    close(fds[1]);
+    EXPECT_FALSE(b->KeyPressed());  // end of input is not a key
+    EXPECT_EQ(b->ReadKey(), Key::Esc);
+    EXPECT_EQ(b->ReadKey(), Key::Esc);
+    s.Clear();
+    s.Write("Bye");
+    b->Shutdown();
+    close(out);
+    close(fds[0]);
+    EXPECT_EQ(d.Get("out.txt"), "Model name >\n----\nModel name > X\n----\nBye\n");
+}
