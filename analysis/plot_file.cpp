@@ -1,0 +1,83 @@
+#include "analysis/plot_file.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "model/model_files.h"
+#include "model/records.h"
+#include "platform/dos_files.h"
+#include "ui/console.h"
+
+std::array<double, 24> PlotElementValues(const ElementResults& r) {
+    std::array<double, 24> v;
+    for (int k = 0; k < 6; ++k) {
+        v[2 * k] = r.loads.endI[k];
+        v[2 * k + 1] = r.loads.endJ[k];
+        v[12 + 2 * k] = r.stresses.endI[k];
+        v[12 + 2 * k + 1] = r.stresses.endJ[k];
+    }
+    return v;
+}
+
+int64_t PlotFileLength(int nodes, int elements) { return 8 * (6 * int64_t(nodes) + 24 * int64_t(elements)); }
+
+ResultExtremes& PlotExtremes() {
+    static ResultExtremes extremes;
+    return extremes;
+}
+
+namespace {
+// Ties keep the earlier item.
+void Consider(Extreme& x, double v, int number) {
+    if (std::fabs(v) > std::fabs(x.value)) x = {v, number};
+}
+
+bool ReadValues(BinaryFile& f, double* out, int count) {
+    for (int k = 0; k < count; ++k) {
+        unsigned char b[8];
+        f.Read(b, 8);
+        CheckIO();
+        if (ErrorShown) return false;
+        uint64_t bits = 0;
+        for (int i = 7; i >= 0; --i) bits = bits << 8 | b[i];
+        std::memcpy(&out[k], &bits, 8);
+    }
+    return true;
+}
+}  // namespace
+
+bool ReadPlotFile() {
+    ResultExtremes& ex = PlotExtremes();
+    ex = ResultExtremes{};
+    ModelData& m = Model();
+    BinaryFile f;
+    f.Assign(CurrentFamily().plotPath);
+    f.Reset();
+    CheckIO();
+    if (ErrorShown) return false;
+    for (int n = 1; n <= m.nodeCount; ++n) {
+        double v[6];
+        if (!ReadValues(f, v, 6)) return false;
+        NodeRecord* node = m.nodes[n].get();
+        for (int d = 1; d <= 6; ++d) {
+            if (node && node->result) node->result->displacement[d] = v[d - 1];
+            Consider(ex.node[d], v[d - 1], n);
+        }
+    }
+    for (int e = 1; e <= m.elementCount; ++e) {
+        double v[24];
+        if (!ReadValues(f, v, 24)) return false;
+        ElementRecord* el = m.elements[e].get();
+        for (int k = 0; k < 12; ++k) {
+            if (el && el->result) {
+                el->result->load[k] = v[k];
+                el->result->stress[k] = v[12 + k];
+            }
+            Consider(ex.load[k / 2], v[k], e);
+            Consider(ex.stress[k / 2], v[12 + k], e);
+        }
+    }
+    f.Close();
+    CheckIO();
+    return !ErrorShown;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The plot results file (.Z3P): 64-bit little-endian reals, no header. Per node its
+// six displacements, then per element its 12 end loads and 12 stresses, each group
+// as six (end I, end J) pairs: axial, shear-Y, shear-Z, torsion, moment-Y, moment-Z.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "analysis/assembly.h"
+
+std::array<double, 24> PlotElementValues(const ElementResults& r);
+// Bytes of a complete file for a model of the given size.
+int64_t PlotFileLength(int nodes, int elements);
+
+// The signed value of largest magnitude and its node or element (0 when none).
+struct Extreme {
+    double value = 0;
+    int number = 0;
+};
+struct ResultExtremes {
+    std::array<Extreme, 7> node;    // [1..6] by direction
+    std::array<Extreme, 6> load;    // axial, shear-Y, shear-Z, torsion, moment-Y, moment-Z
+    std::array<Extreme, 6> stress;
+};
+// The extremes of the results last read, for the plot utility.
+ResultExtremes& PlotExtremes();
+
+// Reads the plot file of the current model family into the result blocks of Model()
+// (which must have been read with them) and sets PlotExtremes(). Every read is checked;
+// false after a shown error, with the values read so far kept.
+bool ReadPlotFile();

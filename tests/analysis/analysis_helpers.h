@@ -1,0 +1,40 @@
+#pragma once
+// Small models built in memory and analysed with the same steps as the batch run.
+#include <functional>
+#include <vector>
+
+#include "analysis/assembly.h"
+
+namespace testing_analysis {
+
+inline const Material Steel{2.9E7, 0.29, 6.5E-6, 0.28299};
+inline const Geometry Rect2x4{8.0, 7.324, 2.667, 10.667, 2.0, 1.0, 2.0};
+
+struct Built {
+    AnalysisModel m;
+    BandSystem s;
+    SolveResult result;
+};
+
+// Nodes, elements (material and geometry 1 unless set), then the load steps.
+inline void Analyse(Built& b, const std::vector<Triple>& nodes, const std::vector<RunElement>& elements,
+                    const std::function<void(Built&)>& temperatures,
+                    const std::function<void(Built&)>& loads) {
+    int lnd = 0;
+    for (const RunElement& e : elements) lnd = std::max(lnd, std::abs(e.nodeI - e.nodeJ));
+    SizeModel(b.m, int(nodes.size()), int(elements.size()), lnd);
+    for (size_t n = 0; n < nodes.size(); ++n) b.m.coords[n + 1] = nodes[n];
+    for (size_t e = 0; e < elements.size(); ++e) b.m.elements[e + 1] = elements[e];
+    if (b.m.materials[1].young == 0) b.m.materials[1] = Steel;
+    if (b.m.geometries[1].area == 0) b.m.geometries[1] = Rect2x4;
+    b.s.Allocate(6 * b.m.nodeCount, 6 * (lnd + 1));
+    if (temperatures) temperatures(b);
+    for (int e = 1; e <= b.m.elementCount; ++e) AssembleElement(b.s, b.m, e);
+    if (loads) loads(b);
+    b.result = Solve(b.s);
+}
+
+inline RunElement Beam(int i, int j, double angle = 0) { return {i, j, 1, 1, 1, angle}; }
+inline RunElement Truss(int i, int j) { return {i, j, 0, 1, 1, 0}; }
+
+}  // namespace testing_analysis
