@@ -56,13 +56,16 @@ void CheckIOGraphic() {
 namespace {
 
 // Waits up to `ms` milliseconds in short slices; true as soon as a key waits.
+// Reading the pointing device lets its queued events move on, so a key typed
+// behind them becomes visible to the key test.
 bool KeyWithin(int ms) {
     Backend& b = CurrentBackend();
-    for (int waited = 0; waited < ms; waited += 10) {
+    for (int waited = 0;; waited += 10) {
+        if (b.MouseAvailable()) b.ReadMouse();
         if (b.KeyPressed()) return true;
+        if (waited >= ms) return false;
         b.Delay(10);
     }
-    return b.KeyPressed();
 }
 
 }  // namespace

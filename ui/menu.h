@@ -57,7 +57,8 @@ struct CommandEntry {
 // Titles the menu window, lays the commands out in two columns (x = 10 and
 // inner width / 2 + 10), rows 10 pixels apart from y = 10, left column first
 // (entries 0..rows-1 left, the rest right), and reads the choice with
-// ShowCommandPrompt. A label left empty gives a hidden hot key (placed off screen).
+// ShowCommandPrompt. A label left empty gives a hidden hot key (placed off screen);
+// the menu text colour is set for the labels, the device foreground afterwards.
 int RunCommandMenu(const std::string& title, const std::vector<CommandEntry>& left,
                    const std::vector<CommandEntry>& right);
 // The same with one column at the given x (the MAIN menus).

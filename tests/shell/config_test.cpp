@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/config.h"
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values) s += char(v);
+    return s;
+}
+
+std::string TextField(const std::string& text) {
+    std::string s(80, '\0');
+    s[0] = char(text.size());
+    s.replace(1, text.size(), text);
+    return s;
+}
+
+TEST(ConfigRecordBytes, DefaultsAreLaidOutLittleEndian) {
+    std::string b = EncodeConfig(DefaultConfig("/opt/tavro/"));
+    ASSERT_EQ(b.size(), 336u);
+    const std::string minus25 = Bytes({0, 0, 0, 0, 0, 0, 0x39, 0xC0});
+    const std::string plus25 = Bytes({0, 0, 0, 0, 0, 0, 0x39, 0x40});
+    const std::string zero(8, '\0');
+    struct Field {
+        size_t offset;
+        std::string bytes;
+    } fields[] = {
+        {0, Bytes({0, 0, 0, 0})},                    // card: detect
+        {4, Bytes({1, 0, 0, 0})},                    // printer
+        {8, Bytes({1, 0, 0, 0})},                    // printer mode
+        {12, Bytes({1, 0, 0, 0})},                   // orientation
+        {16, Bytes({1, 0, 0, 0})},                   // port
+        {20, TextField("/opt/tavro/")},
+        {100, TextField("MATERIAL")},
+        {180, TextField("GEOMETRY")},
+        {260, minus25 + minus25 + minus25},
+        {284, plus25 + plus25 + plus25},
+        {308, zero + zero + zero},
+        {332, Bytes({0, 1, 0, 1})},                  // auto fit, auto I.D., auto info, load I.D.
+    };
+    for (const Field& f : fields)
+        EXPECT_EQ(b.substr(f.offset, f.bytes.size()), f.bytes) << "offset " << f.offset;
+}
+
+TEST(ConfigRecordBytes, RoundTripKeepsEveryField) {
+    ConfigRecord r;
+    r.card = 9;
+    r.printer = 12;
+    r.printerMode = 2;
+    r.orientation = 2;
+    r.port = 5;
+    r.fileDirectory = std::string(79, 'd');
+    r.materialName = "STEEL";
+    r.geometryName = "SECTIONS";
+    for (int i = 0; i < 3; ++i) {
+        r.viewMin[i] = -1.5 - i;
+        r.viewMax[i] = 1e300 * (i + 1) / 3;
+        r.viewAngles[i] = -35.264 * i;
+    }
+    r.autoFit = true;
+    r.autoId = false;
+    r.autoInfo = true;
+    r.loadId = false;
+    ConfigRecord back;
+    ASSERT_TRUE(DecodeConfig(EncodeConfig(r), back));
+    EXPECT_EQ(EncodeConfig(back), EncodeConfig(r));
+    EXPECT_EQ(back.fileDirectory, r.fileDirectory);
+    EXPECT_EQ(back.card, 9);
+    EXPECT_TRUE(back.autoFit);
+    EXPECT_FALSE(back.loadId);
+}
+
+TEST(ConfigRecordBytes, DecodingSurvivesOddBytes) {
+    ConfigRecord r;
+    EXPECT_FALSE(DecodeConfig(std::string(335, '\0'), r));  // short record
+    std::string b = EncodeConfig(DefaultConfig("/x/"));
+    b[20] = char(200);   // length beyond the field: cut to 79
+    b[332] = char(7);    // any non-zero byte is true
+    ASSERT_TRUE(DecodeConfig(b, r));
+    EXPECT_EQ(r.fileDirectory.size(), 79u);
+    EXPECT_TRUE(r.autoFit);
+    // Text beyond a field's length is not significant.
+    std::string c = EncodeConfig(DefaultConfig("/x/"));
+    c[150] = 'Z';
+    ASSERT_TRUE(DecodeConfig(c, r));
+    EXPECT_EQ(r.materialName, "MATERIAL");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "graphics/screen.h"
+#include "graphics/startup.h"
+#include "platform/dos_system.h"
+#include "platform/graph.h"
+#include "platform/raster.h"
+#include "tests/uigraph/fake_display.h"
+#include "ui/graphic_window.h"
+#include "ui/graphic_window_device.h"
+#include "ui/line_editor_graphics.h"
+#include "ui/menu.h"
+#include "ui/prompts.h"
+
+namespace {
+
+void Enter(std::vector<FakeEvent> events, bool mouse = false) {
+    setenv("TAVRO_HOME", TAVRO_TEST_BIN_DIR, 1);
+    MemReset(1 << 24);
+    UseDisplay(std::move(events), mouse);
+    UseMouse(mouse);
+    ResetOutputDevice();
+    int32_t setting = 9;
+    SelectDriver(setting);
+    ASSERT_TRUE(EnterGraphicsScreen("BANNER", "title", "", ""));
+}
+
+const std::vector<CommandEntry> LeftColumn = {{"Top"}, {"Front"}, {"VAngle"}, {"HardCopy", false}};
+const std::vector<CommandEntry> RightColumn = {{"Isometric"}, {"Right"}, {"", true, Key::AltV}};
+
+int Choose() { return RunCommandMenu("VIEW", LeftColumn, RightColumn); }
+
+TEST(CommandMenu, KeysAndClicksChooseCommands) {
+    // Client area of the menu window starts at (x1 + 1, y1 + 9 + 1).
+    int left = 438 + 1, top = 265 + 10;
+    int rightX = left + MenuWindow.innerWidth / 2 + 10;
+    struct Case {
+        const char* what;
+        std::vector<FakeEvent> events;
+        int letter;
+    } cases[] = {
+        {"hot letter", Keys({'f'}), 'F'},
+        {"disabled command", Keys({'h', 'v'}), 'V'},
+        {"Esc is not a command", Keys({Key::Esc, Key::Enter, 't'}), 'T'},
+        {"hidden hot key", Keys({Key::AltV}), Key::AltV},
+        {"click in the right column", {Left(rightX + 3, top + 22)}, 'R'},
+        {"click on a disabled label", {Left(left + 12, top + 43), Left(left + 11, top + 13)}, 'T'},
+    };
+    for (const Case& c : cases) {
+        Enter(c.events, true);
+        EXPECT_EQ(Choose(), c.letter) << c.what;
+        EXPECT_EQ(MenuWindow.title, "VIEW");
+        EXPECT_EQ(MessageWindow.title, "Message/Prompt/Input");
+        LeaveGraphicsScreen();
+    }
+}
+
+TEST(CommandMenu, KeyLetterIsHighlighted) {
+    Enter(Keys({'t'}));
+    Choose();
+    int left = 438 + 1, top = 265 + 10;
+    const UiColours& ui = CurrentUiColours();
+    // The bar behind the hot letter, and none behind the rest of the label.
+    EXPECT_EQ(ScreenRaster().At(left + 9, top + 9), ui.keyLetterBar);
+    EXPECT_EQ(ScreenRaster().At(left + 10 + 8 + 4, top + 9), 0);
+    // The disabled command has no bar.
+    EXPECT_EQ(ScreenRaster().At(left + 9, top + 30 + 9), 0);
+    LeaveGraphicsScreen();
+}
+
+TEST(GraphicEditor, CursorLeavesNothingBehind) {
+    // An edit that only accepts its default draws exactly the prompt and field.
+    Enter(Keys({Key::Right, Key::Ins, Key::Enter}));
+    ActivateMessageWindow(true);
+    std::string text = "10", result;
+    EditLineGraphic(5, 40, 14, "X,Y,Z > ", text, result, false);
+    EXPECT_EQ(result, "10");
+    Raster edited = ScreenRaster();
+    ActivateMessageWindow(true);
+    DrawText(5, 40, "X,Y,Z > ");
+    DrawText(5 + 8 * 8, 40, "10" + std::string(12, ' '));
+    EXPECT_EQ(edited.pixels, ScreenRaster().pixels);
+    LeaveGraphicsScreen();
+}
+
+TEST(GraphicEditor, PromptsTakeTheGraphicRenderer) {
+    Enter(Keys({'3', '*', '4', Key::Enter, 'y'}));
+    ActivateMessageWindow(true);
+    std::string text = "1";
+    int32_t value = 0;
+    AskWhole(GraphicRenderer(), 5, 20, 14, "Count > ", text, 1, 12, value);
+    EXPECT_EQ(value, 12);
+    EXPECT_EQ(text, "3*4");
+    char current = 'N';
+    EXPECT_EQ(AskKey(GraphicRenderer(), 5, 30, "Save (Y/N) > ", "YN", current), 'Y');
+    LeaveGraphicsScreen();
+}
+
+}  // namespace
