@@ -40,12 +40,12 @@ TEST(TextFileRead, NumbersSkipBlanksTabsAndLineEnds) {
 }
 
 TEST(TextFileRead, BadNumbersGive106AndEarlyEndGives100) {
-    struct { const char* text; bool whole; int code; } table[] = {
+    struct { std::string text; bool whole; int code; } table[] = {
         {"abc", false, 106},        {"1.5", true, 106},      {"12,5", false, 106},
         {"1E", false, 106},         {"--1", true, 106},      {"1e999", false, 106},
         {"99999999999", true, 106}, {"2147483648", true, 106}, {"-2147483648", true, 0},
         {"", true, 100},            {"  \r\n\t ", false, 100}, {"\x1a 5", true, 100},
-        {std::string(5000, '9').c_str(), true, 106},
+        {std::string(5000, '9'), true, 106},
         {"\x01", true, 106},
     };
     for (auto& t : table) {
