@@ -81,6 +81,10 @@ bool ReadEntries(TextFile& f, const TableKind& kind, bool withChecks, Store stor
             continue;
         }
         long n = f.ReadInt();
+        // Blanks after the last entry read as a final number 0, not as an error.
+        const int code = IOResult();
+        if (code == 100 && f.Eof()) break;
+        SetIOResult(code);
         if (Failed()) return false;
         double v[7] = {};
         for (int i = 0; i < kind.valueCount; ++i) {

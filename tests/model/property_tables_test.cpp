@@ -1,0 +1,118 @@
+#include "model_fixture.h"
+
+namespace {
+
+using PropertyTest = ModelTest;
+
+const char* const kMaterialHead =
+    "3D Beam Element Material Property Table\r\n"
+    "Mat.No.: Young's Modulus  Poisson's Ratio  Thermal Coeff.   Density     Comment\r\n";
+
+TEST_F(PropertyTest, DefaultFilesAreWrittenByteForByte) {
+    EnsureMaterialFile();
+    EnsureGeometryFile();
+    EXPECT_FALSE(ErrorShown);
+    EXPECT_EQ(ReadText(CurrentPropertyFiles().materialPath), ReadText(FixturePath("MATERIAL.PRO")));
+    EXPECT_EQ(ReadText(CurrentPropertyFiles().geometryPath), ReadText(FixturePath("GEOMETRY.PRO")));
+}
+
+TEST_F(PropertyTest, ExistingFileIsLeftAlone) {
+    WriteText(CurrentPropertyFiles().materialPath, "mine");
+    EnsureMaterialFile();
+    EXPECT_EQ(ReadText(CurrentPropertyFiles().materialPath), "mine");
+}
+
+TEST_F(PropertyTest, DefaultTablesReadBack) {
+    PutDefaultProperties();
+    ASSERT_TRUE(ReadMaterialTable(true));
+    ASSERT_TRUE(ReadGeometryTable(true));
+    Material steel = MaterialOf(1);
+    EXPECT_EQ(steel.young, 2.9e7);
+    EXPECT_EQ(steel.poisson, 0.29);
+    EXPECT_EQ(steel.thermal, 6.5e-6);
+    EXPECT_EQ(steel.density, 0.28299);
+    EXPECT_EQ(MaterialComment(1), "Steel");
+    EXPECT_EQ(GeometryComment(3), "2x2x1/4 tube");
+    EXPECT_EQ(GeometryOf(5).recoveryT, 0.866);
+    EXPECT_TRUE(GeometryDefined(5));
+    EXPECT_FALSE(MaterialDefined(6));
+    EXPECT_FALSE(MaterialDefined(0));
+    EXPECT_FALSE(MaterialDefined(256));
+}
+
+// Material lines after the headings, read with and without checks ("" = accepted).
+struct LineCase {
+    const char* name;
+    std::string lines;
+    const char* checked;
+    const char* unchecked;
+};
+
+TEST_F(PropertyTest, MaterialLinesWithAndWithoutChecks) {
+    const LineCase cases[] = {
+        {"poisson zero", " 1 2.9E7 0 6.5E-6 0.28 Steel\r\n", "Invalid specification of material property ", ""},
+        {"number 256", " 256 1 1 1 1 x\r\n", "Material number must be (1-255) ", ""},
+        {"number -1", " -1 1 1 1 1 x\r\n", "Material number must be (1-255) ", ""},
+        {"number 0 ignored", " 0 0 0 0 0 nothing\r\n 2 1 2 3 4 ok\r\n", "", ""},
+        {"bad number", " 2 1 x 3 4 ok\r\n", "Invalid numeric format", "Invalid numeric format"},
+        {"truncated line", " 2 1 2", "Disk read error", "Disk read error"},
+    };
+    for (const LineCase& c : cases) {
+        for (bool checks : {true, false}) {
+            Clean();
+            WriteText(CurrentPropertyFiles().materialPath, kMaterialHead + c.lines);
+            const std::string want = checks ? c.checked : c.unchecked;
+            const std::string label = std::string(c.name) + (checks ? " checked" : " unchecked");
+            EXPECT_EQ(ReadMaterialTable(checks), want.empty()) << label;
+            if (!want.empty()) {
+                EXPECT_EQ(ErrorLine(), Shown(want)) << label;
+            }
+            ASSERT_NE(Materials(), nullptr);
+            // Nothing outside 1 to 255 is stored, and number 0 stays empty.
+            EXPECT_FALSE(MaterialDefined(0)) << label;
+            EXPECT_FALSE(MaterialDefined(1)) << label;
+        }
+    }
+}
+
+TEST_F(PropertyTest, LaterLineWinsAndCommentIsCut) {
+    WriteText(CurrentPropertyFiles().materialPath,
+              std::string(kMaterialHead) + " 3 1 1 1 1 first\r\n" +
+                  " 3\t2  2 2 2   A comment that runs on well past thirty characters\n\n\n");
+    ASSERT_TRUE(ReadMaterialTable(true));
+    EXPECT_EQ(MaterialOf(3).young, 2);
+    // 30 characters after the last value, then the leading blanks go.
+    EXPECT_EQ(MaterialComment(3), "A comment that runs on well");
+}
+
+TEST_F(PropertyTest, HeadingsOnlyGiveAnEmptyTable) {
+    WriteText(CurrentPropertyFiles().materialPath, std::string(kMaterialHead) + "   \r\n");
+    ASSERT_TRUE(ReadMaterialTable(true));
+    for (int n = 1; n <= 255; ++n) ASSERT_FALSE(MaterialDefined(n));
+}
+
+TEST_F(PropertyTest, GeometryChecksUseTheirOwnWords) {
+    WriteText(CurrentPropertyFiles().geometryPath,
+              "t\r\nh\r\n 4 1 1 1 1 1 1 0 shaft\r\n");
+    EXPECT_FALSE(ReadGeometryTable(true));
+    EXPECT_EQ(ErrorLine(), Shown("Invalid specification of geometry property "));
+    Clean();
+    WriteText(CurrentPropertyFiles().geometryPath, "t\r\nh\r\n 300 1 1 1 1 1 1 1 x\r\n");
+    EXPECT_FALSE(ReadGeometryTable(true));
+    EXPECT_EQ(ErrorLine(), Shown("Geometry number must be (1-255) "));
+}
+
+TEST_F(PropertyTest, MissingFileIsReported) {
+    EXPECT_FALSE(ReadMaterialTable(false));
+    EXPECT_EQ(ErrorLine(), Shown("File not found"));
+    EXPECT_EQ(Materials(), nullptr);
+}
+
+TEST_F(PropertyTest, TablesComeFromTheMemoryBudget) {
+    PutDefaultProperties();
+    MemReset(sizeof(MaterialTable) - 1);
+    EXPECT_FALSE(ReadMaterialTable(true));
+    EXPECT_EQ(ErrorLine(), Shown("Not enough memory for operation!"));
+}
+
+}  // namespace
