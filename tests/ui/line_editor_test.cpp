@@ -12,7 +12,7 @@ struct Outcome {
     bool insert;
     EditAction action;
 };
-Outcome Run(const std::string& initial, int width, const std::vector<int>& keys, bool upper = false) {
+Outcome Edit(const std::string& initial, int width, const std::vector<int>& keys, bool upper = false) {
     LineEditor ed(initial, width, upper);
     EditAction a = EditAction::Continue;
     for (int k : keys) {
@@ -51,17 +51,17 @@ TEST(LineEditor, KeySequences) {
         {"upper", "", 10, {'a', 'b', '1'}, "AB1", 4},
     };
     for (const Case& c : cases) {
-        Outcome o = Run(c.initial, c.width, c.keys, std::string(c.name) == "upper");
+        Outcome o = Edit(c.initial, c.width, c.keys, std::string(c.name) == "upper");
         EXPECT_EQ(o.buffer, c.buffer) << c.name;
         EXPECT_EQ(o.cursor, c.cursor) << c.name;
     }
 }
 
 TEST(LineEditor, InsertModeTogglesAndEscReports) {
-    EXPECT_FALSE(Run("x", 5, {Key::Ins}).insert);
-    EXPECT_TRUE(Run("x", 5, {Key::Ins, Key::Ins}).insert);
-    EXPECT_EQ(Run("x", 5, {'a', Key::Esc, 'b'}).action, EditAction::Esc);
-    EXPECT_EQ(Run("x", 5, {Key::Enter}).action, EditAction::Enter);
+    EXPECT_FALSE(Edit("x", 5, {Key::Ins}).insert);
+    EXPECT_TRUE(Edit("x", 5, {Key::Ins, Key::Ins}).insert);
+    EXPECT_EQ(Edit("x", 5, {'a', Key::Esc, 'b'}).action, EditAction::Esc);
+    EXPECT_EQ(Edit("x", 5, {Key::Enter}).action, EditAction::Enter);
 }
 
 TEST(LineEditor, ScrollingView) {
