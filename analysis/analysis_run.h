@@ -1,0 +1,20 @@
+#pragma once
+// The analysis run shared by the interactive program and the batch solver: the RUN
+// ANALYSIS screen, verification, the four output questions, the build of the banded
+// system, the solution and the results, written to the report and the plot results
+// file of the current model family as they are computed.
+
+struct AnalysisOutcome {
+    bool verified = false;   // the property tables are loaded: the caller releases them
+    bool failed = false;     // an error was reported, or the run was abandoned
+    bool abandoned = false;  // Esc at one of the output questions
+    bool userEsc = false;    // the user's own Esc, at a question or while working
+};
+
+// Takes the model family from CurrentFamily() and the property files from
+// CurrentPropertyFiles(). The solver workspace is released before it returns.
+AnalysisOutcome RunAnalysis();
+
+// Exit code of the batch solver for an outcome: 0 success or the user's Esc,
+// 2 when the run stopped with a reported error.
+int AnalysisExitCode(const AnalysisOutcome& outcome);
