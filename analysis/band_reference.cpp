@@ -5,8 +5,10 @@ ReferenceBand ToReference(const BandSystem& s) {
     b.neq = s.Neq();
     b.bw = s.Bw();
     b.offs.assign(size_t(b.bw) + 1, 0);
-    for (int m = 2; m <= b.bw; ++m) b.offs[m] = b.offs[m - 1] + (b.neq - m + 2);
-    b.B = b.offs[b.bw] + (b.neq - b.bw + 1);
+    // A band wider than the matrix keeps only the diagonals that exist.
+    auto length = [&b](int m) { return m <= b.neq ? int64_t(b.neq - m + 1) : 0; };
+    for (int m = 2; m <= b.bw; ++m) b.offs[m] = b.offs[m - 1] + length(m - 1);
+    b.B = b.offs[b.bw] + length(b.bw);
     b.w.assign(size_t(b.B + 2 * b.neq) + 1, 0.0);
     for (int r = 1; r <= b.neq; ++r) {
         for (int c = r; c <= b.neq && c < r + b.bw; ++c) b.K(r, c) = s.K(r, c);

@@ -1,5 +1,7 @@
 #pragma once
 // Small models built in memory and analysed with the same steps as the batch run.
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 

@@ -33,7 +33,7 @@ TEST(Validation, CantileverUnderTipForcesAndMoment) {
     ExpectRel(r.loads.endI[1], -P);
     ExpectRel(r.loads.endJ[1], P);
     ExpectRel(r.loads.endI[5], -P * L - M);
-    EXPECT_NEAR(r.loads.endJ[5], -M, 1E-6);
+    EXPECT_NEAR(r.loads.endJ[5], M, 1E-6);
     ExpectRel(r.stresses.endI[5], -r.loads.endI[5] * Rect2x4.recoveryY / Iz);
 }
 
