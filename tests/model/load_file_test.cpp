@@ -91,7 +91,7 @@ TEST_F(LoadFileTest, EmptyLoadCaseStillHasEveryHeading) {
         "\r\n";
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
-    EXPECT_EQ(text.substr(0, 50), "NONE\r\n\r\n   0          TOTAL NUMBER OF CONSTRAINTS\r\n");
+    EXPECT_EQ(text.substr(0, 51), "NONE\r\n\r\n   0          TOTAL NUMBER OF CONSTRAINTS\r\n");
 }
 
 TEST_F(LoadFileTest, ConstraintCodes) {
@@ -180,6 +180,7 @@ TEST_F(LoadFileTest, CheckedReadRefusesNumbersOutsideTheModel) {
     PutLoad(OneSection(0, 1, "   9  5.0\r\n"));
     EXPECT_FALSE(ReadLoadFile(true));
     EXPECT_EQ(ErrorLine(), Shown("Ele. 9. Element number must be (1-4)! "));
+    Screen().Clear();
     PutLoad(OneSection(5, 1, "   0  5.0  1\r\n"));
     EXPECT_FALSE(ReadLoadFile(true));
     EXPECT_EQ(ErrorLine(), Shown("Node 0. Node number must be (1-5)! "));

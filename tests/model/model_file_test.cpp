@@ -56,8 +56,8 @@ TEST_F(ModelFileTest, NumberAidOnEveryTenthAndLastLine) {
     EXPECT_NE(text.find(" 1.0000E+01   0.0000E+00   0.0000E+00      10\r\n"), std::string::npos);
     EXPECT_NE(text.find(" 1.1000E+01   0.0000E+00   0.0000E+00      11\r\n"), std::string::npos);
     // No elements: the heading and the closing empty line remain.
-    EXPECT_EQ(text.substr(text.size() - 64),
-              "\r\n\r\nTYPE   ELEMENT NODES   ROTATION ANGLE   MATERIAL   GEOMETRY\r\n\r\n");
+    const std::string tail = "      11\r\n\r\nTYPE   ELEMENT NODES   ROTATION ANGLE   MATERIAL   GEOMETRY\r\n\r\n";
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
 
 TEST_F(ModelFileTest, TabsSeveralBlanksAndBareLineEndsReadTheSame) {

@@ -49,7 +49,7 @@ TEST_F(VerifyTest, EveryCheckStopsWithItsMessage) {
     const Fault faults[] = {
         {"Material number must be (1-255) ", m, okLoad, std::string(kMatHead) + "256 1 1 1 1\n"},
         {"Invalid specification of material property ", m, okLoad, std::string(kMatHead) + "1 2.9E7 0 1 1 x\n"},
-        {"Geometry number must be (1-255) ", m, okLoad, "", std::string(kMatHead) + "0 0\n-4 1 1 1 1 1 1 1\n"},
+        {"Geometry number must be (1-255) ", m, okLoad, "", std::string(kMatHead) + "0 0 0 0 0 0 0 0 none\n-4 1 1 1 1 1 1 1\n"},
         {"Invalid specification of geometry property ", m, okLoad, "", std::string(kMatHead) + "1 1 1 1 1 0 1 1\n"},
         {"Number of nodes is zero!", ModelText("", ""), okLoad},
         {"Maximum number of nodes is 600!", "T\n\n601\n1\n1\n", okLoad},

@@ -1,0 +1,72 @@
+#pragma once
+// Shared by the model-side fuzz targets: a private scratch directory, a silent
+// error display, and a generous memory budget.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "model/model_files.h"
+#include "model/property_tables.h"
+#include "model/records.h"
+#include "platform/dos_files.h"
+#include "platform/dos_system.h"
+#include "ui/console.h"
+
+namespace fuzzmodel {
+
+inline void Silent(const std::string&) {}
+
+inline const std::string& ScratchDir() {
+    static const std::string dir = [] {
+        char tmpl[] = "/tmp/tavro-fuzz-model-XXXXXX";
+        const char* d = mkdtemp(tmpl);
+        return std::string(d ? d : "/tmp") + "/";
+    }();
+    return dir;
+}
+
+inline void Setup() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    SetErrorDisplay(Silent);
+    MemReset(256u << 20);
+    const std::string& d = ScratchDir();
+    CurrentPropertyFiles() = {d + "MATERIAL.PRO", d + "GEOMETRY.PRO"};
+    WriteFileAtomically(CurrentPropertyFiles().materialPath, DefaultMaterialFileText());
+    WriteFileAtomically(CurrentPropertyFiles().geometryPath, DefaultGeometryFileText());
+    ModelFamily& f = CurrentFamily();
+    f.modelPath = d + "F.Z3E";
+    f.loadPath = d + "F.Z3L";
+    f.modelExists = f.loadExists = true;
+    IOResult();
+}
+
+inline void Put(const std::string& path, const uint8_t* data, size_t size) {
+    WriteFileAtomically(path, std::string(reinterpret_cast<const char*>(data), size));
+    IOResult();
+}
+
+// The reader's promise: every element names existing nodes and fits the band.
+inline void CheckModelInvariant() {
+    const ModelData& m = Model();
+    const int last = m.modelComplete ? m.elementCount : m.elementsCreated;
+    for (int e = 1; e <= last; ++e) {
+        const ElementRecord* el = m.elements[e].get();
+        if (!el) continue;
+        if (el->nodeI < 1 || el->nodeI > m.nodeCount || el->nodeJ < 1 || el->nodeJ > m.nodeCount) std::abort();
+        if (!m.nodes[el->nodeI] || !m.nodes[el->nodeJ]) std::abort();
+    }
+    if (m.modelComplete && LargestNodeDifference() > m.largestNodeDifference) std::abort();
+}
+
+inline void Reset() {
+    ReleaseAll(true, true);
+    ErrorShown = false;
+    IOResult();
+}
+
+}  // namespace fuzzmodel
