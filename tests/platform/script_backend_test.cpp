@@ -2,6 +2,7 @@
 
 #include "platform/backend_script.h"
 #include "platform/keys.h"
+#include "platform/raster.h"
 #include "platform/text_screen.h"
 #include "tests/platform/temp_dir.h"
 
@@ -158,4 +159,36 @@ TEST(ScriptBackend, SnapsAreTakenWhenTheProgramAsksForInput) {
     EXPECT_EQ(second.substr(second.size() - 81), std::string(79, ' ') + "E\n");
     EXPECT_EQ(d.Get("third.attr").substr(24 * 161 + 156), "0784\n");
     EXPECT_EQ(ended.code, -1);
+}
+
+TEST(ScriptBackend, GraphicsSnapIsAPng) {
+    TempDir d;
+    Ended ended;
+    ScriptBackend b(Parse("<snap plot> x"), d.path, ended.Fn());
+    b.SetGraphicsMode(true);
+    ScreenRaster().Resize(8, 4);
+    ScreenRaster().At(3, 2) = 14;
+    EXPECT_EQ(b.ReadKey(), 'x');
+    std::string png = d.Get("plot.png");
+    ASSERT_GE(png.size(), 8u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_FALSE(std::filesystem::exists(d / "plot.txt"));
+}
+
+TEST(ScriptBackendDeathTest, UsedUpScriptEndsTheProgramWith99) {
+    TempDir d;
+    d.Put("keys.txt", "a <snap last>");
+    EXPECT_EXIT(
+        {
+            setenv("TAVRO_DISPLAY", "script", 1);
+            setenv("TAVRO_SCRIPT", (d / "keys.txt").c_str(), 1);
+            setenv("TAVRO_SNAPDIR", d.path.c_str(), 1);
+            InstallBackend(nullptr);
+            Backend& b = CurrentBackend();
+            if (b.Kind() != BackendKind::Script || b.ReadKey() != 'a') std::exit(1);
+            b.ReadKey();
+            std::exit(2);
+        },
+        ::testing::ExitedWithCode(99), "");
+    EXPECT_TRUE(std::filesystem::exists(d / "last.txt"));
 }

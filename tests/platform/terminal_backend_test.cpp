@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform/backend_terminal.h"
@@ -119,4 +123,62 @@ TEST(TerminalBackend, PipedInputAndPlainDumps) {
     close(out);
     close(fds[0]);
     EXPECT_EQ(d.Get("out.txt"), "Model name >\n----\nModel name > X\n----\nBye\n");
+}
+
+namespace {
+// Everything the backend wrote to the terminal so far.
+std::string Drain(int master) {
+    std::string out;
+    char buf[4096];
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 20) <= 0) break;
+        ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        out.append(buf, size_t(n));
+    }
+    return out;
+}
+}  // namespace
+
+TEST(TerminalBackend, RawModeAlternateScreenAndRestore) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    winsize ws{25, 80, 0, 0};
+    ioctl(slave, TIOCSWINSZ, &ws);
+    auto b = MakeTerminalBackend(slave, slave);
+    termios t;
+    tcgetattr(slave, &t);
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
+    TextScreen& s = Screen();
+    s.attr = 0x07;
+    s.Clear();
+    s.Write("Hello");
+    s.cursorStart = 0;
+    s.cursorEnd = 13;
+    b->Present();
+    std::string first = Drain(master);
+    EXPECT_NE(first.find("\x1b[?1049h"), std::string::npos);
+    EXPECT_NE(first.find("Hello"), std::string::npos);
+    EXPECT_NE(first.find("\x1b[1 q"), std::string::npos);  // block cursor
+    s.cursorX = 1;
+    s.Write("J");
+    b->Present();
+    std::string second = Drain(master);
+    EXPECT_NE(second.find("\x1b[1;1H\x1b[0;37;40mJ"), std::string::npos);
+    EXPECT_EQ(second.find("ello"), std::string::npos);  // unchanged cells are not sent again
+
+    ASSERT_EQ(write(master, "\x1b[1;5H", 6), 6);
+    EXPECT_EQ(b->ReadKey(), Key::CtrlHome);
+    ASSERT_EQ(write(master, "\x1b", 1), 1);
+    EXPECT_EQ(b->ReadKey(), Key::Esc);  // alone for a moment: Esc
+    ASSERT_EQ(write(master, "\x1bx", 2), 2);
+    EXPECT_EQ(b->ReadKey(), Key::AltX);
+    EXPECT_FALSE(b->KeyPressed());
+    b->Shutdown();
+    EXPECT_NE(Drain(master).find("\x1b[?1049l"), std::string::npos);
+    tcgetattr(slave, &t);
+    EXPECT_NE(t.c_lflag & ICANON, 0u);
+    close(master);
+    close(slave);
 }
