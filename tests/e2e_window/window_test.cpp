@@ -1,0 +1,277 @@
+// The real window backend under a virtual X display: start tavro, type keys
+// with xdotool, capture the screen and check that the model utility shows the
+// expected picture. Skips only when the X tools cannot be installed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+bool HaveTool(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool ToolsPresent() { return HaveTool("Xvfb") && HaveTool("xdotool") && HaveTool("import"); }
+
+// Installs the X tools when they are missing; false when they cannot be had.
+bool EnsureTools() {
+    if (ToolsPresent()) return true;
+    const std::string script = std::string(TAVRO_TEST_SOURCE_DIR) + "/scripts/install-deps";
+    std::system(("timeout 600 " + script + " >/dev/null 2>&1 </dev/null").c_str());
+    return ToolsPresent();
+}
+
+struct Process {
+    pid_t pid = -1;
+    ~Process() { Stop(); }
+    void Stop() {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    // Exit code once it ended within `seconds`, -1 otherwise.
+    int Wait(int seconds) {
+        const auto end = Clock::now() + std::chrono::seconds(seconds);
+        int status = 0;
+        while (pid > 0 && Clock::now() < end) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+};
+
+// Starts Xvfb on a free display; returns the display number or -1.
+int StartXvfb(Process& x) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    x.pid = fork();
+    if (x.pid == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        freopen("/dev/null", "w", stderr);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+               "-nolisten", "tcp", (char*)nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    const auto end = Clock::now() + std::chrono::seconds(15);
+    char c;
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    while (Clock::now() < end) {
+        const ssize_t n = read(fds[0], &c, 1);
+        if (n == 1) {
+            if (c == '\n') break;
+            number += c;
+        } else if (n == 0) {
+            break;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    close(fds[0]);
+    return number.empty() ? -1 : std::stoi(number);
+}
+
+struct Capture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    bool Is(int x, int y, int r, int g, int b) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return false;
+        const uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
+        return p[0] == r && p[1] == g && p[2] == b;
+    }
+};
+
+Capture CaptureRoot(int display) {
+    Capture cap;
+    const std::string cmd =
+        "timeout 10 import -display :" + std::to_string(display) + " -window root ppm:- 2>/dev/null";
+    FILE* f = popen(cmd.c_str(), "r");
+    if (!f) return cap;
+    int maxval = 0;
+    if (std::fscanf(f, "P6 %d %d %d", &cap.width, &cap.height, &maxval) == 3 && maxval == 255) {
+        std::fgetc(f);
+        cap.rgb.resize(size_t(cap.width) * cap.height * 3);
+        if (std::fread(cap.rgb.data(), 1, cap.rgb.size(), f) != cap.rgb.size()) cap.width = 0;
+    } else {
+        cap.width = 0;
+    }
+    pclose(f);
+    return cap;
+}
+
+// Where the emulated 640 x 480 screen lies in the capture: the title bar's
+// first row is magenta from end to end.
+struct Placement {
+    int ox = -1, oy = -1, scale = 0;
+};
+Placement FindScreen(const Capture& cap) {
+    Placement p;
+    for (int y = 0; y < cap.height && p.ox < 0; ++y)
+        for (int x = 0; x < cap.width; ++x)
+            if (cap.Is(x, y, 170, 0, 170)) {
+                p.ox = x;
+                p.oy = y;
+                break;
+            }
+    if (p.ox < 0) return p;
+    int x = p.ox;
+    while (cap.Is(x, p.oy, 170, 0, 170)) ++x;
+    const int run = x - p.ox;
+    if (run % 640 == 0) p.scale = run / 640;
+    return p;
+}
+
+// The colour of raster pixel (x, y) matches palette colour rgb.
+bool PixelIs(const Capture& cap, const Placement& p, int x, int y, int r, int g, int b) {
+    const int s = p.scale;
+    return cap.Is(p.ox + x * s + s / 2, p.oy + y * s + s / 2, r, g, b);
+}
+
+bool Xdotool(int display, const std::string& args) {
+    const std::string cmd = "DISPLAY=:" + std::to_string(display) + " timeout 10 xdotool " + args +
+                            " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+const char* SquareModel =
+    "SQUARE FRAME\r\n\r\n"
+    "   4          TOTAL NUMBER OF NODES\r\n"
+    "   4          TOTAL NUMBER OF ELEMENTS\r\n"
+    "   3          LARGEST DIFFERENCE BETWEEN 2 NODES\r\n\r\n"
+    "X/Y/Z COORDINATES OF NODES\r\n"
+    " 5.0000E+00   5.0000E+00   0.0000E+00\r\n"
+    " 1.5000E+01   5.0000E+00   0.0000E+00\r\n"
+    " 1.5000E+01   1.5000E+01   0.0000E+00\r\n"
+    " 5.0000E+00   1.5000E+01   0.0000E+00       4\r\n\r\n"
+    "TYPE   ELEMENT NODES   ROTATION ANGLE   MATERIAL   GEOMETRY\r\n"
+    " 1        1     2      0.0000E+00         1          1\r\n"
+    " 1        2     3      0.0000E+00         1          1\r\n"
+    " 1        3     4      0.0000E+00         1          1\r\n"
+    " 1        4     1      0.0000E+00         1          1       4\r\n\r\n";
+
+// Raster pixel of a model point in the fitted top view (client area at (1, 21),
+// 433 x 457 pixels; box of nodes and origin 0..15 with 8 % margin).
+void TopViewPixel(double x, double y, int& px, int& py) {
+    const double W = 433, H = 457, m = 0.08, d = 15;
+    const double x0 = -m * d, x1 = d + m * d;
+    const double e = ((2 * m * d + d) / (W / H) - d) * 0.5;
+    const double s = (x1 - x0) / W;
+    px = 1 + int(std::lround((x - x0) / s));
+    py = 21 + int(std::lround((d + e - y) / s));
+}
+
+bool ModelScreenShown(const Capture& cap, Placement& p) {
+    p = FindScreen(cap);
+    if (p.scale == 0) return false;
+    int px, py;
+    TopViewPixel(15, 15, px, py);
+    return PixelIs(cap, p, px - 1, py - 1, 85, 255, 85);
+}
+
+class WindowBackend : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "tavro-win-XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
+        std::error_code ec;
+        fs::copy_file(fs::path(TAVRO_TEST_BIN_DIR) / "LITT.CHR", dir / "LITT.CHR", ec);
+        std::ofstream(dir / "SQUARE.Z3E", std::ios::binary) << SquareModel;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+TEST_F(WindowBackend, ModelUtilityScreenInARealWindow) {
+    if (!EnsureTools()) GTEST_SKIP() << "Xvfb, xdotool or imagemagick cannot be installed";
+    Process xvfb;
+    const int display = StartXvfb(xvfb);
+    ASSERT_GE(display, 0) << "Xvfb did not start";
+
+    Process tavro;
+    tavro.pid = fork();
+    if (tavro.pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(120);
+        setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
+        setenv("TAVRO_DISPLAY", "window", 1);
+        setenv("TAVRO_HOME", dir.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        freopen("/dev/null", "r", stdin);
+        freopen((dir / "out.txt").c_str(), "w", stdout);
+        freopen((dir / "err.txt").c_str(), "w", stderr);
+        const std::string exe = std::string(TAVRO_TEST_BIN_DIR) + "/tavro";
+        execl(exe.c_str(), exe.c_str(), "M=N", (char*)nullptr);
+        _exit(121);
+    }
+
+    // The window appears; give it the keyboard.
+    const std::string pid = std::to_string(tavro.pid);
+    bool found = false;
+    for (auto end = Clock::now() + std::chrono::seconds(20); !found && Clock::now() < end;) {
+        found = Xdotool(display, "search --pid " + pid + " windowfocus");
+        if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_TRUE(found) << "no tavro window";
+
+    // Agree, retrieve SQUARE, model utility.
+    ASSERT_TRUE(Xdotool(display, "key --delay 150 a c"));
+    ASSERT_TRUE(Xdotool(display, "type --delay 80 SQUARE"));
+    ASSERT_TRUE(Xdotool(display, "key --delay 150 Return m"));
+
+    Capture cap;
+    Placement place;
+    bool shown = false;
+    for (auto end = Clock::now() + std::chrono::seconds(30); !shown && Clock::now() < end;) {
+        cap = CaptureRoot(display);
+        shown = cap.width > 0 && ModelScreenShown(cap, place);
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    ASSERT_TRUE(shown) << "the model utility screen did not appear";
+
+    // Frames in white, node marks in light green, element lines in green.
+    EXPECT_TRUE(PixelIs(cap, place, 0, 300, 255, 255, 255));
+    EXPECT_TRUE(PixelIs(cap, place, 435, 300, 255, 255, 255));
+    EXPECT_TRUE(PixelIs(cap, place, 438, 150, 255, 255, 255));
+    EXPECT_TRUE(PixelIs(cap, place, 438, 400, 255, 255, 255));
+    const double pts[4][2] = {{5, 5}, {15, 5}, {15, 15}, {5, 15}};
+    for (const auto& pt : pts) {
+        int px, py;
+        TopViewPixel(pt[0], pt[1], px, py);
+        EXPECT_TRUE(PixelIs(cap, place, px - 1, py - 1, 85, 255, 85)) << pt[0] << "," << pt[1];
+        EXPECT_TRUE(PixelIs(cap, place, px + 1, py + 1, 85, 255, 85)) << pt[0] << "," << pt[1];
+    }
+    int ax, ay, bx, by;
+    TopViewPixel(5, 5, ax, ay);
+    TopViewPixel(15, 5, bx, by);
+    EXPECT_TRUE(PixelIs(cap, place, (ax + bx) / 2, ay, 0, 170, 0));
+
+    // Quit the utility without saving, then the menus; the program ends.
+    ASSERT_TRUE(Xdotool(display, "key --delay 200 q n q q"));
+    EXPECT_EQ(tavro.Wait(20), 0);
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// A small model in the program's tables for the duration of one test.
+#include <initializer_list>
+
+#include "model/records.h"
+
+struct NodeXYZ { double x, y, z; };
+struct ElementDef { int i, j, type, material, geometry; double rotation; };
+
+inline void LoadModel(std::initializer_list<NodeXYZ> nodes,
+                      std::initializer_list<ElementDef> elements = {}) {
+    ReleaseAll(false, false);
+    ModelData& m = Model();
+    int n = 0;
+    for (const NodeXYZ& p : nodes) m.nodes[++n] = CreateNode(p.x, p.y, p.z, false, false);
+    int e = 0;
+    for (const ElementDef& d : elements)
+        m.elements[++e] = CreateElement(d.i, d.j, d.type, d.material, d.geometry, d.rotation,
+                                        false, false);
+    m.nodeCount = int16_t(n);
+    m.elementCount = int16_t(e);
+    m.nodesCreated = int16_t(n);
+    m.elementsCreated = int16_t(e);
+    m.modelComplete = true;
+}
+
+struct ModelGuard {
+    ~ModelGuard() {
+        ReleaseAll(false, false);
+        Model().nodeCount = Model().elementCount = 0;
+    }
+};
