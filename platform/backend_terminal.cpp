@@ -260,6 +260,8 @@ void OnFatalSignal(int sig) {
 }
 
 volatile sig_atomic_t g_resized = 0;
+constexpr long kEscAfterEndLimit = 10000;
+constexpr int kInputUsedUp = 99;  // as when a test script runs out
 void OnResize(int) { g_resized = 1; }
 
 class TerminalBackend : public Backend {
@@ -286,6 +288,7 @@ private:
     KeyDecoder decoder_;
     std::deque<int> keys_;
     bool eof_ = false;
+    long escAfterEnd_ = 0;
     bool started_ = false;
     bool finished_ = false;
     bool drawnOnce_ = false;
@@ -416,7 +419,16 @@ int TerminalBackend::ReadKey() {
     Present();
     if (!outTty_ && ScreenDump(Screen()) != lastDump_) Dump();
     while (keys_.empty()) {
-        if (eof_) return Key::Esc;  // end of input: every further wait is left with Esc
+        if (eof_) {
+            // End of input: every further wait is left with Esc. A program that keeps
+            // asking although Esc cannot end its prompt would hang, so it is stopped.
+            if (++escAfterEnd_ > kEscAfterEndLimit) {
+                const char msg[] = "input ended while the program still waits for keys\n";
+                if (write(2, msg, sizeof msg - 1) < 0) {}
+                EndProgram(kInputUsedUp);
+            }
+            return Key::Esc;
+        }
         Fill(-1);
     }
     int k = keys_.front();

@@ -182,3 +182,16 @@ TEST(TerminalBackend, RawModeAlternateScreenAndRestore) {
     close(master);
     close(slave);
 }
+
+TEST(TerminalBackendDeathTest, ProgramThatIgnoresEscAfterEndOfInputIsStopped) {
+    EXPECT_EXIT(
+        {
+            int fds[2];
+            if (pipe(fds) != 0) std::exit(1);
+            close(fds[1]);
+            int null = open("/dev/null", O_WRONLY);
+            InstallBackend(MakeTerminalBackend(fds[0], null));
+            for (;;) CurrentBackend().ReadKey();  // a prompt that does not take Esc
+        },
+        ::testing::ExitedWithCode(99), "input ended");
+}
