@@ -35,7 +35,7 @@ int Choose() { return RunCommandMenu("VIEW", LeftColumn, RightColumn); }
 TEST(CommandMenu, KeysAndClicksChooseCommands) {
     // Client area of the menu window starts at (x1 + 1, y1 + 9 + 1).
     int left = 438 + 1, top = 265 + 10;
-    int rightX = left + MenuWindow.innerWidth / 2 + 10;
+    int rightX = left + (639 - 438 - 2) / 2 + 10;
     struct Case {
         const char* what;
         std::vector<FakeEvent> events;
@@ -46,11 +46,12 @@ TEST(CommandMenu, KeysAndClicksChooseCommands) {
         {"Esc is not a command", Keys({Key::Esc, Key::Enter, 't'}), 'T'},
         {"hidden hot key", Keys({Key::AltV}), Key::AltV},
         {"click in the right column", {Left(rightX + 3, top + 22)}, 'R'},
-        {"click on a disabled label", {Left(left + 12, top + 43), Left(left + 11, top + 13)}, 'T'},
+        {"click on a disabled label", {Left(left + 12, top + 43), Released(0, 0), Left(left + 11, top + 13)}, 'T'},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Enter(c.events, true);
-        EXPECT_EQ(Choose(), c.letter) << c.what;
+        EXPECT_EQ(Choose(), c.letter);
         EXPECT_EQ(MenuWindow.title, "VIEW");
         EXPECT_EQ(MessageWindow.title, "Message/Prompt/Input");
         LeaveGraphicsScreen();

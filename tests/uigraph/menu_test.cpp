@@ -55,8 +55,8 @@ TEST(TextMenu, ItemsAndEchoAreDrawnAsOnScreen) {
     EXPECT_EQ(Screen().RowText(7).substr(29, 7), " A lpha");
     // The hot part is black on white; a disabled item shows plain white on black.
     EXPECT_EQ(Screen().cells[6][29].attr, 0x70);
-    EXPECT_EQ(Screen().cells[6][32].attr, 0x70);
-    EXPECT_EQ(Screen().cells[6][33].attr, 0x0F);
+    EXPECT_EQ(Screen().cells[6][31].attr, 0x70);
+    EXPECT_EQ(Screen().cells[6][32].attr, 0x0F);
     EXPECT_EQ(Screen().cells[8][29].attr, 0x0F);
     // The last key is echoed after the prompt; the invalid one was replaced.
     EXPECT_EQ(Screen().RowText(17).substr(27, 27), "Please select a command > C");
@@ -73,17 +73,18 @@ TEST(TextMenu, MouseClicks) {
         int letter;
     } cases[] = {
         {"click on an item", {Left(31, 11)}, false, false, 'C'},
-        {"click on a disabled item", {Left(31, 9), Left(36, 7)}, false, false, 'A'},
-        {"click beside the items", {Left(10, 7), Left(30, 7)}, false, false, 'A'},
+        {"click on a disabled item", {Left(31, 9), Released(31, 9), Left(36, 7)}, false, false, 'A'},
+        {"click beside the items", {Left(10, 7), Released(10, 7), Left(30, 7)}, false, false, 'A'},
         {"right button, Esc allowed", {Right(1, 1)}, true, false, Key::Esc},
-        {"right button, Esc refused", {Right(1, 1), Left(30, 11)}, false, false, 'C'},
+        {"right button, Esc refused", {Right(1, 1), Released(1, 1), Left(30, 11)}, false, false, 'C'},
         {"a key while polling", {K('c')}, false, false, 'C'},
         {"click anywhere", {Left(10, 3)}, false, true, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         UseDisplay(c.events, true);
         UseMouse(true);
-        EXPECT_EQ(RunThree(c.escAllowed, ' ', c.clickAnywhere), c.letter) << c.what;
+        EXPECT_EQ(RunThree(c.escAllowed, ' ', c.clickAnywhere), c.letter);
     }
     EXPECT_EQ(Mouse().lastX, 10);
     EXPECT_EQ(Mouse().lastY, 3);
