@@ -106,7 +106,9 @@ TEST(TavrocvtProgram, StarConvertsEveryModelFileAndRefusesTheNewLayout) {
     EXPECT_EQ(ReadBytes(d.File("frame.z3l")), "load file\r\n");
     EXPECT_EQ(ReadBytes(d.File("notes.txt")), "notes\r\n");
     EXPECT_TRUE(Has(r.output, "Elememt type must be 0/truss or 1/beam! . . . press any key"));
-    EXPECT_TRUE(Has(r.output, "    Converting file " + d.path.string() + "/NEW.Z3E"));
+    // The full directory is shown, cut at the screen's edge when it is long.
+    std::string shown = "    Converting file " + d.path.string() + "/NEW.Z3E";
+    EXPECT_TRUE(Has(r.output, shown.substr(0, 78))) << r.output;
     EXPECT_TRUE(Has(r.output, Totals(3, 2, 1))) << r.output;
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(d.path)) left.push_back(e.path().filename());
