@@ -143,7 +143,7 @@ std::string Drain(int master) {
 
 TEST(TerminalBackend, RawModeAlternateScreenAndRestore) {
     int master = -1, slave = -1;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) GTEST_SKIP() << "no pseudo-terminals here";
     winsize ws{25, 80, 0, 0};
     ioctl(slave, TIOCSWINSZ, &ws);
     auto b = MakeTerminalBackend(slave, slave);
