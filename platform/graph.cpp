@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "platform/dos_system.h"
@@ -105,11 +106,22 @@ bool FileExists(const std::string& path) {
     return f != nullptr;
 }
 
-// The stroked font from the start-up directory, else the share directory.
-int LoadSmallFont(const std::string& directory) {
+// The stroked font from the start-up directory, else the installed data files.
+// A TAVRO_HOME names the program directory; then the executable's own directory
+// does not stand in for it, so a font missing there is missing.
+std::string FindSmallFont(const std::string& directory) {
     std::string path = directory.empty() ? std::string(SmallFontFile)
                                          : directory + (directory.back() == '/' ? "" : "/") + SmallFontFile;
-    if (!FileExists(path)) path = FindDataFile(SmallFontFile);
+    if (FileExists(path)) return path;
+    const char* home = std::getenv("TAVRO_HOME");
+    if (!home || !*home) return FindDataFile(SmallFontFile);
+    for (const char* share : {"/usr/local/share/tavro/", "/usr/share/tavro/"})
+        if (FileExists(share + std::string(SmallFontFile))) return share + std::string(SmallFontFile);
+    return "";
+}
+
+int LoadSmallFont(const std::string& directory) {
+    std::string path = FindSmallFont(directory);
     S().lastFile = SmallFontFile;
     if (path.empty() || !FileExists(path)) return FontNotFound;
     auto font = std::make_unique<StrokeFont>();

@@ -1,0 +1,452 @@
+#include "platform/backend_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/font.h"
+#include "platform/keys.h"
+#include "platform/raster.h"
+#include "platform/text_screen.h"
+
+namespace {
+
+constexpr int CellW = 8, CellH = 16;
+constexpr int TextW = TextCols * CellW, TextH = TextRows * CellH;  // 640 x 400
+constexpr int BlinkMs = 267;        // text blink and cursor phase
+constexpr int PollPresentMs = 15;   // key tests redraw at most this often
+
+uint32_t Argb(int colour) {
+    const Rgb& c = PaletteRgb[colour & 15];
+    return 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+}
+
+// ---- key translation ----
+
+int Ext(int scan) { return (Key::Extended + scan) & 0xFF; }
+
+// Extended keys with their plain, Shift, Ctrl and Alt scan codes (0: none).
+struct ExtKey { SDL_Keycode sym; int plain, shift, ctrl, alt; };
+const ExtKey kExtKeys[] = {
+    {SDLK_UP, 72, 72, 141, 152},     {SDLK_DOWN, 80, 80, 145, 160},   {SDLK_LEFT, 75, 75, 115, 155},
+    {SDLK_RIGHT, 77, 77, 116, 157},  {SDLK_HOME, 71, 71, 119, 151},   {SDLK_END, 79, 79, 117, 159},
+    {SDLK_PAGEUP, 73, 73, 132, 153}, {SDLK_PAGEDOWN, 81, 81, 118, 161}, {SDLK_INSERT, 82, 82, 146, 162},
+    {SDLK_DELETE, 83, 83, 147, 163}, {SDLK_F1, 59, 84, 94, 104},      {SDLK_F2, 60, 85, 95, 105},
+    {SDLK_F3, 61, 86, 96, 106},      {SDLK_F4, 62, 87, 97, 107},      {SDLK_F5, 63, 88, 98, 108},
+    {SDLK_F6, 64, 89, 99, 109},      {SDLK_F7, 65, 90, 100, 110},     {SDLK_F8, 66, 91, 101, 111},
+    {SDLK_F9, 67, 92, 102, 112},     {SDLK_F10, 68, 93, 103, 113},
+};
+
+// The keypad's navigation keys while Num Lock is off.
+SDL_Keycode KeypadNavigation(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_KP_8: return SDLK_UP;
+    case SDLK_KP_2: return SDLK_DOWN;
+    case SDLK_KP_4: return SDLK_LEFT;
+    case SDLK_KP_6: return SDLK_RIGHT;
+    case SDLK_KP_7: return SDLK_HOME;
+    case SDLK_KP_1: return SDLK_END;
+    case SDLK_KP_9: return SDLK_PAGEUP;
+    case SDLK_KP_3: return SDLK_PAGEDOWN;
+    case SDLK_KP_0: return SDLK_INSERT;
+    case SDLK_KP_PERIOD: return SDLK_DELETE;
+    default: return sym;
+    }
+}
+
+// The key code of a key press, or -1 when the key is left to text input
+// (printable characters arrive as text, so keyboard layouts work).
+int TranslateKey(const SDL_Keysym& k) {
+    bool shift = k.mod & KMOD_SHIFT, ctrl = k.mod & KMOD_CTRL, alt = k.mod & KMOD_ALT;
+    SDL_Keycode sym = (k.mod & KMOD_NUM) ? k.sym : KeypadNavigation(k.sym);
+    for (const ExtKey& e : kExtKeys)
+        if (e.sym == sym) {
+            int scan = alt ? e.alt : ctrl ? e.ctrl : shift ? e.shift : e.plain;
+            return scan ? Ext(scan) : -1;
+        }
+    switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_ESCAPE: return Key::Esc;
+    case SDLK_BACKSPACE: return ctrl ? Key::CtrlBackspace : Key::Backspace;
+    case SDLK_TAB: return shift ? Key::ShiftTab : Key::Tab;
+    default: break;
+    }
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        char letter = char('A' + (sym - SDLK_a));
+        if (alt) return Key::AltOfLetter(letter);
+        if (ctrl) return sym - SDLK_a + 1;  // Ctrl-A is 1
+    }
+    if (alt && sym >= SDLK_1 && sym <= SDLK_9) return Ext(120 + int(sym - SDLK_1));
+    if (alt && sym == SDLK_0) return Ext(129);
+    return -1;
+}
+
+// ---- speaker ----
+
+// A square wave of the requested frequency while samples remain.
+struct Speaker {
+    SDL_AudioDeviceID device = 0;
+    int rate = 44100;
+    std::atomic<int> frequency{0};
+    std::atomic<int> remaining{0};
+    double phase = 0;
+
+    static void Fill(void* self, Uint8* stream, int len) {
+        auto* s = static_cast<Speaker*>(self);
+        auto* out = reinterpret_cast<int16_t*>(stream);
+        int n = len / int(sizeof(int16_t));
+        int f = s->frequency.load();
+        for (int i = 0; i < n; ++i) {
+            int16_t v = 0;
+            if (s->remaining.load() > 0 && f > 0) {
+                s->phase += double(f) / s->rate;
+                if (s->phase >= 1) s->phase -= 1;
+                v = s->phase < 0.5 ? 6000 : -6000;
+                s->remaining.fetch_sub(1);
+            }
+            out[i] = v;
+        }
+    }
+
+    // Without a sound device the tone is silent; the program never fails for it.
+    void Open() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+        }
+        SDL_AudioSpec want{}, have{};
+        want.freq = rate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        want.callback = &Speaker::Fill;
+        want.userdata = this;
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (device) SDL_PauseAudioDevice(device, 0);
+    }
+    void Close() {
+        if (device) SDL_CloseAudioDevice(device);
+        device = 0;
+    }
+    void Start(int f, int ms) {
+        frequency = f;
+        remaining = device ? int(int64_t(rate) * std::max(ms, 0) / 1000) : 0;
+    }
+};
+
+// ---- the backend ----
+
+class WindowBackend : public Backend {
+public:
+    bool Open();
+    ~WindowBackend() override { Shutdown(); }
+
+    BackendKind Kind() const override { return BackendKind::Window; }
+    void Present() override;
+    int ReadKey() override;
+    bool KeyPressed() override;
+    void Tone(int frequency, int milliseconds) override;
+    void Delay(int milliseconds) override;
+    bool MouseAvailable() const override { return true; }
+    MouseState ReadMouse() override;
+    void SetMousePosition(int x, int y) override;
+    void ShowMousePointer(bool on) override { SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE); }
+    bool GraphicsAvailable() const override { return true; }
+    void SetGraphicsMode(bool on) override;
+    void Shutdown() override;
+
+private:
+    void Pump();
+    void Handle(const SDL_Event& e);
+    void Render();
+    void RenderText(bool blinkOn);
+    void RenderRaster();
+    void WaitSlice(int ms);
+    SDL_Rect Placement() const;
+    int ImageW() const { return graphics_ ? std::max(ScreenRaster().width, 1) : TextW; }
+    int ImageH() const { return graphics_ ? std::max(ScreenRaster().height, 1) : TextH; }
+    int RowRepeat() const { return graphics_ && ScreenRaster().height <= 240 ? 2 : 1; }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* image_ = nullptr;  // the emulated screen at 1:1
+    Speaker speaker_;
+    std::deque<int> keys_;
+    bool dropText_ = false;  // the key press was translated; its text event is not a key
+    bool graphics_ = false;
+    bool dirty_ = true;
+    bool shownBlink_ = true;
+    Uint32 lastPresent_ = 0;
+    std::vector<TextCell> shownCells_;
+    TextScreen shownMeta_{};
+    std::vector<uint8_t> shownRaster_;
+    bool leftLatched_ = false, rightLatched_ = false;
+};
+
+// Starts at the largest whole scale that fits the desktop, unless
+// TAVRO_WINDOW_SCALE names one.
+int InitialScale() {
+    if (const char* s = std::getenv("TAVRO_WINDOW_SCALE")) {
+        int v = std::atoi(s);
+        if (v >= 1 && v <= 8) return v;
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    int scale = 1;
+    while (640 * (scale + 1) <= usable.w && 480 * (scale + 1) <= usable.h * 9 / 10 && scale < 4) ++scale;
+    return scale;
+}
+
+bool WindowBackend::Open() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    int scale = InitialScale();
+    window_ = SDL_CreateWindow("TAVRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, TextW * scale,
+                               TextH * scale, SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        SDL_Quit();
+        return false;
+    }
+    SDL_StartTextInput();
+    speaker_.Open();
+    Render();
+    return true;
+}
+
+void WindowBackend::Shutdown() {
+    if (!window_) return;
+    speaker_.Close();
+    if (image_) SDL_FreeSurface(image_);
+    image_ = nullptr;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_Quit();
+}
+
+SDL_Rect WindowBackend::Placement() const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    int w = ImageW(), h = ImageH() * RowRepeat();
+    int scale = std::max(1, std::min(ww / w, wh / h));
+    return {(ww - w * scale) / 2, (wh - h * scale) / 2, w * scale, h * scale};
+}
+
+void WindowBackend::RenderText(bool blinkOn) {
+    const TextScreen& scr = Screen();
+    auto* px = static_cast<uint32_t*>(image_->pixels);
+    int pitch = image_->pitch / 4;
+    for (int row = 0; row < TextRows; ++row)
+        for (int col = 0; col < TextCols; ++col) {
+            const TextCell& cell = scr.cells[row][col];
+            uint32_t bg = Argb((cell.attr >> 4) & 7);
+            bool hide = (cell.attr & 0x80) && !blinkOn;
+            uint32_t fg = hide ? bg : Argb(cell.attr & 15);
+            const uint8_t* g = Glyph8x16(cell.ch);
+            for (int y = 0; y < CellH; ++y) {
+                uint32_t* line = px + size_t(row * CellH + y) * pitch + col * CellW;
+                for (int x = 0; x < CellW; ++x) line[x] = (g[y] >> (7 - x)) & 1 ? fg : bg;
+            }
+        }
+    // The hardware cursor: its scan lines (of an 8-line cell) doubled, blinking.
+    if (scr.CursorHidden() || !blinkOn) return;
+    int cx = scr.cursorX - 1, cy = scr.cursorY - 1;
+    if (cx < 0 || cx >= TextCols || cy < 0 || cy >= TextRows) return;
+    uint32_t fg = Argb(scr.cells[cy][cx].attr & 15);
+    int first = std::clamp(scr.cursorStart & 7, 0, 7) * 2, last = std::clamp(scr.cursorEnd & 7, 0, 7) * 2 + 1;
+    for (int y = first; y <= last; ++y) {
+        uint32_t* line = px + size_t(cy * CellH + y) * pitch + cx * CellW;
+        for (int x = 0; x < CellW; ++x) line[x] = fg;
+    }
+}
+
+void WindowBackend::RenderRaster() {
+    const Raster& r = ScreenRaster();
+    auto* px = static_cast<uint32_t*>(image_->pixels);
+    int pitch = image_->pitch / 4, rep = RowRepeat();
+    uint32_t lut[16];
+    for (int i = 0; i < 16; ++i) lut[i] = Argb(i);
+    for (int y = 0; y < r.height; ++y)
+        for (int k = 0; k < rep; ++k) {
+            uint32_t* line = px + size_t(y * rep + k) * pitch;
+            const uint8_t* src = &r.pixels[size_t(y) * r.width];
+            for (int x = 0; x < r.width; ++x) line[x] = lut[src[x] & 15];
+        }
+}
+
+void WindowBackend::Render() {
+    if (!window_) return;
+    int w = ImageW(), h = ImageH() * RowRepeat();
+    if (!image_ || image_->w != w || image_->h != h) {
+        if (image_) SDL_FreeSurface(image_);
+        image_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!image_) return;
+    }
+    bool blinkOn = (SDL_GetTicks() / BlinkMs) % 2 == 0;
+    if (graphics_) RenderRaster();
+    else RenderText(blinkOn);
+    SDL_Surface* out = SDL_GetWindowSurface(window_);
+    if (!out) return;
+    SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+    SDL_Rect dest = Placement();
+    SDL_BlitScaled(image_, nullptr, out, &dest);
+    SDL_UpdateWindowSurface(window_);
+    shownBlink_ = blinkOn;
+    lastPresent_ = SDL_GetTicks();
+    dirty_ = false;
+    // Remember what is shown, so unchanged screens are not drawn again.
+    const TextScreen& scr = Screen();
+    shownCells_.assign(&scr.cells[0][0], &scr.cells[0][0] + TextRows * TextCols);
+    shownMeta_.cursorX = scr.cursorX, shownMeta_.cursorY = scr.cursorY;
+    shownMeta_.cursorStart = scr.cursorStart, shownMeta_.cursorEnd = scr.cursorEnd;
+    if (graphics_) shownRaster_ = ScreenRaster().pixels;
+}
+
+void WindowBackend::Present() {
+    if (!window_) return;
+    const TextScreen& scr = Screen();
+    bool changed = dirty_;
+    if (graphics_) {
+        changed = changed || shownRaster_ != ScreenRaster().pixels;
+    } else {
+        changed = changed || shownCells_.size() != size_t(TextRows * TextCols) ||
+                  std::memcmp(shownCells_.data(), &scr.cells[0][0], sizeof(TextCell) * TextRows * TextCols) != 0 ||
+                  shownMeta_.cursorX != scr.cursorX || shownMeta_.cursorY != scr.cursorY ||
+                  shownMeta_.cursorStart != scr.cursorStart || shownMeta_.cursorEnd != scr.cursorEnd ||
+                  shownBlink_ != ((SDL_GetTicks() / BlinkMs) % 2 == 0);
+    }
+    if (changed) Render();
+}
+
+void WindowBackend::SetGraphicsMode(bool on) {
+    graphics_ = on;
+    dirty_ = true;
+    Present();
+}
+
+void WindowBackend::Handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_KEYDOWN: {
+        int code = TranslateKey(e.key.keysym);
+        dropText_ = code >= 0 || (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT));
+        if (code >= 0) keys_.push_back(code);
+        break;
+    }
+    case SDL_TEXTINPUT: {
+        if (dropText_) {
+            dropText_ = false;
+            break;
+        }
+        // UTF-8 to code points to CP437; characters without one are ignored.
+        const unsigned char* s = reinterpret_cast<const unsigned char*>(e.text.text);
+        while (*s) {
+            uint32_t cp = *s;
+            int more = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
+            cp = more ? cp & (0x3F >> more) : cp;
+            ++s;
+            while (more-- > 0 && (*s & 0xC0) == 0x80) cp = cp << 6 | (*s++ & 0x3F);
+            int ch = UnicodeToCp437(cp);
+            if (ch > 0) keys_.push_back(ch);
+        }
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) leftLatched_ = true;
+        if (e.button.button == SDL_BUTTON_RIGHT) rightLatched_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            dirty_ = true;
+        break;
+    default:
+        // Closing the window is ignored: the program leaves through its menus,
+        // which ask before any model is dropped.
+        break;
+    }
+}
+
+void WindowBackend::Pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+}
+
+// Waits up to ms for events, keeping the blink and any exposed window current.
+void WindowBackend::WaitSlice(int ms) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, std::max(ms, 1))) Handle(e);
+    Pump();
+    Present();
+}
+
+int WindowBackend::ReadKey() {
+    Present();
+    while (keys_.empty()) WaitSlice(BlinkMs / 4);
+    int k = keys_.front();
+    keys_.pop_front();
+    return k;
+}
+
+bool WindowBackend::KeyPressed() {
+    Pump();
+    if (SDL_GetTicks() - lastPresent_ >= Uint32(PollPresentMs)) Present();
+    return !keys_.empty();
+}
+
+void WindowBackend::Delay(int milliseconds) {
+    Present();
+    Uint32 end = SDL_GetTicks() + Uint32(std::max(milliseconds, 0));
+    while (int(end - SDL_GetTicks()) > 0) WaitSlice(std::min<int>(int(end - SDL_GetTicks()), 20));
+}
+
+void WindowBackend::Tone(int frequency, int milliseconds) {
+    speaker_.Start(frequency, milliseconds);
+    Delay(milliseconds);
+}
+
+MouseState WindowBackend::ReadMouse() {
+    Pump();
+    int wx = 0, wy = 0;
+    Uint32 buttons = SDL_GetMouseState(&wx, &wy);
+    SDL_Rect dest = Placement();
+    int scale = std::max(1, dest.w / ImageW());
+    int ix = std::clamp((wx - dest.x) / scale, 0, ImageW() - 1);
+    int iy = std::clamp((wy - dest.y) / (scale * RowRepeat()), 0, ImageH() - 1);
+    MouseState m;
+    m.x = graphics_ ? ix : ix / CellW + 1;
+    m.y = graphics_ ? iy : iy / CellH + 1;
+    // A click between two reads still counts once.
+    m.left = (buttons & SDL_BUTTON_LMASK) || leftLatched_;
+    m.right = (buttons & SDL_BUTTON_RMASK) || rightLatched_;
+    leftLatched_ = rightLatched_ = false;
+    return m;
+}
+
+void WindowBackend::SetMousePosition(int x, int y) {
+    SDL_Rect dest = Placement();
+    int scale = std::max(1, dest.w / ImageW());
+    int ix = graphics_ ? x : (x - 1) * CellW + CellW / 2, iy = graphics_ ? y : (y - 1) * CellH + CellH / 2;
+    SDL_WarpMouseInWindow(window_, dest.x + ix * scale, dest.y + iy * scale * RowRepeat());
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWindowBackend() {
+    auto w = std::make_unique<WindowBackend>();
+    if (!w->Open()) return nullptr;
+    return w;
+}
+
+bool WindowDisplayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    if (!((x && *x) || (wl && *wl))) return false;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
