@@ -4,6 +4,8 @@
 // system, the solution and the results, written to the report and the plot results
 // file of the current model family as they are computed.
 
+#include <string>
+
 struct AnalysisOutcome {
     bool verified = false;   // the property tables are loaded: the caller releases them
     bool failed = false;     // an error was reported, or the run was abandoned
@@ -18,3 +20,14 @@ AnalysisOutcome RunAnalysis();
 // Exit code of the batch solver for an outcome: 0 success or the user's Esc,
 // 2 when the run stopped with a reported error.
 int AnalysisExitCode(const AnalysisOutcome& outcome);
+
+// For callers that keep the names themselves (the batch front end): makes them the
+// current model family and property files.
+struct AnalysisFileNames {
+    std::string model, load, output, plot;  // the four files of the model family
+    bool modelExists = false, loadExists = false, outputExists = false, plotExists = false;
+    std::string material, geometry;         // full names of the property files
+};
+void UseAnalysisFiles(const AnalysisFileNames& names);
+// Releases the property tables when the run verified the model.
+void ReleaseAnalysisTables(const AnalysisOutcome& outcome);

@@ -5,8 +5,8 @@
 #include "ui/console.h"
 #include "ui/prompts.h"
 
-ModelFamily FamilyOf(const std::string& base) {
-    ModelFamily f;
+FamilyNames FamilyOf(const std::string& base) {
+    FamilyNames f;
     f.base = base;
     f.modelFile = base + ".Z3E";
     f.loadFile = base + ".Z3L";
@@ -15,14 +15,14 @@ ModelFamily FamilyOf(const std::string& base) {
     return f;
 }
 
-void CheckFamilyExists(ModelFamily& family) {
+void CheckFamilyExists(FamilyNames& family) {
     family.modelExists = FileExists(family.modelFile);
     family.loadExists = FileExists(family.loadFile);
     family.outputExists = FileExists(family.outputFile);
     family.plotExists = FileExists(family.plotFile);
 }
 
-bool CheckFamilyExistsShown(ModelFamily& family) {
+bool CheckFamilyExistsShown(FamilyNames& family) {
     struct Entry { const std::string* name; bool* flag; };
     const Entry entries[] = {{&family.modelFile, &family.modelExists},
                              {&family.loadFile, &family.loadExists},

@@ -5,7 +5,8 @@
 
 constexpr int MaxNameLength = 79;
 
-struct ModelFamily {
+// Not the model layer's ModelFamily (model/model_files.h): one name per struct in a program.
+struct FamilyNames {
     std::string base;
     std::string modelFile;   // base + ".Z3E"
     std::string loadFile;    // base + ".Z3L"
@@ -18,12 +19,12 @@ struct ModelFamily {
 };
 
 // The four names of a base; the flags stay clear.
-ModelFamily FamilyOf(const std::string& base);
+FamilyNames FamilyOf(const std::string& base);
 // Looks the four files up; a missing file is no error and nothing is shown.
-void CheckFamilyExists(ModelFamily& family);
+void CheckFamilyExists(FamilyNames& family);
 // The same for the interactive menus: a failed look-up (other than a missing file
 // or directory) is shown with CheckIO and ends the check; false then.
-bool CheckFamilyExistsShown(ModelFamily& family);
+bool CheckFamilyExistsShown(FamilyNames& family);
 
 // A name as given on a command line: cut to 79 characters, the name part upper-cased
 // (directory parts keep their case).
