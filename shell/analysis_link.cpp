@@ -1,5 +1,8 @@
 #include "shell/analysis_link.h"
 
-#include "ui/console.h"
+#include "analysis/analysis_run.h"
 
-void RunAnalysisFromShell() { ShowNotice("This facility is not available yet", false); }
+void RunAnalysisFromShell() {
+    AnalysisOutcome outcome = RunAnalysis();
+    ReleaseAnalysisTables(outcome);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,32 @@ TEST(ModelMenu, FacilitiesOfLaterVersionsShowANotice) {
     TavroRun t;
     EXPECT_EQ(t.Run(NewModel + "g <snap notice> <Enter> q q"), 0);
     EXPECT_EQ(t.Screen("notice")[24], At(12, "This facility is not available yet . . . press any key"));
+}
+
+}  // namespace
+
+namespace {
+
+void CopyFixture(const TavroRun& t, const std::string& name) {
+    std::ifstream in(std::string(TAVRO_TEST_FIXTURES) + "/shell/" + name, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    t.Write(name, ss.str());
+}
+
+TEST(ModelMenu, RunAnalysisWritesReportAndResults) {
+    TavroRun t;
+    CopyFixture(t, "CANTI.Z3E");
+    CopyFixture(t, "CANTI.Z3L");
+    // Open the model utility once, leave it without saving, then run the analysis
+    // answering the four output questions with the offered N.
+    EXPECT_EQ(t.Run("a c canti <Enter> m q n r <Enter> <Enter> <Enter> <Enter> <Enter> "
+                    "<snap menu> q q"),
+              0);
+    EXPECT_EQ(t.Screen("menu"), ModelMenu("CANTI"));
+    EXPECT_EQ(Available(t, "menu"), "GMLRPTQ");
+    EXPECT_GT(t.Read("CANTI.Z3O").size(), 0u);
+    EXPECT_GT(t.Read("CANTI.Z3P").size(), 0u);
 }
 
 }  // namespace
