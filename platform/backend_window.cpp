@@ -283,7 +283,14 @@ void WindowBackend::Render() {
     if (!window_) return;
     int w = ImageW(), h = ImageH() * RowRepeat();
     if (!image_ || image_->w != w || image_->h != h) {
-        if (image_) SDL_FreeSurface(image_);
+        if (image_) {
+            // Text screen and raster differ in size: keep the scale, fit the window.
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            int scale = std::max(1, std::min(ww / image_->w, wh / image_->h));
+            SDL_SetWindowSize(window_, w * scale, h * scale);
+            SDL_FreeSurface(image_);
+        }
         image_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!image_) return;
     }
@@ -326,6 +333,12 @@ void WindowBackend::Present() {
 void WindowBackend::SetGraphicsMode(bool on) {
     graphics_ = on;
     dirty_ = true;
+    // A raster taller than the text screen (480 rows) must not be cut off:
+    // grow the window until the whole image fits at least once.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const int w = ImageW(), h = ImageH() * RowRepeat();
+    if (ww < w || wh < h) SDL_SetWindowSize(window_, std::max(ww, w), std::max(wh, h));
     Present();
 }
 
