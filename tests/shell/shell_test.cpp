@@ -192,3 +192,16 @@ TEST(ModelMenu, RunAnalysisWritesReportAndResults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TavroStart, MouseChoosesUnlessSwitchedOffOnTheCommandLine) {
+    // A click on " S et Directory" opens its prompt, unless started with m=n.
+    TavroRun t;
+    EXPECT_EQ(t.Run("a <click 32 9> <snap clicked> <Esc> q"), 0);
+    EXPECT_EQ(t.Screen("clicked")[22], At(5, "Please input Drive:Directory > HOME/"));
+    EXPECT_EQ(t.Run("a <click 32 9> <snap ignored> <Alt-M> <click 32 9> q", "m=n"), 0);
+    EXPECT_EQ(t.Screen("ignored"), FileMenu());
+}
+
+}  // namespace
