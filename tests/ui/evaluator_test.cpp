@@ -88,7 +88,9 @@ TEST(EvalWhole, ValuesAndErrors) {
         E e = E::None;
         int32_t v = EvalWhole(c.text, e);
         EXPECT_EQ(e, c.error) << c.text;
-        if (c.error == E::None) EXPECT_EQ(v, c.value) << c.text;
+        if (c.error == E::None) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
     }
 }
 

@@ -1,0 +1,77 @@
+// The front end in-process: which files the analysis will be given.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "apps/common/batch_front_end.h"
+#include "platform/dos_paths.h"
+#include "tests/tavroc/run_program.h"
+#include "tests/ui/fake_keys.h"
+
+namespace {
+
+struct FrontEnd : testing::Test {
+    ProgramRun run;  // only for its fresh directory
+    std::string oldDir;
+    void SetUp() override {
+        oldDir = DosCurrentDir();
+        DosChangeDir(run.dir);
+        setenv("TAVRO_HOME", (run.dir + "home").c_str(), 1);
+    }
+    void TearDown() override {
+        DosChangeDir(oldDir);
+        unsetenv("TAVRO_HOME");
+    }
+};
+
+TEST_F(FrontEnd, CommandLineNamesFormTheFamilyAndPropertyFiles) {
+    std::ofstream(run.dir + "CASE1.Z3E") << "x";
+    std::ofstream(run.dir + "case1.z3l") << "x";  // found whatever its letter case
+    UseKeys({});
+    BatchNames n;
+    ASSERT_TRUE(RunBatchFrontEnd({"case1.xyz", "steel.dat", "../props/mat"}, n));
+    EXPECT_EQ(n.startupDir, run.dir);
+    EXPECT_EQ(n.programDir, run.dir + "home/");
+    EXPECT_EQ(n.model.base, run.dir + "CASE1");
+    EXPECT_EQ(n.model.modelFile, run.dir + "CASE1.Z3E");
+    EXPECT_EQ(n.model.loadFile, run.dir + "CASE1.Z3L");
+    EXPECT_EQ(n.model.outputFile, run.dir + "CASE1.Z3O");
+    EXPECT_EQ(n.model.plotFile, run.dir + "CASE1.Z3P");
+    EXPECT_TRUE(n.model.modelExists);
+    EXPECT_TRUE(n.model.loadExists);
+    EXPECT_FALSE(n.model.outputExists);
+    EXPECT_FALSE(n.model.plotExists);
+    EXPECT_EQ(n.materialFile, run.dir + "home/STEEL.PRO");
+    EXPECT_EQ(n.geometryFile, run.dir + "props/MAT.PRO");  // against the program directory
+    EXPECT_EQ(Row(3), Padded(""));  // three names: no usage line
+    EXPECT_EQ(Row(4), Padded(" Model filename    > CASE1.XYZ"));
+    EXPECT_EQ(Row(5), Padded(" Material filename > STEEL.DAT"));
+    EXPECT_EQ(Row(6), Padded(" Geometry filename > ../props/MAT"));
+}
+
+TEST_F(FrontEnd, DirectoryPartsKeepTheirCaseAndLongNamesAreCut) {
+    UseKeys({});
+    BatchNames n;
+    std::string longName(100, 'n');
+    ASSERT_TRUE(RunBatchFrontEnd({"Models/case2", "/opt/Props/steel", longName}, n));
+    EXPECT_EQ(n.model.base, run.dir + "Models/CASE2");
+    EXPECT_EQ(n.materialFile, "/opt/Props/STEEL.PRO");  // an absolute name stands alone
+    EXPECT_EQ(n.geometryFile, run.dir + "home/" + std::string(79, 'N') + ".PRO");
+}
+
+TEST_F(FrontEnd, PromptsDropTheExtensionAndEscStops) {
+    UseKeys(Typed("sub/Case3.z3e", {Key::Enter}));
+    BatchNames n;
+    EXPECT_FALSE(RunBatchFrontEnd({}, n));  // the keys end at the material prompt
+    EXPECT_TRUE(EscPressed);
+    EXPECT_EQ(Row(3), Padded(" Usage: TAVROC filename material geometry"));
+
+    auto& k = UseKeys(Typed("sub/Case3.z3e", {Key::Enter}));
+    for (int c : Typed("a*b", {Key::Enter, 'm', Key::Enter, 'g', Key::Enter})) k.keys.push_back(c);
+    ASSERT_TRUE(RunBatchFrontEnd({}, n));
+    EXPECT_EQ(n.model.base, run.dir + "sub/CASE3");
+    EXPECT_EQ(n.materialFile, run.dir + "home/M.PRO");
+    EXPECT_EQ(n.geometryFile, run.dir + "home/G.PRO");
+}
+
+}  // namespace
