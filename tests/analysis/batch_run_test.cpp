@@ -1,0 +1,165 @@
+// The batch solver end to end on the bundled example: report bytes, plot file, and
+// how each kind of failure ends (screen text, files, exit code).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// The date line is masked even though the date is pinned.
+std::string MaskDate(std::string report) {
+    size_t at = 0;
+    for (int line = 1; line < 5 && at != std::string::npos; ++line) at = report.find("\r\n", at) + 2;
+    size_t end = report.find("\r\n", at);
+    if (at != std::string::npos && end != std::string::npos) report.replace(at, end - at, "<date>");
+    return report;
+}
+
+class BatchRun : public ::testing::Test {
+protected:
+    fs::path dir;
+    std::string screen;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/tavro-analysis-run.XXXXXX";
+        dir = mkdtemp(tmpl);
+        for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
+            fs::copy_file(fs::path(TAVRO_TEST_SOURCE_DIR) / "examples" / f, dir / f);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs tavroc on FRAME3D with the given keys piped in; returns the exit code.
+    int Run(const std::string& keys, const std::string& env = "") {
+        WriteAll(dir / "keys", keys);
+        std::string cmd = "cd '" + dir.string() + "' && TAVRO_HOME='" + dir.string() +
+                          "' TAVRO_DISPLAY=terminal TAVRO_DATE=1993-03-05 " + env + " '" + TAVRO_TEST_BIN_DIR +
+                          "/tavroc' FRAME3D MATERIAL GEOMETRY < keys > screen 2>&1";
+        int status = std::system(cmd.c_str());
+        screen = ReadAll(dir / "screen");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Report() { return ReadAll(dir / "FRAME3D.Z3O"); }
+    void Replace(const char* file, const std::string& from, const std::string& to) {
+        std::string text = ReadAll(dir / file);
+        size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        WriteAll(dir / file, text.replace(at, from.size(), to));
+    }
+};
+
+TEST_F(BatchRun, ReportMatchesGoldenFileByteForByte) {
+    ASSERT_EQ(Run("YYYY"), 0) << screen;
+    EXPECT_NE(screen.find("ANALYSIS SUCCESSFUL."), std::string::npos);
+    std::string golden = ReadAll(fs::path(TAVRO_TEST_FIXTURES) / "analysis" / "FRAME3D.Z3O");
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(MaskDate(Report()), MaskDate(golden));
+    EXPECT_NE(Report().find("\r\nMarch 5, 1993\r\n"), std::string::npos);
+}
+
+TEST_F(BatchRun, AllAnswersNoKeepsSummaryEchoReactionsAndFullPlotFile) {
+    ASSERT_EQ(Run("NNNN"), 0) << screen;
+    std::string r = Report();
+    EXPECT_NE(r.find("Fixed Node   Axes"), std::string::npos);
+    EXPECT_NE(r.find("Global Reactions"), std::string::npos);
+    EXPECT_NE(r.find("Global Spring Reactions"), std::string::npos);
+    EXPECT_EQ(r.find("Node    X-Coord."), std::string::npos);
+    EXPECT_EQ(r.find("Element   1  Nodes"), std::string::npos);
+    EXPECT_EQ(r.substr(r.size() - 4), "\r\n\r\n");  // one empty line closes the report
+    std::string plot = ReadAll(dir / "FRAME3D.Z3P");
+    ASSERT_EQ(plot.size(), 8u * (6 * 8 + 24 * 11));
+    std::vector<double> v(plot.size() / 8);
+    std::memcpy(v.data(), plot.data(), plot.size());
+    for (int d = 0; d < 6; ++d) EXPECT_EQ(v[d], 0.0);  // node 1 fixed: cut to zero
+    EXPECT_DOUBLE_EQ(v[6 * 2 + 1], -0.05);                   // node 3 Y prescribed
+    // Element 11 is a truss: its torsion and moment values are zero in both groups.
+    size_t e11 = 6 * 8 + 24 * 10;
+    for (int k = 6; k < 12; ++k) {
+        EXPECT_EQ(v[e11 + k], 0.0);
+        EXPECT_EQ(v[e11 + 12 + k], 0.0);
+    }
+    EXPECT_NE(v[e11], 0.0);
+}
+
+struct FailureCase {
+    const char* name;
+    const char* file;  // file to spoil (or null)
+    const char* from;
+    const char* to;
+    std::string keys;
+    std::string env;
+    const char* shown;  // text on the screen, or null
+    int code;
+    bool reportWritten;
+};
+
+TEST_F(BatchRun, FailuresEndWithTheirMessagesFilesAndExitCodes) {
+    const FailureCase cases[] = {
+        {"verification", "FRAME3D.Z3E", "         1          3\r\n", "         1          9\r\n", "YYYY", "",
+         "Ele. 5. Invalid geometry specification (#9)! ", 2, false},
+        {"esc at a question", nullptr, nullptr, nullptr, "YY\033", "", nullptr, 0, false},
+        {"memory", nullptr, nullptr, nullptr, "YYYY", "TAVRO_MEMORY=70000", "Not enough memory, 38584 bytes required! ",
+         2, false},
+        {"load file missing", nullptr, nullptr, nullptr, "YYYY", "", "File not found", 2, false},
+        {"esc while working", nullptr, nullptr, nullptr, "YYYY\033", "", nullptr, 0, true},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        WriteAll(dir / "FRAME3D.Z3O", "OLD");
+        if (c.file) Replace(c.file, c.from, c.to);
+        if (std::string(c.name) == "load file missing") fs::remove(dir / "FRAME3D.Z3L");
+        EXPECT_EQ(Run(c.keys, c.env), c.code) << screen;
+        if (c.shown) EXPECT_NE(screen.find(c.shown), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("ANALYSIS SUCCESSFUL."), std::string::npos);
+        if (c.reportWritten) {
+            EXPECT_NE(Report().find("Number of Nodes"), std::string::npos);
+            EXPECT_EQ(Report().find("Global Reactions"), std::string::npos);
+        } else {
+            EXPECT_EQ(Report(), "OLD");
+        }
+    }
+}
+
+TEST_F(BatchRun, UnstableModelLeavesAnEmptyPlotFile) {
+    // A ninth node that no element reaches.
+    Replace("FRAME3D.Z3E", "   8          TOTAL NUMBER OF NODES", "   9          TOTAL NUMBER OF NODES");
+    Replace("FRAME3D.Z3E", " 0.0000E+00   1.4400E+02   1.2000E+02       8",
+            " 0.0000E+00   1.4400E+02   1.2000E+02\r\n 5.0000E+01   5.0000E+01   5.0000E+01       9");
+    ASSERT_EQ(Run("YYYY"), 2) << screen;
+    EXPECT_NE(screen.find("Model is unstable, check node 9! "), std::string::npos) << screen;
+    EXPECT_EQ(fs::file_size(dir / "FRAME3D.Z3P"), 0u);
+    EXPECT_NE(screen.find("FORWARD REDUCTION"), std::string::npos);
+}
+
+TEST(BatchHelp, HelpNamesTheExitCodes) {
+    std::string cmd = std::string("'") + TAVRO_TEST_BIN_DIR + "/tavroc' --help";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[256];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    EXPECT_EQ(pclose(p), 0);
+    EXPECT_NE(out.find("2 the analysis stopped with a reported error"), std::string::npos) << out;
+}
+
+}  // namespace
