@@ -1,5 +1,7 @@
 // Load file reader on arbitrary bytes over a small fixed model, with and without
 // checks, then written back.
+#include <cstring>
+
 #include "fuzz_model_common.h"
 #include "model/load_file.h"
 #include "model/model_file.h"
@@ -16,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Setup();
     static bool modelWritten = false;
     if (!modelWritten) {
-        WriteFileAtomically(CurrentFamily().modelPath, kModel);
-        IOResult();
+        Put(CurrentFamily().modelPath, reinterpret_cast<const uint8_t*>(kModel), std::strlen(kModel));
         modelWritten = true;
     }
     Put(CurrentFamily().loadPath, data, size);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "model/model_files.h"
@@ -20,12 +21,21 @@ namespace fuzzmodel {
 inline void Silent(const std::string&) {}
 
 inline const std::string& ScratchDir() {
+    static char tmpl[] = "/tmp/tavro-fuzz-model-XXXXXX";  // outlives the exit handler
     static const std::string dir = [] {
-        char tmpl[] = "/tmp/tavro-fuzz-model-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        return std::string(d ? d : "/tmp") + "/";
+        if (!mkdtemp(tmpl)) std::abort();
+        std::atexit([] { std::filesystem::remove_all(tmpl); });
+        return std::string(tmpl) + "/";
     }();
     return dir;
+}
+
+// A plain write: the input needs no crash safety, and syncing slows every run.
+inline void Put(const std::string& path, const uint8_t* data, size_t size) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
 }
 
 inline void Setup() {
@@ -36,8 +46,10 @@ inline void Setup() {
     MemReset(256u << 20);
     const std::string& d = ScratchDir();
     CurrentPropertyFiles() = {d + "MATERIAL.PRO", d + "GEOMETRY.PRO"};
-    WriteFileAtomically(CurrentPropertyFiles().materialPath, DefaultMaterialFileText());
-    WriteFileAtomically(CurrentPropertyFiles().geometryPath, DefaultGeometryFileText());
+    const std::string& mat = DefaultMaterialFileText();
+    const std::string& geo = DefaultGeometryFileText();
+    Put(CurrentPropertyFiles().materialPath, reinterpret_cast<const uint8_t*>(mat.data()), mat.size());
+    Put(CurrentPropertyFiles().geometryPath, reinterpret_cast<const uint8_t*>(geo.data()), geo.size());
     ModelFamily& f = CurrentFamily();
     f.modelPath = d + "F.Z3E";
     f.loadPath = d + "F.Z3L";
@@ -45,10 +57,6 @@ inline void Setup() {
     IOResult();
 }
 
-inline void Put(const std::string& path, const uint8_t* data, size_t size) {
-    WriteFileAtomically(path, std::string(reinterpret_cast<const char*>(data), size));
-    IOResult();
-}
 
 // The reader's promise: every element names existing nodes and fits the band.
 inline void CheckModelInvariant() {
