@@ -106,7 +106,7 @@ struct Capture {
 Capture CaptureRoot(int display) {
     Capture cap;
     const std::string cmd =
-        "timeout 10 import -display :" + std::to_string(display) + " -window root ppm:- 2>/dev/null";
+        "timeout 10 import -display :" + std::to_string(display) + " -window root -depth 8 ppm:- 2>/dev/null";
     FILE* f = popen(cmd.c_str(), "r");
     if (!f) return cap;
     int maxval = 0;
@@ -250,7 +250,15 @@ TEST_F(WindowBackend, ModelUtilityScreenInARealWindow) {
         shown = cap.width > 0 && ModelScreenShown(cap, place);
         if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
-    ASSERT_TRUE(shown) << "the model utility screen did not appear";
+    if (!shown && cap.width > 0) {
+        // Leave the last capture for whoever reads the failure.
+        const fs::path keep = fs::temp_directory_path() / "tavro-window-last.ppm";
+        std::ofstream out(keep, std::ios::binary);
+        out << "P6\n" << cap.width << " " << cap.height << "\n255\n";
+        out.write(reinterpret_cast<const char*>(cap.rgb.data()), std::streamsize(cap.rgb.size()));
+    }
+    ASSERT_TRUE(shown) << "the model utility screen did not appear (last capture in "
+                       << (fs::temp_directory_path() / "tavro-window-last.ppm") << ")";
 
     // Frames in white, node marks in light green, element lines in green.
     EXPECT_TRUE(PixelIs(cap, place, 0, 300, 255, 255, 255));
