@@ -118,7 +118,7 @@ void EditLineOn(LineRenderer& renderer, int x, int y, int width, const std::stri
                 std::string& text, std::string& result, bool upper) {
     EscPressed = false;
     LineEditor editor(text, width, upper);
-    renderer.Begin(x, y, prompt, editor.Width());
+    renderer.Begin(x, y, prompt.substr(0, MaxEditLength), editor.Width());
     std::string drawnBuffer;
     int drawnStart = 0;  // nothing drawn yet
     for (;;) {

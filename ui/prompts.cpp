@@ -110,7 +110,7 @@ struct KeyChoice {
 char RunKeyChoice(LineRenderer& r, int x, int y, const std::string& prompt, const KeyChoice& c,
                   char& current) {
     EscPressed = false;
-    r.Begin(x, y, prompt, 1);
+    r.Begin(x, y, prompt.substr(0, MaxEditLength), 1);
     for (;;) {
         if (c.show) r.ShowField(std::string(1, current ? current : ' '));
         r.PlaceCursor(1, c.show ? CursorStyle::Letter : CursorStyle::Hidden);
