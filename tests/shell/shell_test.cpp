@@ -109,6 +109,14 @@ TEST(TavroStart, MissingFileDirectoryFallsBackToTheProgramDirectory) {
     EXPECT_EQ(t.Read("TAVRO.CFG"), EncodeConfig(c));  // reading never rewrites it
 }
 
+TEST(TavroStart, UnreadableConfigurationIsFatal) {
+    TavroRun t;
+    t.Write("TAVRO.CFG", std::string(100, '\0'));  // a record cut short
+    EXPECT_EQ(t.Run("a <snap fatal> <Enter>"), 1);
+    EXPECT_EQ(t.Screen("fatal")[24], "FATAL EXITING: Cannot read default parameter! . . . press any key");
+    EXPECT_EQ(t.Read("TAVRO.CFG"), std::string(100, '\0'));
+}
+
 TEST(FileMenu, CreateQuestionAnsweredNoReturnsToTheFileMenu) {
     TavroRun t;
     EXPECT_EQ(t.Run("a c new <Enter> <snap ask> n <snap back> q"), 0);

@@ -173,6 +173,34 @@ TEST(MessageArea, GraphicErrorShowsTwoLinesAndResetsTheDevice) {
     LeaveGraphicsScreen();
 }
 
+TEST(MessageArea, ConsoleErrorsGoToTheMessageWindowWhileGraphicsAreOpen) {
+    ASSERT_TRUE(Enter(9, {K(' '), K(' ')}));
+    ShowError("Disk read error");
+    EXPECT_TRUE(ErrorShown);
+    EXPECT_EQ(Screen().RowText(25), std::string(80, ' '));
+    LeaveGraphicsScreen();
+    ShowError("Disk read error");  // the text screen again
+    EXPECT_EQ(Screen().RowText(25).substr(0, 15), "Disk read error");
+}
+
+TEST(TitledWindows, PrinterFramesAreThick) {
+    ASSERT_TRUE(Enter(9));
+    for (int printer : {0, 8}) {
+        CurrentOutputDevice().printer = printer;
+        CurrentOutputDevice().mode = 1;
+        ResetDrawing(printer != 0);
+        gr::ClearDevice();
+        TitledWindow w;
+        ASSERT_TRUE(CreateTitledWindow(w, 100, 100, 300, 300, 9, 1, "T"));
+        int ink = printer == 0 ? 15 : 1;  // PostScript mode 1 draws in colour 1
+        EXPECT_EQ(Pixel(100, 200), ink) << printer;
+        EXPECT_EQ(Pixel(99, 200), printer == 0 ? 0 : ink) << printer;  // three pixels wide
+        DestroyTitledWindow(w);
+    }
+    ResetOutputDevice();
+    LeaveGraphicsScreen();
+}
+
 TEST(Crosshair, StopsAtTheClientAreaEdges) {
     ASSERT_TRUE(Enter(9));
     SetClientViewport(ViewWindow, false);
