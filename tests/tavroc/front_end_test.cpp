@@ -74,4 +74,25 @@ TEST_F(FrontEnd, PromptsDropTheExtensionAndEscStops) {
     EXPECT_EQ(n.geometryFile, run.dir + "home/G.PRO");
 }
 
+TEST_F(FrontEnd, OddArgumentsGiveUsableNames) {
+    const std::vector<std::string> odd = {
+        "*", "a b", "../../../../../../x", "/", ".", "..", "dir/", "\\x\\y", "\x7f\x01\xff",
+        std::string(5000, '/'), std::string(300, 'z') + ".Z3E", "A:NAME", "-", "x.",
+    };
+    for (const std::string& arg : odd) {
+        UseKeys({});
+        BatchNames n;
+        ASSERT_TRUE(RunBatchFrontEnd({arg, arg, arg}, n)) << arg;
+        EXPECT_EQ(n.model.base.front(), '/') << arg;
+        EXPECT_EQ(n.model.modelFile, n.model.base + ".Z3E") << arg;
+        EXPECT_EQ(n.materialFile.substr(n.materialFile.size() - 4), ".PRO") << arg;
+        EXPECT_LE(SplitPath(n.model.base).name.size(), 79u) << arg;
+    }
+    UseKeys({'m', Key::Enter, Key::Esc});
+    BatchNames n;
+    EXPECT_FALSE(RunBatchFrontEnd({"", "", ""}, n));  // empty arguments are asked for
+    EXPECT_EQ(Row(3), Padded(""));                      // but three were given
+    EXPECT_EQ(Row(4), Padded(" Model filename    > m"));
+}
+
 }  // namespace
