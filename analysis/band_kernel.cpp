@@ -17,25 +17,31 @@ typedef double V4 __attribute__((vector_size(32)));
 
 constexpr int Chunk = 16;  // columns held in registers while a block's pivots sweep over them
 
-__attribute__((always_inline)) inline V4 Load(const double* p) {
-    V4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-__attribute__((always_inline)) inline void Store(double* p, V4 v) { std::memcpy(p, &v, sizeof v); }
+// Vector loads and stores are macros, not functions: a function taking or returning a
+// 32-byte vector has an ABI that depends on the instruction set, which some compilers
+// refuse for the default clone.
+#define TAVRO_LOAD4(v, p) std::memcpy(&(v), (p), sizeof(V4))
+#define TAVRO_STORE4(p, v) std::memcpy((p), &(v), sizeof(V4))
 
 // dst[t] -= f * src[t] for t < n.
 __attribute__((always_inline)) inline void SubScaled(double* __restrict dst, const double* __restrict src,
                                                      double f, int n) {
     int t = 0;
     V4 fv = {f, f, f, f};
-    for (; t + 4 <= n; t += 4) Store(dst + t, Load(dst + t) - fv * Load(src + t));
+    for (; t + 4 <= n; t += 4) {
+        V4 d, x;
+        TAVRO_LOAD4(d, dst + t);
+        TAVRO_LOAD4(x, src + t);
+        d = d - fv * x;
+        TAVRO_STORE4(dst + t, d);
+    }
     for (; t < n; ++t) dst[t] -= f * src[t];
 }
 }  // namespace
 
+namespace {
 __attribute__((target_clones("avx512f", "avx2", "default")))
-SolveResult ReduceBlock(BandSystem& s, int i0, int i1, const RowHook& afterRow) {
+SolveResult ReduceBlockCloned(BandSystem& s, int i0, int i1, const RowHook& afterRow) {
     const int neq = s.Neq(), bw = s.Bw();
     double* coef = s.Coefficients();
     // Pivot rows of the block, in order: multipliers kept, updates inside the block applied.
@@ -83,18 +89,28 @@ SolveResult ReduceBlock(BandSystem& s, int i0, int i1, const RowHook& afterRow) 
                 for (int i = ifull; i <= i1; ++i) SubScaled(dst, s.Row(i) + (cs - i), fj[i - i0], ce - cs + 1);
                 continue;
             }
-            V4 a0 = Load(dst), a1 = Load(dst + 4), a2 = Load(dst + 8), a3 = Load(dst + 12);
+            V4 a0, a1, a2, a3;
+            TAVRO_LOAD4(a0, dst), TAVRO_LOAD4(a1, dst + 4), TAVRO_LOAD4(a2, dst + 8), TAVRO_LOAD4(a3, dst + 12);
             for (int i = ifull; i <= i1; ++i) {
                 const double* src = s.Row(i) + (cs - i);
                 double f = fj[i - i0];
                 V4 fv = {f, f, f, f};
-                a0 = a0 - fv * Load(src);
-                a1 = a1 - fv * Load(src + 4);
-                a2 = a2 - fv * Load(src + 8);
-                a3 = a3 - fv * Load(src + 12);
+                V4 x0, x1, x2, x3;
+                TAVRO_LOAD4(x0, src), TAVRO_LOAD4(x1, src + 4), TAVRO_LOAD4(x2, src + 8), TAVRO_LOAD4(x3, src + 12);
+                a0 = a0 - fv * x0;
+                a1 = a1 - fv * x1;
+                a2 = a2 - fv * x2;
+                a3 = a3 - fv * x3;
             }
-            Store(dst, a0), Store(dst + 4, a1), Store(dst + 8, a2), Store(dst + 12, a3);
+            TAVRO_STORE4(dst, a0), TAVRO_STORE4(dst + 4, a1), TAVRO_STORE4(dst + 8, a2), TAVRO_STORE4(dst + 12, a3);
         }
     }
     return {};
+}
+}  // namespace
+
+// The clones stay local to this file: some compilers want every declaration of a
+// cloned function to carry the attribute, so the header declares this plain entry.
+SolveResult ReduceBlock(BandSystem& s, int i0, int i1, const RowHook& afterRow) {
+    return ReduceBlockCloned(s, i0, i1, afterRow);
 }
