@@ -56,6 +56,9 @@ void SetWorldWindow(ViewState& v, const double min[3], const double max[3], doub
 // Fits the projected model (and the view origin) into the window.
 void FitView(ViewState& v);
 void FitView();
+// Zooms by f about the pixel (cx, cy) of the window, which becomes its centre;
+// false (nothing changed) when the zoom allowance is smaller than f.
+bool ZoomAt(ViewState& v, double f, int cx, int cy);
 bool LabelFits(const ViewState& v, int px, int py, int hw, int hh);
 
 // Drawing in the view window's client area (current viewport).

@@ -82,13 +82,7 @@ void ZoomLoop(double f) {
         ZoomCentreNotice();
         SetClientViewport(ViewWindow, false);
         int cx = 0, cy = 0;
-        if (!PointAtSpot(cx, cy) || v.zoomAllowance < f) return;
-        v.zoomAllowance /= f;
-        const double px = v.x0 + cx * v.sx, py = v.y1 - cy * v.sy;
-        const double hw = (v.x1 - v.x0) / 2, hh = (v.y1 - v.y0) / 2;
-        const double lo[3] = {px - hw / f, py - hh / f, v.z0};
-        const double hi[3] = {px + hw / f, py + hh / f, v.z1};
-        SetWorldWindow(v, lo, hi, 0);
+        if (!PointAtSpot(cx, cy) || !ZoomAt(v, f, cx, cy)) return;
         Redraw();
     }
 }
@@ -123,6 +117,17 @@ void ShowOrientation() {
 }
 
 }  // namespace
+
+bool ZoomAt(ViewState& v, double f, int cx, int cy) {
+    if (!(f > 0) || v.zoomAllowance < f) return false;
+    v.zoomAllowance /= f;
+    const double px = v.x0 + cx * v.sx, py = v.y1 - cy * v.sy;
+    const double hw = (v.x1 - v.x0) / 2, hh = (v.y1 - v.y0) / 2;
+    const double lo[3] = {px - hw / f, py - hh / f, v.z0};
+    const double hi[3] = {px + hw / f, py + hh / f, v.z1};
+    SetWorldWindow(v, lo, hi, 0);
+    return true;
+}
 
 void AskViewOrigin() {
     ViewState& v = View();

@@ -152,3 +152,98 @@ TEST_F(ModelUtilityScreen, SaveQuestionWritesOnlyWhatExists) {
 }
 
 }  // namespace
+
+namespace {
+
+// True when the client areas of the view window hold the same picture.
+bool SameView(const IndexedImage& a, const IndexedImage& b) {
+    if (a.width != 640 || b.width != 640) return false;
+    for (int y = 21; y <= 477; ++y)
+        for (int x = 1; x <= 433; ++x)
+            if (a.At(x, y) != b.At(x, y)) return false;
+    return true;
+}
+
+TEST_F(ModelUtilityScreen, ViewCommandsAgreeWithTheirAngles) {
+    // Each row: keys that turn the view, and the same orientation typed as angles.
+    struct Case { const char* keys; const char* angles; };
+    const Case cases[] = {
+        {"V I", "-45,-35.264,0"},
+        {"V R", "-90,-90,0"},
+        {"V D <PgUp> <Right> <End> <Esc>", "15,15,-15"},
+        {"V D <Ins> <Ins> <Del> <PgDn> <Esc>", "0,0,16"},
+        {"V A <Enter> <Enter> <Esc>", "10,10,10"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Run(std::string(c.keys) + " <snap a> Q"), 0) << c.keys;
+        ASSERT_EQ(Run(std::string("V V ") + c.angles + " <Enter> <Esc> <snap b> Q"), 0) << c.keys;
+        EXPECT_TRUE(SameView(Snap("a"), Snap("b"))) << c.keys;
+    }
+    // And a turned view differs from the top view.
+    ASSERT_EQ(Run("<snap a>"), 0);
+    ASSERT_EQ(Run("V V 10,0,0 <Enter> <Esc> <snap b> Q"), 0);
+    EXPECT_FALSE(SameView(Snap("a"), Snap("b")));
+}
+
+TEST_F(ModelUtilityScreen, ZoomDoublesAboutTheWindowCentre) {
+    // Crosshair starts at the centre; Enter picks it, Esc ends the zoom loop.
+    ASSERT_EQ(Run("V Z <Enter> <Enter> <Esc> <snap z> Q"), 0);
+    const IndexedImage img = Snap("z");
+    ASSERT_EQ(img.width, 640);
+    const int cx = 1 + 433 / 2, cy = 21 + 457 / 2;
+    const ScreenPoint n1 = TopViewPixel(5, 5);
+    // Doubling the rounded old offset may miss the new mark by one pixel.
+    const ScreenPoint z{cx + 2 * (n1.x - cx), cy + 2 * (n1.y - cy)};
+    bool mark = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            mark = mark || (img.At(z.x + dx - 1, z.y + dy - 1) == 10 &&
+                            img.At(z.x + dx + 1, z.y + dy + 1) == 10);
+    EXPECT_TRUE(mark) << z.x << "," << z.y;
+    // Fit again brings the first picture back.
+    ASSERT_EQ(Run("V Z <Enter> <Enter> <Esc> S <snap fit> Q"), 0);
+    ASSERT_EQ(Run("<snap top>"), 0);
+    EXPECT_TRUE(SameView(Snap("fit"), Snap("top")));
+}
+
+TEST_F(ModelUtilityScreen, ShrinkStopsElementsShortOfTheirNodes) {
+    ASSERT_EQ(Run("M S 0.25 <Enter> <snap s> Q"), 0);
+    const IndexedImage img = Snap("s");
+    ASSERT_EQ(img.width, 640);
+    const ScreenPoint a = TopViewPixel(5, 5), b = TopViewPixel(15, 5);
+    const int len = b.x - a.x;
+    EXPECT_EQ(img.At(a.x + len / 2, a.y), 2);      // middle still drawn
+    EXPECT_EQ(img.At(a.x + len / 8, a.y), 0);      // inside the shrunk end: erased
+    EXPECT_EQ(img.At(a.x + len * 3 / 10, a.y), 2);
+    ExpectNodeMark(img, a);
+    // Esc at the factor leaves the elements whole; S again restores them.
+    ASSERT_EQ(Run("M S <Esc> <snap esc> Q"), 0);
+    EXPECT_EQ(Snap("esc").At(a.x + len / 8, a.y), 2);
+    ASSERT_EQ(Run("M S 0.25 <Enter> S <snap back> Q"), 0);
+    EXPECT_EQ(Snap("back").At(a.x + len / 8, a.y), 2);
+}
+
+TEST_F(ModelUtilityScreen, MainMenuAvailability) {
+    // The hot letter of an available command stands on a red bar; rows 10 pixels
+    // apart from y = 10 at x = 65 in the menu window's client area (439, 275).
+    auto hot = [](const IndexedImage& img, int row) { return img.At(503, 284 + 10 * row) == 4; };
+    ASSERT_EQ(Run("<snap full>"), 0);
+    const IndexedImage full = Snap("full");
+    for (int row = 0; row < 6; ++row) EXPECT_TRUE(hot(full, row)) << row;
+
+    ASSERT_EQ(RunTavro(dir.path, "A C EMPTY <Enter> Y Empty <Enter> M <snap empty> Q N Q Q"), 0);
+    const IndexedImage empty = Snap("empty");
+    ASSERT_EQ(empty.width, 640);
+    const bool expected[6] = {true, true, true, false, false, true};
+    for (int row = 0; row < 6; ++row) EXPECT_EQ(hot(empty, row), expected[row]) << row;
+}
+
+TEST_F(ModelUtilityScreen, InformationLoopAndLayersEndCleanly) {
+    // Auto info on (Alt-N): the node and element loops ask, show, and end on Esc.
+    EXPECT_EQ(Run("M <Alt-N> N 3 <Enter> <Space> <Esc> E 4 <Enter> <Esc> P B V O 1,1,0 <Enter> "
+                  "M <snap layers> Q V O X U Q"),
+              0);
+    EXPECT_EQ(Snap("layers").width, 640);
+}
+
+}  // namespace

@@ -170,3 +170,30 @@ TEST(View, KeptViewRestoresTheSameWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(View, ZoomUsesUpTheAllowance) {
+    ViewState v = MakeView(400, 300);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(ZoomAt(v, 2, 200, 150));
+    EXPECT_DOUBLE_EQ(v.zoomAllowance, 250);
+    const ViewState before = v;
+    EXPECT_FALSE(ZoomAt(v, 300, 10, 10));
+    EXPECT_DOUBLE_EQ(v.x0, before.x0);
+    EXPECT_DOUBLE_EQ(v.zoomAllowance, 250);
+}
+
+TEST(View, ZoomCentresThePickedPoint) {
+    ViewState v = MakeView(400, 300);
+    const double wx = v.x0 + 100 * v.sx, wy = v.y1 - 50 * v.sy;  // world point under (100, 50)
+    const double width = v.x1 - v.x0;
+    ASSERT_TRUE(ZoomAt(v, 4, 100, 50));
+    EXPECT_NEAR((v.x0 + v.x1) / 2, wx, 1e-9);
+    EXPECT_NEAR((v.y0 + v.y1) / 2, wy, 1e-9);
+    EXPECT_NEAR(v.x1 - v.x0, width / 4, 1e-9);
+    const Pixel p = Project(v, wx, wy, 0);
+    EXPECT_EQ(p.x, 200);
+    EXPECT_EQ(p.y, 150);
+}
+
+}  // namespace
