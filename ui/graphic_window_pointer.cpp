@@ -107,8 +107,14 @@ bool PointWithMouse(int& x, int& y) {
     SetMousePos(v.x1 + (v.x2 - v.x1) / 2, v.y1 + (v.y2 - v.y1) / 2);
     ShowMousePointer();
     MouseStatus& m = Mouse();
+    Backend& b = CurrentBackend();
     do {
-        CurrentBackend().Delay(5);
+        // Esc cancels as the right button does, so a keyboard user is never stuck.
+        if (b.KeyPressed() && ReadKeyCode() == Key::Esc) {
+            HideMousePointer();
+            return false;
+        }
+        b.Delay(5);
         PollMouse();
     } while (m.lastButtons == 0);
     HideMousePointer();

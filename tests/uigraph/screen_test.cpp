@@ -13,6 +13,7 @@
 #include "ui/flags.h"
 #include "ui/graphic_window.h"
 #include "ui/graphic_window_device.h"
+#include "ui/menu.h"
 
 namespace {
 
@@ -240,6 +241,41 @@ TEST(Crosshair, TracksNavigationKeysWithSteps) {
     EXPECT_FALSE(TrackCrosshair(c, 1, 1, 434, 447));
     DestroyCrosshair(c);
     LeaveGraphicsScreen();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PointAtSpot, MouseOrCrosshair) {
+    struct Case {
+        const char* what;
+        bool mouse;
+        std::vector<FakeEvent> events;
+        bool picked;
+        int x, y;
+    } cases[] = {
+        {"left button picks", true, {Left(101, 121)}, true, 100, 100},
+        {"right button cancels", true, {Right(101, 121)}, false, 0, 0},
+        {"Esc cancels the mouse too", true, {K(Key::Esc)}, false, 0, 0},
+        {"crosshair from the centre", false, {K(Key::Left), K(Key::Enter)}, true, 433 / 2 - 20, 457 / 2},
+        {"crosshair cancelled", false, {K(Key::Esc)}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Enter(9, c.events));
+        FakeDisplay& d = static_cast<FakeDisplay&>(CurrentBackend());
+        d.mouse = c.mouse;
+        UseMouse(c.mouse);
+        Mouse().textCoords = false;
+        int x = 0, y = 0;
+        EXPECT_EQ(PointAtSpot(x, y), c.picked);
+        if (c.picked) {
+            EXPECT_EQ(x, c.x);
+            EXPECT_EQ(y, c.y);
+        }
+        LeaveGraphicsScreen();
+    }
 }
 
 }  // namespace
