@@ -40,6 +40,7 @@ void ShowNodeInfo(int n) {
 }
 
 void ShowElementInfo(int e) {
+    if (!Model().elements[e]) return;
     const ElementRecord& el = *Model().elements[e];
     DrawText(5, 30, " Node1 : " + std::to_string(el.nodeI));
     DrawText(5, 40, " Node2 : " + std::to_string(el.nodeJ));

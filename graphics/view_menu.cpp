@@ -173,5 +173,8 @@ void ViewMenu() {
             case 'Q': return;
             default: break;
         }
+        // A failed command (hard copy) ends the menu with the error flag set,
+        // so the utility can end too.
+        if (ErrorShown) return;
     }
 }
