@@ -6,6 +6,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -196,16 +197,34 @@ std::string ProgramDir() {
     return UserDataDir();
 }
 
-std::string FindDataFile(const std::string& name) {
+std::vector<std::string> DataDirs() {
+    std::vector<std::string> dirs;
+    if (const char* list = std::getenv("TAVRO_DATA_DIRS")) {
+        std::string s = list;
+        for (size_t start = 0; start <= s.size();) {
+            size_t end = std::min(s.find(':', start), s.size());
+            if (end > start) dirs.push_back(WithSlash(s.substr(start, end - start)));
+            start = end + 1;
+        }
+        return dirs;
+    }
     std::string exe = ExecutableDir();
-    const std::string dirs[] = {ProgramDir(), exe, exe + "../share/tavro/", "/usr/local/share/tavro/",
-                                "/usr/share/tavro/"};
+    return {exe, exe + "../share/tavro/", "/usr/local/share/tavro/", "/usr/share/tavro/"};
+}
+
+std::string FindDataFileIn(const std::string& name, const std::vector<std::string>& dirs) {
     for (const std::string& d : dirs) {
-        if (!IsDirectory(d)) continue;
-        std::string p = ResolveCase(d + name);
+        if (d.empty() || !IsDirectory(d)) continue;
+        std::string p = ResolveCase(WithSlash(d) + name);
         if (FileExistsAt(p)) return p;
     }
     return "";
+}
+
+std::string FindDataFile(const std::string& name) {
+    std::vector<std::string> dirs = DataDirs();
+    dirs.insert(dirs.begin(), ProgramDir());
+    return FindDataFileIn(name, dirs);
 }
 
 // ---- printer ports ----

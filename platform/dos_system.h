@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // "DOS version": the kernel's major and minor version.
 void SystemVersion(int& major, int& minor);
@@ -28,8 +29,16 @@ void MemReset(size_t limit = 0);
 // else the executable's directory when writable, else $XDG_DATA_HOME/tavro (created).
 // Always ends in '/'.
 std::string ProgramDir();
-// A read-only data file: the program directory first, then the installed share directory.
+// Where read-only data files are looked for after the program directory: the
+// executable's own directory, then the installed share directories. When
+// TAVRO_DATA_DIRS is set, its colon-separated list stands in their place (an
+// empty value: none), so a relocated install or a test can choose.
+std::vector<std::string> DataDirs();
+// A read-only data file: the program directory first, then DataDirs(). The path
+// found, or "" when none holds it.
 std::string FindDataFile(const std::string& name);
+// The same over an explicit list of directories (letter case resolved).
+std::string FindDataFileIn(const std::string& name, const std::vector<std::string>& dirs);
 // The executable's own directory (ends in '/').
 std::string ExecutableDir();
 

@@ -100,30 +100,15 @@ void DefaultPalette(int colours) {
     if (colours == 4) p[1] = 3, p[2] = 12, p[3] = 15;
 }
 
-bool FileExists(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f) std::fclose(f);
-    return f != nullptr;
-}
-
-// The stroked font from the start-up directory, else the installed data files.
-// A TAVRO_HOME names the program directory; then the executable's own directory
-// does not stand in for it, so a font missing there is missing.
-std::string FindSmallFont(const std::string& directory) {
-    std::string path = directory.empty() ? std::string(SmallFontFile)
-                                         : directory + (directory.back() == '/' ? "" : "/") + SmallFontFile;
-    if (FileExists(path)) return path;
-    const char* home = std::getenv("TAVRO_HOME");
-    if (!home || !*home) return FindDataFile(SmallFontFile);
-    for (const char* share : {"/usr/local/share/tavro/", "/usr/share/tavro/"})
-        if (FileExists(share + std::string(SmallFontFile))) return share + std::string(SmallFontFile);
-    return "";
-}
-
+// The stroked font from the start-up directory, else the read-only data
+// directories (beside the executable, the installed share directories), so a
+// program directory without font files still gets its graphics.
 int LoadSmallFont(const std::string& directory) {
-    std::string path = FindSmallFont(directory);
+    std::vector<std::string> dirs = DataDirs();
+    dirs.insert(dirs.begin(), directory.empty() ? std::string("./") : directory);
+    std::string path = FindDataFileIn(SmallFontFile, dirs);
     S().lastFile = SmallFontFile;
-    if (path.empty() || !FileExists(path)) return FontNotFound;
+    if (path.empty()) return FontNotFound;
     auto font = std::make_unique<StrokeFont>();
     if (!LoadStrokeFont(path, *font)) return InvalidFont;
     S().smallFont = std::move(font);

@@ -94,7 +94,7 @@ constexpr int AndPut = 3;
 constexpr int NotPut = 4;
 
 // The stroked font's data file, looked up in the start-up directory, then the
-// share directory.
+// read-only data directories (DataDirs).
 constexpr const char* SmallFontFile = "LITT.CHR";
 
 struct ModeInfo {
@@ -114,7 +114,7 @@ bool ModeRange(int driver, int& lo, int& hi);
 void DetectGraph(int& driver, int& mode);
 
 // Opens graphics. driver Detect detects first (and writes the chosen pair back).
-// The stroked font file must be found in directory (or the share directory);
+// The stroked font file must be found in directory or a data directory;
 // otherwise the result is FontNotFound and graphics stay closed.
 void OpenGraph(int& driver, int& mode, const std::string& directory);
 void CloseGraph();

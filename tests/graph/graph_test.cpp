@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,23 +105,39 @@ TEST_F(Graph, BadDriverOrModeFailsWithItsMessage) {
     EXPECT_EQ(gr::GraphErrorText(gr::FileNotFound), "Device driver file not found (NOSUCHPR)");
 }
 
-TEST_F(Graph, MissingStrokedFontStopsStartUp) {
+TEST_F(Graph, StrokedFontFromStartDirectoryOrDataDirectories) {
     gr::CloseGraph();
     fs::path dir = fs::temp_directory_path() / ("tavro_graph_font_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    setenv("TAVRO_HOME", dir.c_str(), 1);
-    int driver = gr::VGA, mode = 2;
-    gr::OpenGraph(driver, mode, dir.string());
-    int code = gr::GraphResult();
-    EXPECT_EQ(code, gr::FontNotFound);
-    EXPECT_EQ(gr::GraphErrorText(code), "Font file not found (LITT.CHR)");
-    EXPECT_FALSE(gr::GraphOpen());
-
-    fs::copy_file(fs::path(TAVRO_TEST_BIN_DIR) / gr::SmallFontFile, dir / gr::SmallFontFile);
-    gr::OpenGraph(driver, mode, dir.string());
-    EXPECT_EQ(gr::GraphResult(), gr::Ok);
-    EXPECT_TRUE(gr::GraphOpen());
-    unsetenv("TAVRO_HOME");
+    fs::path start = dir / "home", data = dir / "share";
+    fs::create_directories(start);
+    fs::create_directories(data);
+    fs::copy_file(fs::path(TAVRO_TEST_BIN_DIR) / gr::SmallFontFile, data / "litt.chr");
+    struct Case { bool inStart; std::optional<std::string> dataDirs; int result; };
+    const Case cases[] = {
+        {false, std::nullopt, gr::Ok},  // beside the executable
+        {false, "", gr::FontNotFound},
+        {false, "/no/such/dir:" + start.string(), gr::FontNotFound},
+        {false, "/no/such/dir:" + data.string(), gr::Ok},  // found in any letter case
+        {true, "", gr::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataDirs.value_or("(unset)"));
+        if (c.inStart) fs::copy_file(data / "litt.chr", start / gr::SmallFontFile);
+        if (c.dataDirs)
+            setenv("TAVRO_DATA_DIRS", c.dataDirs->c_str(), 1);
+        else
+            unsetenv("TAVRO_DATA_DIRS");
+        int driver = gr::VGA, mode = 2;
+        gr::OpenGraph(driver, mode, start.string());
+        int code = gr::GraphResult();
+        EXPECT_EQ(code, c.result);
+        EXPECT_EQ(gr::GraphOpen(), c.result == gr::Ok);
+        if (code != gr::Ok) {
+            EXPECT_EQ(gr::GraphErrorText(code), "Font file not found (LITT.CHR)");
+        }
+        gr::CloseGraph();
+    }
+    unsetenv("TAVRO_DATA_DIRS");
     fs::remove_all(dir);
 }
 

@@ -61,6 +61,12 @@ TEST(System, VersionAndProgramDirectory) {
     d.Put("TAVRO.CFG", "x");
     EXPECT_EQ(FindDataFile("tavro.cfg"), d / "TAVRO.CFG");
     EXPECT_EQ(FindDataFile("no-such-data-file"), "");
+    // Data the program directory lacks comes from beside the executable.
+    EXPECT_EQ(FindDataFile("litt.chr"), ExecutableDir() + "LITT.CHR");
+    setenv("TAVRO_DATA_DIRS", ("/no/such:" + d.path + "::/tmp").c_str(), 1);
+    EXPECT_EQ(DataDirs(), (std::vector<std::string>{"/no/such/", d.path, "/tmp/"}));
+    EXPECT_EQ(FindDataFile("litt.chr"), "");
+    unsetenv("TAVRO_DATA_DIRS");
     unsetenv("TAVRO_HOME");
     EXPECT_EQ(ExecutableDir().back(), '/');
 }
