@@ -22,6 +22,12 @@ void UseColour(bool on, int colour) {
 
 void ActivateView() { SetClientViewport(ViewWindow, false); }
 
+// A layer hands the device foreground back as the drawing colour: window
+// titles and prompts drawn next are filled and written in it.
+struct ForegroundAfterwards {
+    ~ForegroundAfterwards() { gr::SetColor(CurrentDeviceColours().foreground); }
+};
+
 bool ElementDrawable(const ModelData& m, int e) {
     const ElementRecord* el = m.elements[e].get();
     return el && el->nodeI >= 1 && el->nodeI <= m.nodeCount && el->nodeJ >= 1 &&
@@ -60,6 +66,7 @@ void ClearLayers() {
 }
 
 void DrawNodeMarks() {
+    const ForegroundAfterwards restore;
     ActivateView();
     const ModelData& m = Model();
     gr::SetColor(CurrentDrawingColours().nodeMarks);
@@ -72,6 +79,7 @@ void DrawNodeMarks() {
 }
 
 void DrawElements() {
+    const ForegroundAfterwards restore;
     ActivateView();
     const ModelData& m = Model();
     const DrawingColours& c = CurrentDrawingColours();
@@ -97,6 +105,7 @@ void DrawElements() {
 }
 
 void DrawNodeNumbers() {
+    const ForegroundAfterwards restore;
     ActivateView();
     const ModelData& m = Model();
     UseColour(layers[Layer::NodeNumbers], CurrentDrawingColours().nodeNumbers);
@@ -107,6 +116,7 @@ void DrawNodeNumbers() {
 }
 
 void DrawElementNumbers() {
+    const ForegroundAfterwards restore;
     ActivateView();
     const ModelData& m = Model();
     UseColour(layers[Layer::ElementNumbers], CurrentDrawingColours().elementNumbers);
@@ -117,6 +127,7 @@ void DrawElementNumbers() {
 }
 
 void DrawPropertyLabels() {
+    const ForegroundAfterwards restore;
     ActivateView();
     const ModelData& m = Model();
     UseColour(layers[Layer::PropertyLabels], CurrentDrawingColours().propertyLabels);
@@ -131,6 +142,7 @@ void DrawPropertyLabels() {
 }
 
 void DrawBeamTriads() {
+    const ForegroundAfterwards restore;
     ActivateView();
     const ModelData& m = Model();
     UseColour(layers[Layer::BeamTriads], CurrentDrawingColours().beamTriads);
@@ -153,6 +165,7 @@ void DrawBeamTriads() {
 }
 
 void DrawModelTriad() {
+    const ForegroundAfterwards restore;
     ActivateView();
     const ViewState& v = View();
     UseColour(layers[Layer::ModelTriad], CurrentDrawingColours().modelTriad);
@@ -180,6 +193,7 @@ void DrawOwnLayer(Layer layer) {
         case Layer::Shrink: DrawElements(); break;
         default:
             if (painters[int(layer)]) {
+                const ForegroundAfterwards restore;
                 ActivateView();
                 painters[int(layer)](layers[layer]);
             }

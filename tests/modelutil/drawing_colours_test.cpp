@@ -24,7 +24,9 @@ TEST(DrawingColours, SetPerOutputDevice) {
         ColourSet set = ColourSet::Col;
         EXPECT_EQ(ColourSetFor(c.printer, c.mode, c.driver, set), c.known)
             << c.printer << "/" << c.mode;
-        if (c.known) EXPECT_EQ(set, c.set) << c.printer << "/" << c.mode;
+        if (c.known) {
+            EXPECT_EQ(set, c.set) << c.printer << "/" << c.mode;
+        }
     }
 }
 

@@ -247,3 +247,29 @@ TEST_F(ModelUtilityScreen, InformationLoopAndLayersEndCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every layer hands the white drawing colour back: the window titles and the
+// prompts drawn after it stay white on black instead of taking the layer's
+// colour (or the black of an erased layer).
+TEST_F(ModelUtilityScreen, LayersLeaveTitlesAndPromptsWhite) {
+    const char* const cases[] = {
+        "M N",              "M N N",         "M E E", "M P", "M B", "M S 0.3 <Enter>",
+        "M M",              "M O",           "M <Alt-N> N", "M <Alt-N> E 2 <Enter>",
+        "V I U Q M P",      "V X Q M B B",
+    };
+    for (const char* keys : cases) {
+        ASSERT_EQ(Run(std::string(keys) + " <snap s> <Esc> Q"), 0) << keys;
+        const IndexedImage img = Snap("s");
+        ASSERT_EQ(img.width, 640) << keys;
+        EXPECT_EQ(img.At(441, 13), 15) << keys;   // message window title bar
+        EXPECT_EQ(img.At(441, 267), 15) << keys;  // menu window title bar
+        bool plain = true;
+        for (int y = 21; y <= 262; ++y)
+            for (int x = 439; x <= 638; ++x) plain = plain && (img.At(x, y) == 0 || img.At(x, y) == 15);
+        EXPECT_TRUE(plain) << keys;
+    }
+}
+
+}  // namespace
