@@ -115,7 +115,7 @@ std::string ResolveCase(const std::string& path) {
 
 std::string DosCurrentDir(int) {
     char buf[PATH_MAX];
-    if (!getcwd(buf, sizeof buf)) return "/";
+    if (!getcwd(buf, sizeof buf)) return "";  // the caller reports that no directory could be established
     std::string dir = buf;
     if (dir.empty() || dir.back() != '/') dir += '/';
     return dir;

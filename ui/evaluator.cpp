@@ -1,6 +1,5 @@
 #include "ui/evaluator.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -80,17 +79,22 @@ bool ReadPlainReal(const std::string& s, double& value) {
         if (expDigits == 0) return false;
     }
     if (i != n) return false;
-    errno = 0;
     value = std::strtod(s.c_str(), nullptr);
     return std::isfinite(value);
 }
 
 bool ReadPlainWhole(const std::string& s, int32_t& value) {
+    bool negative = !s.empty() && s[0] == '-';
     size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
-    if (i == s.size() || s.size() > 12) return false;
-    for (size_t j = i; j < s.size(); ++j)
-        if (!IsDigit(s[j])) return false;
-    long long v = std::strtoll(s.c_str(), nullptr, 10);
+    if (i == s.size()) return false;
+    // Leading zeros are allowed however many; the magnitude must fit 32 bits.
+    int64_t v = 0;
+    for (; i < s.size(); ++i) {
+        if (!IsDigit(s[i])) return false;
+        v = v * 10 + (s[i] - '0');
+        if (v > int64_t(INT32_MAX) + 1) return false;
+    }
+    if (negative) v = -v;
     if (v < INT32_MIN || v > INT32_MAX) return false;
     value = int32_t(v);
     return true;
@@ -255,8 +259,14 @@ double SignedArcCosDeg(double x, bool positive) { return RadToDeg(SignedArcCos(x
 
 double NormalizeAngle(double a) {
     if (!std::isfinite(a)) return a;
-    // Far outside the range single steps no longer change the value.
-    if (std::fabs(a) > 1e7) a = std::fmod(a, 360.0);
+    // Far outside the range single steps no longer change the value. The steps
+    // would stop at 360 or -360 for a whole number of turns, fmod at 0.
+    if (std::fabs(a) > 1e7) {
+        double r = std::fmod(a, 360.0);
+        if (a > 0 && r <= 0) r += 360;
+        if (a < 0 && r >= 0) r -= 360;
+        a = r;
+    }
     while (a < -360) a += 360;
     while (a > 360) a -= 360;
     return a;

@@ -98,7 +98,7 @@ bool AskWord(LineRenderer& r, int x, int y, int width, const std::string& prompt
 }
 
 namespace {
-char Upper(int key) { return key >= 'a' && key <= 'z' ? char(key - 'a' + 'A') : char(key); }
+int Upper(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 
 struct KeyChoice {
     std::string set;
@@ -166,11 +166,19 @@ void AskNumbers(LineRenderer& r, int x, int y, int width, const std::string& pro
     }
 }
 
-// The three parts of a triple, an empty part counting as 0.
-void TripleParts(const std::string& text, std::string parts[3]) {
+// Evaluates the three parts of a triple, an empty part counting as 0; all or nothing.
+template <typename T, typename Eval>
+bool EvalTriple(const std::string& text, Eval eval, T& a, T& b, T& c) {
+    std::string parts[3];
     SplitTriple(text, parts[0], parts[1], parts[2]);
-    for (int i = 0; i < 3; ++i)
-        if (parts[i].empty()) parts[i] = "0";
+    T v[3];
+    for (int i = 0; i < 3; ++i) {
+        EvalError e;
+        v[i] = eval(parts[i].empty() ? std::string("0") : parts[i], e);
+        if (e != EvalError::None) return false;
+    }
+    a = v[0], b = v[1], c = v[2];
+    return true;
 }
 }  // namespace
 
@@ -208,34 +216,14 @@ void AskReal(int x, int y, int width, const std::string& prompt, std::string& te
 
 void AskWholeTriple(LineRenderer& r, int x, int y, int width, const std::string& prompt,
                     std::string& text, int32_t& a, int32_t& b, int32_t& c) {
-    AskNumbers(r, x, y, width, prompt, text, [&](const std::string& s) {
-        std::string parts[3];
-        TripleParts(s, parts);
-        int32_t v[3];
-        for (int i = 0; i < 3; ++i) {
-            EvalError e;
-            v[i] = EvalWhole(parts[i], e);
-            if (e != EvalError::None) return false;
-        }
-        a = v[0], b = v[1], c = v[2];
-        return true;
-    });
+    AskNumbers(r, x, y, width, prompt, text,
+               [&](const std::string& s) { return EvalTriple(s, EvalWhole, a, b, c); });
 }
 
 void AskRealTriple(LineRenderer& r, int x, int y, int width, const std::string& prompt,
                    std::string& text, double& a, double& b, double& c) {
-    AskNumbers(r, x, y, width, prompt, text, [&](const std::string& s) {
-        std::string parts[3];
-        TripleParts(s, parts);
-        double v[3];
-        for (int i = 0; i < 3; ++i) {
-            EvalError e;
-            v[i] = EvalReal(parts[i], e);
-            if (e != EvalError::None) return false;
-        }
-        a = v[0], b = v[1], c = v[2];
-        return true;
-    });
+    AskNumbers(r, x, y, width, prompt, text,
+               [&](const std::string& s) { return EvalTriple(s, EvalReal, a, b, c); });
 }
 
 void AskRealTriple(int x, int y, int width, const std::string& prompt, std::string& text,

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/dos_files.h"
@@ -274,6 +275,17 @@ TEST(Files, ExistenceAndSizeLeaveNoPendingResult) {
     ChangeDir(dir + "missing");
     EXPECT_EQ(IOResult(), 3);
     ChangeDir(cwd);
+}
+
+TEST(Files, NoCurrentDirectoryGivesAnEmptyText) {
+    std::string dir = testing::TempDir() + "console_gone_" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(dir.c_str(), 0777), 0);
+    std::string cwd = CurrentDirOf(0);
+    ChangeDir(dir);
+    ASSERT_EQ(rmdir(dir.c_str()), 0);  // the current directory is gone
+    EXPECT_EQ(CurrentDirOf(0), "");    // start-up then refuses to go on
+    ChangeDir(cwd);
+    EXPECT_EQ(IOResult(), 0);
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ TEST(EvalWhole, ValuesAndErrors) {
         {"12", 12, E::None},         {"3*4", 12, E::None},        {"8/2", 4, E::None},
         {"-7", -7, E::None},         {"2^3", 8, E::None},         {"(0-3)*2", -6, E::None},
         {"2147483647", 2147483647, E::None},                      {"-2147483648", INT32_MIN, E::None},
+        {"-0000000000012", -12, E::None},   {"+00000000002147483647", INT32_MAX, E::None},  // leading zeros
         {"7/2", 0, E::WholeNumberExpected},  {"2.0", 0, E::WholeNumberExpected},
         {"pi", 0, E::WholeNumberExpected},   {"4.0/2", 0, E::WholeNumberExpected},
         {"1e3", 0, E::InvalidCharacter},     {"x", 0, E::InvalidCharacter},
@@ -119,7 +120,8 @@ TEST(MathHelpers, AnglesSignsAndPowers) {
     EXPECT_DOUBLE_EQ(SignedArcCosDeg(1, true), 0);
     EXPECT_DOUBLE_EQ(SignedArcCosDeg(-1, true), 180);
     struct Case { double in, out; };
-    const Case angles[] = {{-370, -10}, {725, 5}, {360, 360}, {-360, -360}, {361, 1}, {0, 0}, {-721, -1}};
+    const Case angles[] = {{-370, -10}, {725, 5}, {360, 360}, {-360, -360}, {361, 1}, {0, 0}, {-721, -1},
+                            {360.0 * 30000, 360}, {-360.0 * 30000, -360}, {360.0 * 30000 + 5, 5}};  // far out too
     for (const Case& c : angles) EXPECT_DOUBLE_EQ(NormalizeAngle(c.in), c.out) << c.in;
     double far = NormalizeAngle(1e300);  // returns at all, inside the range
     EXPECT_LE(std::fabs(far), 360);
