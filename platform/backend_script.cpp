@@ -2,20 +2,28 @@
 //   plain text         types its characters, one key each (UTF-8 taken as CP437)
 //   <Enter> <Esc> <Tab> <Bksp> <Space> <Up> <Down> <Left> <Right> <Home> <End>
 //   <PgUp> <PgDn> <Ins> <Del> <F1> .. <F10> <Ctrl-End> <Ctrl-Home> <Ctrl-PgUp>
-//   <Ctrl-PgDn> <Ctrl-Left> <Ctrl-Right> <Shift-Tab> <Alt-X> (X a letter)
+//   <Ctrl-PgDn> <Ctrl-Left> <Ctrl-Right> <Ctrl-Bksp> <Shift-Tab> <Alt-X> (X a letter)
 //   <Lt> <Gt>          the characters < and >
 //   <key N>            the key code N (1..255)
 //   <click X Y>        left button pressed and released at X,Y (cells in text
 //   <rclick X Y>       mode, pixels in graphics mode); right button
-//   <snap NAME>        writes the screen into $TAVRO_SNAPDIR when the program next
-//                      asks for input: NAME.txt and NAME.attr, or NAME.png
+//   <snap NAME>        writes the screen into $TAVRO_SNAPDIR: NAME.txt and
+//                      NAME.attr in text mode, NAME.png in graphics mode
 //   <wait MS>          reserved; does nothing
 //   !<...>             the key is also seen by a key test (KeyPressed); without
 //                      '!' a key test sees no key, so polls for Esc stay predictable
+// When a snapshot is taken: when the program next waits for input, that is at a
+// blocking key read (ReadKey) or a mouse read (menus, blinking cursors and
+// pointing read the mouse while they wait). A key test alone is no wait: the
+// Esc polls of a long computation neither take a pending snapshot nor see a key
+// behind it, so "<Enter> <snap done>" shows the screen the program shows when
+// the work started by Enter is over and it waits again.
 // A blocking key read at a click skips the click (nobody reads the mouse there).
-// A mouse poll at a key lets the next key test see that key, so menus that poll
-// the mouse get their keys. When the script is used up and the program asks for
-// another key, or keeps polling the mouse, it ends with exit code 99.
+// A mouse read at a key lets the next key test see that key, so menus that poll
+// the mouse get their keys. A program that only tests for keys for a very long
+// time is taken to be waiting: pending snapshots are taken and the next key
+// becomes visible. When the script is used up and the program asks for another
+// key, reads the mouse, or keeps testing for keys, it ends with exit code 99.
 #include "platform/backend_script.h"
 
 #include <cctype>
@@ -34,7 +42,8 @@
 
 namespace {
 constexpr int kScriptEnded = 99;
-// A program that only ever tests for keys after the script ran out is stuck.
+// Key tests in a row, with no read between, after which the program is taken
+// to be waiting (for a key it only polls for, or after the script ran out).
 constexpr long kIdlePollLimit = 10000000;
 
 std::string Lower(std::string s) {
@@ -260,13 +269,20 @@ int ScriptBackend::ReadKey() {
 }
 
 bool ScriptBackend::KeyPressed() {
+    while (next_ < tokens_.size() && tokens_[next_].kind == ScriptToken::Wait) ++next_;
+    if (!Exhausted()) {
+        const ScriptToken& t = tokens_[next_];
+        if (t.kind == ScriptToken::KeyPress && (t.visible || keyShown_)) return true;
+    }
+    if (++idlePolls_ <= kIdlePollLimit) return false;
+    idlePolls_ = 0;
     RunSnaps();
     if (Exhausted()) {
-        if (++idlePolls_ > kIdlePollLimit) End();
+        End();
         return false;
     }
-    const ScriptToken& t = tokens_[next_];
-    return t.kind == ScriptToken::KeyPress && (t.visible || keyShown_);
+    keyShown_ = true;
+    return tokens_[next_].kind == ScriptToken::KeyPress;
 }
 
 MouseState ScriptBackend::ReadMouse() {

@@ -1,6 +1,7 @@
 #pragma once
 // The headless backend of the tests: keys and mouse clicks come from a script,
-// screens are written to files on request. Token syntax: see backend_script.cpp.
+// screens are written to files on request. Token syntax and when snapshots are
+// taken: see backend_script.cpp.
 #include <functional>
 #include <memory>
 #include <string>

@@ -144,7 +144,9 @@ TEST(ScriptBackend, SnapsAreTakenWhenTheProgramAsksForInput) {
     s.cursorY = 25;
     s.attr = 0x84;
     s.Write("E");
-    EXPECT_FALSE(b.KeyPressed());
+    EXPECT_FALSE(b.KeyPressed());  // a key test is no wait: nothing taken yet
+    EXPECT_FALSE(std::filesystem::exists(d / "second.txt"));
+    b.ReadMouse();
     std::string first = d.Get("first.txt");
     std::string row1 = "\u2554\u2550 Hi" + std::string(75, ' ') + "\n";
     std::string blank = std::string(80, ' ') + "\n";
@@ -158,6 +160,31 @@ TEST(ScriptBackend, SnapsAreTakenWhenTheProgramAsksForInput) {
     std::string second = d.Get("second.txt");
     EXPECT_EQ(second.substr(second.size() - 81), std::string(79, ' ') + "E\n");
     EXPECT_EQ(d.Get("third.attr").substr(24 * 161 + 156), "0784\n");
+    EXPECT_EQ(ended.code, 99);  // the mouse read found the script used up
+}
+
+TEST(ScriptBackend, EscPollsOfAComputationLeaveTheSnapForTheNextWait) {
+    TempDir d;
+    Ended ended;
+    TextScreen& s = Screen();
+    s.Clear();
+    ScriptBackend b(Parse("<Enter> <wait 10> <snap done> !<Esc>"), d.path, ended.Fn());
+    EXPECT_EQ(b.ReadKey(), Key::Enter);
+    s.cursorX = s.cursorY = 1;
+    s.Write("working");
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(b.KeyPressed());  // the Esc behind the snap stays unseen
+    EXPECT_FALSE(std::filesystem::exists(d / "done.txt"));
+    s.cursorX = 1;
+    s.Write("done.  ");
+    EXPECT_EQ(b.ReadKey(), Key::Esc);
+    EXPECT_EQ(d.Get("done.txt").substr(0, 8), "done.   ");
+
+    // A program that only ever tests for keys is taken to wait, in the end.
+    ScriptBackend polls(Parse("<snap polled> q"), d.path, ended.Fn());
+    long n = 0;
+    while (!polls.KeyPressed() && n < 100000000) ++n;
+    EXPECT_TRUE(std::filesystem::exists(d / "polled.txt"));
+    EXPECT_EQ(polls.ReadKey(), 'q');
     EXPECT_EQ(ended.code, -1);
 }
 
