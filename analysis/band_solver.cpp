@@ -12,10 +12,9 @@ WorkspacePlan PlanWorkspace(int nodeCount, int elementCount, int largestDifferen
     p.neq = 6 * nodeCount;
     p.bw = 6 * (largestDifference + 1);
     if (p.bw > MaxHalfBand) return p;
-    // offs[m] = offs[m-1] + (neq - m + 2), offs[1] = 0; the band ends at offs[bw] + (neq - bw + 1).
-    int64_t offs = 0;
-    for (int m = 2; m <= p.bw; ++m) offs += int64_t(p.neq) - m + 2;
-    p.bandEntries = offs + (int64_t(p.neq) - p.bw + 1);
+    // Diagonal m holds neq - m + 1 entries. A stated node difference beyond the node
+    // count asks for diagonals past the matrix: they hold nothing, never a negative size.
+    for (int m = 1; m <= p.bw; ++m) p.bandEntries += std::max<int64_t>(0, int64_t(p.neq) - m + 1);
     p.total = p.bandEntries + 2 * int64_t(p.neq) + 3 * int64_t(nodeCount) + elementCount;
     p.blocks = (p.total + 2047) / 2048;
     p.required = CompanionBytes + BlockBytes * p.blocks;
@@ -32,7 +31,6 @@ bool BandSystem::Allocate(int neq, int bw) {
     size_t stride = (size_t(bw) + 7) / 8 * 8;  // whole cache lines per row
     size_t bandValues = size_t(neq) * stride;
     size_t coefValues = size_t(PivotBlock) * size_t(bw);
-    size_t bytes = (bandValues + coefValues + 8) * sizeof(double);
     // calloc: large zeroed blocks come straight from the system, untouched pages cost nothing.
     void* mem = std::calloc(bandValues + coefValues + 8, sizeof(double));
     if (!mem) return false;
@@ -52,7 +50,6 @@ bool BandSystem::Allocate(int neq, int bw) {
     neq_ = neq;
     bw_ = bw;
     stride_ = stride;
-    bytes_ = bytes;
     return true;
 }
 
@@ -61,14 +58,9 @@ void BandSystem::Release() {
     mem_ = nullptr;
     band_ = coef_ = nullptr;
     neq_ = bw_ = 0;
-    stride_ = bytes_ = 0;
+    stride_ = 0;
     x_.clear(), f_.clear(), constrained_.clear(), sprung_.clear();
     x_.shrink_to_fit(), f_.shrink_to_fit();
-}
-
-size_t BandSystem::BytesHeld() const {
-    return bytes_ + (x_.capacity() + f_.capacity()) * sizeof(double) + constrained_.capacity() +
-           sprung_.capacity();
 }
 
 int Equation(int node, int direction) { return 6 * (node - 1) + direction; }

@@ -55,7 +55,6 @@ public:
     // Marks an equation; false when it was marked already.
     bool MarkConstrained(int e) { return constrained_[e] ? false : (constrained_[e] = 1, true); }
     bool MarkSprung(int e) { return sprung_[e] ? false : (sprung_[e] = 1, true); }
-    size_t BytesHeld() const;
 
     // Internals for the elimination kernel.
     double* Row(int r) { return band_ + size_t(r - 1) * stride_; }
@@ -68,7 +67,6 @@ private:
     void* mem_ = nullptr;       // one allocation: band then coefficient block, aligned
     double* band_ = nullptr;
     double* coef_ = nullptr;
-    size_t bytes_ = 0;
     std::vector<double> x_, f_;            // 1-based
     std::vector<uint8_t> constrained_, sprung_;  // 1-based
 };

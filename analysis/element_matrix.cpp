@@ -15,8 +15,7 @@ void AddScaled(Vector12& v, int at, const Triple& dir, double s) {
 
 double Dot(const Triple& a, const Triple& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-Matrix3 ElementAxes(double dx, double dy, double dz, double L, double angleDeg) {
-    (void)L;  // the rule takes its own length from the vector
+Matrix3 ElementAxes(double dx, double dy, double dz, double angleDeg) {
     LocalFrame f = LocalAxesOf(Vec3{dx, dy, dz}, angleDeg);
     Matrix3 r;
     for (int i = 0; i < 3; ++i) r[i] = {f.r[i][0], f.r[i][1], f.r[i][2]};
@@ -32,7 +31,7 @@ ElementQuantities ComputeQuantities(const Triple& pI, const Triple& pJ, double a
     q.L = std::sqrt(q.dx * q.dx + q.dy * q.dy + q.dz * q.dz);
     q.L2 = q.L * q.L;
     q.L3 = q.L2 * q.L;
-    q.R = ElementAxes(q.dx, q.dy, q.dz, q.L, angleDeg);
+    q.R = ElementAxes(q.dx, q.dy, q.dz, angleDeg);
     double E = m.young;
     double G = E / (2 * (1 + m.poisson));
     q.EAL = E * g.area / q.L;

@@ -11,7 +11,7 @@ using Vector12 = std::array<double, 12>;
 using Matrix12 = std::array<Vector12, 12>;
 
 // Rows: local x, y, z in global components (the model's one rule for local axes).
-Matrix3 ElementAxes(double dx, double dy, double dz, double length, double angleDeg);
+Matrix3 ElementAxes(double dx, double dy, double dz, double angleDeg);
 
 // Everything the matrices and the recovery share for one element.
 struct ElementQuantities {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -189,6 +190,11 @@ void PrintMachine() {
 
 int main(int argc, char** argv) {
     std::string tavroc = argc > 1 ? argv[1] : ExecutableDir() + "tavroc";
+    // The run changes into the work directory, so a relative path must be resolved first.
+    if (char* full = realpath(tavroc.c_str(), nullptr)) {
+        tavroc = full;
+        std::free(full);
+    }
     char tmpl[] = "/tmp/tavro-bench.XXXXXX";
     std::string dir = mkdtemp(tmpl);
     std::ofstream(dir + "/MATERIAL.PRO", std::ios::binary) << DefaultMaterialFileText();
