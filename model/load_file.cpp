@@ -126,6 +126,8 @@ bool AnyTrapezoid(const ElementLoads& l) {
     return l.trapY1 != 0 || l.trapY2 != 0 || l.trapZ1 != 0 || l.trapZ2 != 0;
 }
 bool AnyUniform(const ElementLoads& l) { return l.uniformX != 0 || l.uniformY != 0 || l.uniformZ != 0; }
+// Signs compared directly: the product of two tiny intensities can underflow to 0.
+bool OppositeSigns(double a, double b) { return (a < 0 && b > 0) || (a > 0 && b < 0); }
 
 bool ReadTemperatures(TextFile& f, long count, bool ck) {
     return ReadElementSection(f, count, 1, ck, [ck](const DataLine& d, ElementLoads& l) {
@@ -141,7 +143,7 @@ bool ReadTrapezoids(TextFile& f, long count, bool ck) {
         const double* v = d.v;
         if (ck && v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0)
             return Fail(d.number, ". Zero trapezoid load! ");
-        if (ck && (v[0] * v[1] < 0 || v[2] * v[3] < 0))
+        if (ck && (OppositeSigns(v[0], v[1]) || OppositeSigns(v[2], v[3])))
             return Fail(d.number, ". Trapezoid loads must have the same sign! ");
         if (ck && AnyTrapezoid(l)) return Fail(d.number, ". Duplicate trapezoid load! ");
         if (ck && Model().elements[d.number]->type == 0)

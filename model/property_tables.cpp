@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/read_helpers.h"
 #include "model/records.h"
 #include "platform/dos_files.h"
 #include "ui/console.h"
@@ -54,11 +55,6 @@ bool NoZero(const double* v, int count) {
     return true;
 }
 
-bool Failed() {
-    CheckIO();
-    return ErrorShown;
-}
-
 template <class Table> Table* TakeTable() {
     if (!MemTake(sizeof(Table))) return nullptr;
     return new (std::nothrow) Table();
@@ -77,7 +73,7 @@ bool ReadEntries(TextFile& f, const TableKind& kind, bool withChecks, Store stor
     while (!f.Eof()) {
         if (f.Eoln()) {  // an empty line counts as number 0
             f.SkipLine();
-            if (Failed()) return false;
+            if (IOFailed()) return false;
             continue;
         }
         long n = f.ReadInt();
@@ -85,14 +81,14 @@ bool ReadEntries(TextFile& f, const TableKind& kind, bool withChecks, Store stor
         const int code = IOResult();
         if (code == 100 && f.Eof()) break;
         SetIOResult(code);
-        if (Failed()) return false;
+        if (IOFailed()) return false;
         double v[7] = {};
         for (int i = 0; i < kind.valueCount; ++i) {
             v[i] = f.ReadReal();
-            if (Failed()) return false;
+            if (IOFailed()) return false;
         }
         std::string comment = f.ReadLine(MaxCommentLength);
-        if (Failed()) return false;
+        if (IOFailed()) return false;
         if (n == 0) continue;
         const bool inRange = n >= 1 && n <= MaxPropertyNumber;
         if (withChecks && !inRange) return ShowError(kind.numberMessage), false;
@@ -109,16 +105,16 @@ bool ReadTable(Table*& table, const std::string& path, const TableKind& kind, bo
     TextFile f;
     f.Assign(path);
     f.Reset();
-    if (Failed()) return false;
+    if (IOFailed()) return false;
     table = TakeTable<Table>();
     if (!table) return ReportNoMemory(), false;
     for (int i = 0; i < 2; ++i) {
         f.SkipLine();
-        if (Failed()) return false;
+        if (IOFailed()) return false;
     }
     if (!ReadEntries(f, kind, withChecks, store)) return false;
     f.Close();
-    return !Failed();
+    return !IOFailed();
 }
 
 void EnsureFile(const std::string& path, const char* const* lines, size_t count,
@@ -130,10 +126,10 @@ void EnsureFile(const std::string& path, const char* const* lines, size_t count,
     TextFile f;
     f.Assign(path);
     f.Rewrite();
-    if (Failed()) FatalError(fatalText);
+    if (IOFailed()) FatalError(fatalText);
     for (size_t i = 0; i < count; ++i) f.WriteLine(lines[i]);
     f.Close();
-    if (Failed()) FatalError(fatalText);
+    if (IOFailed()) FatalError(fatalText);
 }
 
 }  // namespace

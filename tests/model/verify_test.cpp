@@ -71,6 +71,7 @@ TEST_F(VerifyTest, EveryCheckStopsWithItsMessage) {
         {"Ele. 1. Zero trapezoid load! ", m, LoadText(1, 1, "1 0 0 0 0\n")},
         {"Ele. 1. Trapezoid loads must have the same sign! ", m, LoadText(1, 1, "1 2 -1 0 0\n")},
         {"Ele. 1. Trapezoid loads must have the same sign! ", m, LoadText(1, 1, "1 0 0 -3 3\n")},
+        {"Ele. 1. Trapezoid loads must have the same sign! ", m, LoadText(1, 1, "1 1e-200 -1e-200 0 0\n")},
         {"Ele. 1. Duplicate trapezoid load! ", m, LoadText(1, 2, "1 1 1 0 0\n1 0 0 1 1\n")},
         {"Ele. 2. Trapezoid loads for beam elements only! ", m, LoadText(1, 1, "2 1 1 0 0\n")},
         {"Ele. 1. Zero global uniform load! ", m, LoadText(2, 1, "1 0 0 0\n")},
