@@ -10,6 +10,10 @@ constexpr int ConfigFileSize = 336;
 std::string EncodeConfig(const ConfigRecord& record);
 bool DecodeConfig(const std::string& bytes, ConfigRecord& record);
 
+// A damaged file's view fields made usable: a value that is not a number takes
+// its default, an angle beyond one turn is folded into -360..360 (720 reads 360).
+void MendViewFields(ConfigRecord& record);
+
 // The record with the built-in defaults; the file directory is `programDir`.
 ConfigRecord DefaultConfig(const std::string& programDir);
 

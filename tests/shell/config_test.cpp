@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "shell/config.h"
@@ -88,6 +90,27 @@ TEST(ConfigRecordBytes, DecodingSurvivesOddBytes) {
     c[150] = 'Z';
     ASSERT_TRUE(DecodeConfig(c, r));
     EXPECT_EQ(r.materialName, "MATERIAL");
+}
+
+TEST(ConfigRecordBytes, DamagedViewFieldsAreMadeUsable) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double stored, angle;    // an angle as stored, as used
+    } angles[] = {{30, 30}, {-360, -360}, {360, 360}, {725, 5}, {-370, -10}, {720, 360},
+                  {-720, -360}, {1e15 + 5, 285}, {1e300, 360}, {inf, 0}, {nan, 0}};
+    for (const Case& c : angles) {
+        ConfigRecord r;
+        r.viewAngles[1] = c.stored;
+        r.viewMin[0] = nan;
+        r.viewMax[2] = -inf;
+        r.viewMin[1] = -1e300;  // odd but a number: kept
+        MendViewFields(r);
+        EXPECT_EQ(r.viewAngles[1], c.angle) << c.stored;
+        EXPECT_EQ(r.viewMin[0], -25);
+        EXPECT_EQ(r.viewMax[2], 25);
+        EXPECT_EQ(r.viewMin[1], -1e300);
+    }
 }
 
 }  // namespace
