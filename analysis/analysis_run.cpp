@@ -1,5 +1,6 @@
 #include "analysis/analysis_run.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ namespace {
 // The second reading found what the verification did not see: the files changed.
 const char* const FilesChanged = "Model or load file changed since verification! ";
 
+// A number read from a file as an int; one outside int's range becomes -1, which
+// every check below refuses, so it cannot wrap around into a valid number.
+int Narrow(long v) { return v < INT_MIN || v > INT_MAX ? -1 : int(v); }
+
 class Run {
 public:
     AnalysisOutcome outcome;
@@ -35,6 +40,7 @@ private:
     OutputChoices choices_;
     LoadCounts counts_;
     int64_t taken_ = 0;
+    bool writeFailed_ = false;  // the report or the plot file could not be written
     std::string title_;
 
     bool Io() {
@@ -46,9 +52,14 @@ private:
         return false;
     }
     bool Tick();
+    bool Written() {
+        if (Io()) return true;
+        writeFailed_ = true;
+        return false;
+    }
     bool Line(const std::string& s) {
         report_.WriteLine(s);
-        return Io();
+        return Written();
     }
     bool Lines(const std::vector<std::string>& l) {
         for (const std::string& s : l)
@@ -56,7 +67,7 @@ private:
         return true;
     }
     bool Plot(const double* v, int n);
-    long Int() { return load_.ReadInt(); }
+    int Int() { return Narrow(load_.ReadInt()); }  // numbers, directions, codes
     double Real() { return load_.ReadReal(); }
     bool EndOfLine() {
         load_.SkipLine();
@@ -101,7 +112,7 @@ bool Run::Plot(const double* v, int n) {
         for (int i = 0; i < 8; ++i) buf[8 * k + i] = uint8_t(bits >> (8 * i));
     }
     plot_.Write(buf, size_t(8 * n));
-    return Io();
+    return Written();
 }
 
 bool Run::SkipHeading(TextFile& f) {
@@ -136,8 +147,9 @@ bool Run::ReadModel() {
     title_ = model_.ReadLine(79);
     if (!Io()) return false;
     WriteCentered(3, title_);
+    if (!AskQuestions()) return false;
     model_.SkipLine();
-    if (!Io() || !AskQuestions()) return false;
+    if (!Io()) return false;
     long counts[3];
     for (long& c : counts) {
         c = model_.ReadInt();
@@ -164,18 +176,16 @@ bool Run::ReadModel() {
     if (!SkipHeading(model_)) return false;
     for (int e = 1; e <= m_.elementCount; ++e) {
         RunElement& el = m_.elements[e];
-        long v[3];
-        el.type = int(model_.ReadInt());
-        v[0] = model_.ReadInt();
-        v[1] = model_.ReadInt();
+        el.type = Narrow(model_.ReadInt());
+        el.nodeI = Narrow(model_.ReadInt());
+        el.nodeJ = Narrow(model_.ReadInt());
         el.angle = model_.ReadReal();
-        v[2] = model_.ReadInt();
-        el.geometry = int(model_.ReadInt());
+        el.material = Narrow(model_.ReadInt());
+        el.geometry = Narrow(model_.ReadInt());
         if (!Io()) return false;
         model_.SkipLine();
         if (!Io()) return false;
-        el.nodeI = int(v[0]), el.nodeJ = int(v[1]), el.material = int(v[2]);
-        if (!ElementFits(m_, el) || v[0] != el.nodeI || v[1] != el.nodeJ) return Fail(FilesChanged);
+        if (!ElementFits(m_, el)) return Fail(FilesChanged);
     }
     model_.Close();
     return Io();
@@ -406,8 +416,11 @@ bool Run::Finish() {
 }
 
 // What was written so far replaces the earlier files, so a stopped run is never
-// mistaken for the results of the previous one.
+// mistaken for the results of the previous one. When one of the two could not be
+// written, neither replaces its old file: a new plot file beside an old report
+// would pair results of two different runs.
 void Run::CloseOutput() {
+    if (writeFailed_) return;  // the unclosed rewrites are discarded
     if (report_.IsOpen()) report_.Close();
     if (plot_.IsOpen()) plot_.Close();
     IOResult();

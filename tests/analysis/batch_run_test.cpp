@@ -48,9 +48,10 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs tavroc on FRAME3D with the given keys piped in; returns the exit code.
-    int Run(const std::string& keys, const std::string& env = "") {
+    // `shell` runs first in the same shell (limits, traps).
+    int Run(const std::string& keys, const std::string& env = "", const std::string& shell = "") {
         WriteAll(dir / "keys", keys);
-        std::string cmd = "cd '" + dir.string() + "' && TAVRO_HOME='" + dir.string() +
+        std::string cmd = "cd '" + dir.string() + "' && " + shell + " TAVRO_HOME='" + dir.string() +
                           "' TAVRO_DISPLAY=terminal TAVRO_DATE=1993-03-05 " + env + " '" + TAVRO_TEST_BIN_DIR +
                           "/tavroc' FRAME3D MATERIAL GEOMETRY < keys > screen 2>&1";
         int status = std::system(cmd.c_str());
@@ -73,6 +74,12 @@ TEST_F(BatchRun, ReportMatchesGoldenFileByteForByte) {
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(MaskDate(Report()), MaskDate(golden));
     EXPECT_NE(Report().find("\r\nMarch 5, 1993\r\n"), std::string::npos);
+    std::string plot = ReadAll(dir / "FRAME3D.Z3P");
+
+    // Each question offers the answer before it: Y then Enter three times is YYYY.
+    ASSERT_EQ(Run("Y\r\r\r"), 0) << screen;
+    EXPECT_EQ(MaskDate(Report()), MaskDate(golden));
+    EXPECT_EQ(ReadAll(dir / "FRAME3D.Z3P"), plot);
 }
 
 TEST_F(BatchRun, AllAnswersNoKeepsSummaryEchoReactionsAndFullPlotFile) {
@@ -106,6 +113,7 @@ struct FailureCase {
     const char* to;
     std::string keys;
     std::string env;
+    std::string shell;  // run before the program in its shell
     const char* shown;  // text on the screen, or null
     int code;
     bool reportWritten;
@@ -113,22 +121,30 @@ struct FailureCase {
 
 TEST_F(BatchRun, FailuresEndWithTheirMessagesFilesAndExitCodes) {
     const FailureCase cases[] = {
-        {"verification", "FRAME3D.Z3E", "         1          3\r\n", "         1          9\r\n", "YYYY", "",
+        {"verification", "FRAME3D.Z3E", "         1          3\r\n", "         1          9\r\n", "YYYY", "", "",
          "Ele. 5. Invalid geometry specification (#9)! ", 2, false},
-        {"esc at a question", nullptr, nullptr, nullptr, "YY\033", "", nullptr, 0, false},
-        {"memory", nullptr, nullptr, nullptr, "YYYY", "TAVRO_MEMORY=70000", "Not enough memory, 38584 bytes required! ",
-         2, false},
-        {"load file missing", nullptr, nullptr, nullptr, "YYYY", "", "File not found", 2, false},
-        {"esc while working", nullptr, nullptr, nullptr, "YYYY\033", "", nullptr, 0, true},
+        {"esc at a question", nullptr, nullptr, nullptr, "YY\033", "", "", nullptr, 0, false},
+        {"memory", nullptr, nullptr, nullptr, "YYYY", "TAVRO_MEMORY=70000", "",
+         "Not enough memory, 38584 bytes required! ", 2, false},
+        {"load file missing", nullptr, nullptr, nullptr, "YYYY", "", "", "File not found", 2, false},
+        {"model and load file missing", nullptr, nullptr, nullptr, "YYYY", "", "", "File not found", 2, false},
+        {"esc while working", nullptr, nullptr, nullptr, "YYYY\033", "", "", nullptr, 0, true},
+        // Files stop growing at 8 KB; the report cannot be finished. Neither old file is
+        // replaced then, so an old report never stands beside a new plot file.
+        {"report cannot be written", nullptr, nullptr, nullptr, "YYYY", "", "trap '' XFSZ; ulimit -f 16;", nullptr, 2,
+         false},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
         WriteAll(dir / "FRAME3D.Z3O", "OLD");
+        WriteAll(dir / "FRAME3D.Z3P", "OLD PLOT");
         if (c.file) Replace(c.file, c.from, c.to);
-        if (std::string(c.name) == "load file missing") fs::remove(dir / "FRAME3D.Z3L");
-        EXPECT_EQ(Run(c.keys, c.env), c.code) << screen;
+        std::string name = c.name;
+        if (name.find("load file missing") != std::string::npos) fs::remove(dir / "FRAME3D.Z3L");
+        if (name.find("model and") != std::string::npos) fs::remove(dir / "FRAME3D.Z3E");
+        EXPECT_EQ(Run(c.keys, c.env, c.shell), c.code) << screen;
         if (c.shown) EXPECT_NE(screen.find(c.shown), std::string::npos) << screen;
         EXPECT_EQ(screen.find("ANALYSIS SUCCESSFUL."), std::string::npos);
         if (c.reportWritten) {
@@ -136,6 +152,7 @@ TEST_F(BatchRun, FailuresEndWithTheirMessagesFilesAndExitCodes) {
             EXPECT_EQ(Report().find("Global Reactions"), std::string::npos);
         } else {
             EXPECT_EQ(Report(), "OLD");
+            EXPECT_EQ(ReadAll(dir / "FRAME3D.Z3P"), "OLD PLOT");
         }
     }
 }
