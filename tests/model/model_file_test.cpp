@@ -2,6 +2,9 @@
 #include "model/model_file.h"
 #include "model_fixture.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
 namespace {
 
 using ModelFileTest = ModelTest;
@@ -173,6 +176,52 @@ TEST_F(ModelFileTest, FailedWriteIsReportedAndCreatesNothing) {
     EXPECT_FALSE(WriteModelFileTo(path));
     EXPECT_TRUE(ErrorShown);
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A file size limit makes the write fail as a full disk would, even for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_;
+};
+
+TEST_F(ModelFileTest, FailedWriteKeepsTheOldFilesAndSaysSo) {
+    ModelData& m = Model();
+    m.title = "LARGE";
+    for (int n = 1; n <= MaxNodes; ++n) m.nodes[n] = CreateNode(n, 0, 0, true, false);
+    for (int n = 1; n <= MaxNodes; ++n) m.nodes[n]->boundary->load[1] = 1;
+    m.nodeCount = MaxNodes;
+    m.modelComplete = true;
+    PutModel("old model\r\n");
+    PutLoad("old load\r\n");
+    struct Writer {
+        bool (*write)();
+        std::string path;
+        const char* old;
+    };
+    const Writer writers[] = {{WriteModelFile, CurrentFamily().modelPath, "old model\r\n"},
+                              {WriteLoadFile, CurrentFamily().loadPath, "old load\r\n"}};
+    for (const Writer& w : writers) {
+        ErrorShown = false;
+        Screen().Clear();
+        {
+            FileSizeLimit limit(4096);
+            EXPECT_FALSE(w.write()) << w.path;
+        }
+        EXPECT_EQ(ErrorLine(), Shown("Disk write error")) << w.path;
+        EXPECT_EQ(ReadText(w.path), w.old);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().extension().string().substr(0, 2), ".Z") << entry.path();  // no temporary left
 }
 
 TEST_F(ModelFileTest, RewriteReplacesTheOldFile) {
