@@ -40,7 +40,6 @@ void SetIOResult(int code) {
 
 int IOCodeFromErrno(int err, bool writing) {
     switch (err) {
-    case 0: return 0;
     case ENOENT: return 2;
     case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
     case EMFILE: case ENFILE: return 4;

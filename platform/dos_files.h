@@ -12,6 +12,7 @@ int IOResult();
 // Sets the pending result when none is pending (for callers that do their own I/O).
 void SetIOResult(int code);
 // errno to I/O result code (ENOENT 2, ENOTDIR 3, EMFILE 4, EACCES/EPERM 5, EROFS 150, ENOSPC 101, ...).
+// Called after a failure, so an errno left at 0 still gives a failure (100 or 101).
 int IOCodeFromErrno(int err, bool writing);
 
 // A text file with free-format reading. Lines end in CR LF when written; LF alone

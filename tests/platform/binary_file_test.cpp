@@ -67,7 +67,7 @@ TEST(IOCodes, ErrnoMapping) {
     struct { int err; bool writing; int code; } table[] = {
         {ENOENT, false, 2}, {ENOTDIR, false, 3}, {EMFILE, false, 4}, {EACCES, false, 5},
         {EPERM, true, 5},   {EROFS, true, 150},  {ENOSPC, true, 101}, {EIO, false, 100},
-        {EIO, true, 101},   {EXDEV, true, 17},
+        {EIO, true, 101},   {EXDEV, true, 17},   {0, true, 101},      {0, false, 100},
     };
     for (auto& t : table) EXPECT_EQ(IOCodeFromErrno(t.err, t.writing), t.code) << t.err;
     SetIOResult(5);
