@@ -28,6 +28,11 @@ TEST(Validation, CantileverUnderTipForcesAndMoment) {
     ExpectRel(Disp(b, 2, 6), P * L * L / (2 * E * Iz) + M * L / (E * Iz));
     ExpectRel(Disp(b, 2, 3), Q * L * L * L / (3 * E * Iy));
     ExpectRel(Disp(b, 2, 5), -Q * L * L / (2 * E * Iy));
+    // The penalty leaves the support a displacement of order force / 1E50; its reaction holds the load.
+    EXPECT_LT(std::fabs(Disp(b, 1, 2)), 1E-45);
+    EXPECT_EQ(NodeDisplacements(b.s, 1)[1], 0.0);
+    ExpectRel(ConstraintReactions(b.s, 1)[1], -P);
+    ExpectRel(ConstraintReactions(b.s, 1)[5], -P * L - M);
     // End loads act on the element: shear 500 at I, -500 at J; moment at I from both loads.
     ElementResults r = RecoverElement(b.s, b.m, 1);
     ExpectRel(r.loads.endI[1], -P);
@@ -35,6 +40,32 @@ TEST(Validation, CantileverUnderTipForcesAndMoment) {
     ExpectRel(r.loads.endI[5], -P * L - M);
     EXPECT_NEAR(r.loads.endJ[5], M, 1E-6);
     ExpectRel(r.stresses.endI[5], -r.loads.endI[5] * Rect2x4.recoveryY / Iz);
+}
+
+TEST(Validation, CantileverInEveryOrientationBendsAboutTheRightAxis) {
+    // Tip load along one global direction; which inertia resists it follows the local axes.
+    const double L = 80, P = 250;
+    struct Case { Triple tip; double angle; int dir; double stiffness; } cases[] = {
+        {{L, 0, 0}, 0, 2, 3 * E * Iz / (L * L * L)},   {{L, 0, 0}, 0, 3, 3 * E * Iy / (L * L * L)},
+        {{L, 0, 0}, 90, 2, 3 * E * Iy / (L * L * L)},  {{L, 0, 0}, 90, 3, 3 * E * Iz / (L * L * L)},
+        {{0, L, 0}, 0, 1, 3 * E * Iy / (L * L * L)},   {{0, L, 0}, 0, 3, 3 * E * Iz / (L * L * L)},
+        {{0, -L, 0}, 0, 1, 3 * E * Iy / (L * L * L)},  {{0, -L, 0}, 0, 3, 3 * E * Iz / (L * L * L)},
+        {{0, L, 0}, 90, 1, 3 * E * Iz / (L * L * L)},  {{0, L, 0}, 90, 3, 3 * E * Iy / (L * L * L)},
+        {{0, 0, L}, 0, 1, 3 * E * Iy / (L * L * L)},   {{0, 0, L}, 0, 2, 3 * E * Iz / (L * L * L)},
+        {{0, L, 0}, 0, 2, E * A / L},                  {{0, 0, -L}, 30, 3, E * A / L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tip[0] << "," << c.tip[1] << "," << c.tip[2] << " angle " << c.angle
+                                        << " dir " << c.dir);
+        Built b;
+        Analyse(b, {{0, 0, 0}, c.tip}, {Beam(1, 2, c.angle)}, nullptr, [&](Built& b) {
+            ConstrainCode(b.s, b.m, 1, 123456);
+            ApplyLoad(b.s, 2, P, c.dir);
+        });
+        ASSERT_EQ(b.result.status, SolveResult::Solved);
+        for (int d = 1; d <= 3; ++d)
+            EXPECT_NEAR(Disp(b, 2, d), d == c.dir ? P / c.stiffness : 0.0, Tol * P / c.stiffness) << d;
+    }
 }
 
 void SimplySupported(Built& b, double L, const std::function<void(Built&)>& load) {
