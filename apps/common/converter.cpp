@@ -1,6 +1,8 @@
 #include "apps/common/converter.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "model/model_file.h"
@@ -163,6 +165,13 @@ bool UserContinues() {
     return !EscPressed && answer == 'Y';
 }
 
+// Only plain files are models: a pipe or device with a matching name would block
+// the reading or take the converted text.
+bool OrdinaryFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(ResolveCase(path), ec);
+}
+
 void ConvertMatches(const std::string& pattern, const std::string& dir) {
     std::vector<DirEntry> found = FindFiles(pattern);
     IOResult();  // a missing directory is only an empty search
@@ -170,6 +179,7 @@ void ConvertMatches(const std::string& pattern, const std::string& dir) {
     ClearLine(5);
     int successful = 0, failed = 0;
     for (const DirEntry& entry : found) {
+        if (!OrdinaryFile(dir + entry.name)) continue;
         WriteAt(2, 4, "   Converting file " + dir + entry.name);
         ClearToEol(Screen().cursorX, 4);
         if (ConvertModelFile(dir + entry.name)) {

@@ -2,6 +2,7 @@
 // (screens reach stdout as text) and the script backend with snapshots; printing
 // goes to a file as the LPT1 destination.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -113,6 +114,18 @@ TEST(TavrocvtProgram, StarConvertsEveryModelFileAndRefusesTheNewLayout) {
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(d.path)) left.push_back(e.path().filename());
     EXPECT_EQ(left.size(), 5u) << "no temporary file is left beside the models";
+}
+
+TEST(TavrocvtProgram, OnlyPlainFilesAreTaken) {
+    // A pipe would block the reading for ever; a directory is no model either.
+    ModelDir d;
+    ASSERT_EQ(mkfifo(d.File("PIPE.Z3E").c_str(), 0600), 0);
+    std::filesystem::create_directory(d.File("DIR.Z3E"));
+    RunResult r = RunProgram("tavrocvt", "'*'", d.path.string(), Terminal, "Y");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(Has(r.output, Totals(3, 2, 1))) << r.output;
+    EXPECT_FALSE(Has(r.output, "PIPE.Z3E")) << r.output;
+    EXPECT_TRUE(std::filesystem::is_fifo(d.File("PIPE.Z3E")));
 }
 
 TEST(TavrocvtProgram, GivenExtensionIsReplacedAndNamesMatchInAnyCase) {
