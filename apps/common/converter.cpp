@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/model_file.h"
+#include "model/read_helpers.h"
 #include "model/records.h"
 #include "platform/backend.h"
 #include "platform/dos_files.h"
@@ -19,18 +20,10 @@ namespace {
 
 const std::string RefusedCharacters = "+=<>[],;^|\"\\ ";
 
-// A failed step has shown its message (ErrorShown set).
-bool Checked() {
-    CheckIO();
-    return !ErrorShown;
-}
-
 bool Refuse(const std::string& message) {
     ShowError(message);
     return false;
 }
-
-std::string ElementText(int e) { return "Ele. " + WholeToText(e) + ". "; }
 
 void StartEmptyModel() {
     ModelData& m = Model();
@@ -43,28 +36,28 @@ void StartEmptyModel() {
 bool ReadHeader(TextFile& f, int& type) {
     ModelData& m = Model();
     m.title = f.ReadLine(MaxTitle);
-    if (!Checked()) return false;
+    if (IOFailed()) return false;
     f.SkipLine();
-    if (!Checked()) return false;
+    if (IOFailed()) return false;
     long t = f.ReadInt();
     f.SkipLine();
-    if (!Checked()) return false;
+    if (IOFailed()) return false;
     if (t != 0 && t != 1) return Refuse("Elememt type must be 0/truss or 1/beam!");
     type = int(t);
     long nodes = f.ReadInt();
     f.SkipLine();
-    if (!Checked()) return false;
+    if (IOFailed()) return false;
     if (nodes < 1) return Refuse("Number of nodes is zero!");
     if (nodes > MaxNodes) return Refuse("Maximum number of nodes is " + WholeToText(MaxNodes) + "!");
     long elements = f.ReadInt();
     f.SkipLine();
-    if (!Checked()) return false;
+    if (IOFailed()) return false;
     if (elements < 1) return Refuse("Number of elements is zero!");
     if (elements > MaxElements)
         return Refuse("Maximum number of elements is " + WholeToText(MaxElements) + "!");
     long difference = f.ReadInt();
     f.SkipLine();
-    if (!Checked()) return false;
+    if (IOFailed()) return false;
     if (difference < 1) return Refuse("Invalid maximum node difference!");
     m.nodeCount = int16_t(nodes);
     m.elementCount = int16_t(elements);
@@ -74,7 +67,7 @@ bool ReadHeader(TextFile& f, int& type) {
 bool SkipLines(TextFile& f, int count) {
     for (int i = 0; i < count; ++i) {
         f.SkipLine();
-        if (!Checked()) return false;
+        if (IOFailed()) return false;
     }
     return true;
 }
@@ -86,7 +79,7 @@ bool ReadNodes(TextFile& f) {
         double y = f.ReadReal();
         double z = f.ReadReal();
         f.SkipLine();
-        if (!Checked()) return false;
+        if (IOFailed()) return false;
         m.nodes[size_t(n)] = CreateNode(x, y, z, false, false);
         if (!m.nodes[size_t(n)]) {
             ReportNoMemory();
@@ -99,12 +92,17 @@ bool ReadNodes(TextFile& f) {
 
 // Values the element record cannot hold, or that point outside the model, are
 // refused here rather than cut: a cut number would name another node or property.
+bool RefuseElement(int e, const std::string& text) {
+    ShowElementError(e, text);
+    return false;
+}
+
 bool ElementLineAcceptable(int e, long nodeI, long nodeJ, long material, long geometry) {
     int nodes = Model().nodeCount;
     if (nodeI < 1 || nodeI > nodes || nodeJ < 1 || nodeJ > nodes)
-        return Refuse(ElementText(e) + "Node number must be (1-" + WholeToText(nodes) + ")!");
-    if (material < 0 || material > 255) return Refuse(ElementText(e) + "Material number must be (0-255)!");
-    if (geometry < 0 || geometry > 255) return Refuse(ElementText(e) + "Geometry number must be (0-255)!");
+        return RefuseElement(e, ". Node number must be (1-" + WholeToText(nodes) + ")!");
+    if (material < 0 || material > 255) return RefuseElement(e, ". Material number must be (0-255)!");
+    if (geometry < 0 || geometry > 255) return RefuseElement(e, ". Geometry number must be (0-255)!");
     return true;
 }
 
@@ -117,7 +115,7 @@ bool ReadElements(TextFile& f, int type) {
         long material = f.ReadInt();
         long geometry = f.ReadInt();
         f.SkipLine();
-        if (!Checked()) return false;
+        if (IOFailed()) return false;
         if (!ElementLineAcceptable(e, nodeI, nodeJ, material, geometry)) return false;
         m.elements[size_t(e)] = CreateElement(int(nodeI), int(nodeJ), type, int(material),
                                               int(geometry), rotation, false, false);
@@ -207,20 +205,20 @@ bool ReadVersion15Model(const std::string& path) {
     TextFile f;
     f.Assign(path);
     f.Reset();
-    if (!Checked()) return false;
+    if (IOFailed()) return false;
     if (!ReadBody(f)) {
         f.Close();
         IOResult();  // the message already shown is the one that counts
         return false;
     }
     f.Close();
-    return Checked();
+    return !IOFailed();
 }
 
 bool ConvertModelFile(const std::string& path) {
     ErrorShown = false;
     bool exists = FileExistsAt(path);
-    bool ok = Checked();
+    bool ok = !IOFailed();
     if (ok && !exists) ok = Refuse("No .Z3E model file found");
     ok = ok && ReadVersion15Model(path) && WriteModelFileTo(path);
     ReleaseAll(false, false);
