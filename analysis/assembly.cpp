@@ -40,6 +40,12 @@ bool SetTemperature(AnalysisModel& m, int e, double deltaT) {
     return true;
 }
 
+namespace {
+void AddLoads(BandSystem& s, const DofMap& map, const Vector12& v) {
+    for (int i = 0; i < 12; ++i) s.F(map[i]) += v[i];
+}
+}  // namespace
+
 bool AssembleElement(BandSystem& s, const AnalysisModel& m, int e) {
     if (!ValidElement(m, e) || !ElementFits(m, m.elements[e])) return false;
     const RunElement& el = m.elements[e];
@@ -49,22 +55,15 @@ bool AssembleElement(BandSystem& s, const AnalysisModel& m, int e) {
     Matrix12 ke = el.type == 0 ? TrussStiffness(q, mat, geo) : BeamStiffness(q);
     DofMap map = ElementDofs(el.nodeI, el.nodeJ);
     if (!AddElement(s, ke, ThermalLoads(q, m.thermalForce[e]), map)) return false;
-    Vector12 body = HalfForceLoads(q, el.type, AccelerationHalfForce(q, mat, geo, m.acceleration));
-    for (int i = 0; i < 12; ++i) s.F(map[i]) += body[i];
+    AddLoads(s, map, HalfForceLoads(q, el.type, AccelerationHalfForce(q, mat, geo, m.acceleration)));
     return true;
 }
 
-namespace {
-void AddLoads(BandSystem& s, const RunElement& el, const Vector12& v) {
-    DofMap map = ElementDofs(el.nodeI, el.nodeJ);
-    for (int i = 0; i < 12; ++i) s.F(map[i]) += v[i];
-}
-}  // namespace
-
 bool AddTrapezoid(BandSystem& s, AnalysisModel& m, int e, const std::array<double, 4>& w) {
     if (!ValidElement(m, e) || !ElementFits(m, m.elements[e]) || m.elements[e].type != 1) return false;
+    const RunElement& el = m.elements[e];
     ElementQuantities q = QuantitiesOf(m, e);
-    AddLoads(s, m.elements[e], TrapezoidLoads(q, w[0], w[1], w[2], w[3]));
+    AddLoads(s, ElementDofs(el.nodeI, el.nodeJ), TrapezoidLoads(q, w[0], w[1], w[2], w[3]));
     for (int k = 0; k < 4; ++k) m.trapezoid[e][k] += w[k];
     m.hasTrapezoid[e] = 1;
     return true;
@@ -74,7 +73,7 @@ bool AddUniform(BandSystem& s, AnalysisModel& m, int e, const Triple& w) {
     if (!ValidElement(m, e) || !ElementFits(m, m.elements[e])) return false;
     const RunElement& el = m.elements[e];
     ElementQuantities q = QuantitiesOf(m, e);
-    AddLoads(s, el, HalfForceLoads(q, el.type, UniformHalfForce(q, w)));
+    AddLoads(s, ElementDofs(el.nodeI, el.nodeJ), HalfForceLoads(q, el.type, UniformHalfForce(q, w)));
     for (int k = 0; k < 3; ++k) m.uniform[e][k] += w[k];
     m.hasUniform[e] = 1;
     return true;

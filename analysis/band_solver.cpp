@@ -59,8 +59,8 @@ void BandSystem::Release() {
     band_ = coef_ = nullptr;
     neq_ = bw_ = 0;
     stride_ = 0;
-    x_.clear(), f_.clear(), constrained_.clear(), sprung_.clear();
-    x_.shrink_to_fit(), f_.shrink_to_fit();
+    x_ = {}, f_ = {};
+    constrained_ = {}, sprung_ = {};
 }
 
 int Equation(int node, int direction) { return 6 * (node - 1) + direction; }
