@@ -14,10 +14,10 @@ namespace {
 constexpr int White = 15, Black = 0, Green = 2;
 
 // An empty results file marks an analysis that did not finish: it goes, and the
-// report with it.
+// report with it. A size that cannot be read leaves both alone.
 void RemoveUnfinishedResults() {
     ModelFamily& s = CurrentFamily();
-    if (!s.plotExists || FileSizeOf(s.plotPath) != 0) return;
+    if (!s.plotExists || FileSizeAt(s.plotPath) != 0) return;
     EraseFile(s.plotPath);
     IOResult();
     s.plotExists = false;

@@ -108,7 +108,9 @@ bool PointWithMouse(int& x, int& y) {
     ShowMousePointer();
     MouseStatus& m = Mouse();
     Backend& b = CurrentBackend();
-    do {
+    // The click that chose the command may still be held: only a new press counts.
+    bool released = m.lastButtons == 0;
+    for (;;) {
         // Esc cancels as the right button does, so a keyboard user is never stuck.
         if (b.KeyPressed() && ReadKeyCode() == Key::Esc) {
             HideMousePointer();
@@ -116,7 +118,11 @@ bool PointWithMouse(int& x, int& y) {
         }
         b.Delay(5);
         PollMouse();
-    } while (m.lastButtons == 0);
+        if (m.lastButtons == 0)
+            released = true;
+        else if (released)
+            break;
+    }
     HideMousePointer();
     x = m.lastX - v.x1;
     y = m.lastY - v.y1;

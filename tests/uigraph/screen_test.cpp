@@ -254,8 +254,10 @@ TEST(PointAtSpot, MouseOrCrosshair) {
         std::vector<FakeEvent> events;
         bool picked;
         int x, y;
+        bool held = false;
     } cases[] = {
         {"left button picks", true, {Left(101, 121)}, true, 100, 100},
+        {"the menu's click is not a pick", true, {Left(5, 5), Released(5, 5), Left(101, 121)}, true, 100, 100, true},
         {"right button cancels", true, {Right(101, 121)}, false, 0, 0},
         {"Esc cancels the mouse too", true, {K(Key::Esc)}, false, 0, 0},
         {"crosshair from the centre", false, {K(Key::Left), K(Key::Enter)}, true, 433 / 2 - 20, 457 / 2},
@@ -268,6 +270,7 @@ TEST(PointAtSpot, MouseOrCrosshair) {
         d.mouse = c.mouse;
         UseMouse(c.mouse);
         Mouse().textCoords = false;
+        Mouse().lastButtons = c.held ? 1 : 0;  // the menu's click still down
         int x = 0, y = 0;
         EXPECT_EQ(PointAtSpot(x, y), c.picked);
         if (c.picked) {
