@@ -96,10 +96,6 @@ void ToggleShrink() {
     DrawElements();
 }
 
-std::string Fixed3(double a, double b, double c) {
-    return RealToFixed(a, 3) + "," + RealToFixed(b, 3) + "," + RealToFixed(c, 3);
-}
-
 void ShowViewSpace() {
     const ModelData& m = Model();
     if (m.nodeCount <= 0) return;
@@ -112,8 +108,8 @@ void ShowViewSpace() {
     }
     SetClientViewport(ViewWindow, false);
     gr::SetColor(CurrentDeviceColours().foreground);
-    DrawText(1, View().height - 20, "xyz1=" + Fixed3(lo.x, lo.y, lo.z));
-    DrawText(1, View().height - 10, "xyz2=" + Fixed3(hi.x, hi.y, hi.z));
+    DrawText(1, View().height - 20, "xyz1=" + TripleText(lo.x, lo.y, lo.z, 3));
+    DrawText(1, View().height - 10, "xyz2=" + TripleText(hi.x, hi.y, hi.z, 3));
 }
 
 void SetOrigin() {

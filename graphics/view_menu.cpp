@@ -22,10 +22,6 @@ namespace {
 
 constexpr int FieldWidth = 16;
 
-std::string TripleText(double a, double b, double c) {
-    return RealToFixed(a, 1) + "," + RealToFixed(b, 1) + "," + RealToFixed(c, 1);
-}
-
 void ApplyAngles(double ax, double ay, double az) {
     SetOrientation(View(), ax, ay, az);
     if (Config().autoFit) FitView(View());
@@ -45,8 +41,8 @@ void AnglesCommand(const std::string& title, const std::string& line, bool rotat
     for (;;) {
         ActivateMessageWindow(false);
         std::string text = rotate ? TripleText(v.rotationIncrements[0], v.rotationIncrements[1],
-                                               v.rotationIncrements[2])
-                                  : TripleText(v.ax, v.ay, v.az);
+                                               v.rotationIncrements[2], 1)
+                                  : TripleText(v.ax, v.ay, v.az, 1);
         double a = 0, b = 0, c = 0;
         AskRealTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ", text, a, b, c);
         if (EscPressed) {
@@ -118,6 +114,11 @@ void ShowOrientation() {
 
 }  // namespace
 
+std::string TripleText(double a, double b, double c, int decimals) {
+    return RealToFixed(a, decimals) + "," + RealToFixed(b, decimals) + "," +
+           RealToFixed(c, decimals);
+}
+
 bool ZoomAt(ViewState& v, double f, int cx, int cy) {
     if (!(f > 0) || v.zoomAllowance < f) return false;
     v.zoomAllowance /= f;
@@ -134,7 +135,7 @@ void AskViewOrigin() {
     TitleMessageWindow("Set View Origin");
     ShowMessageAt(false, 10, "Enter view origin");
     ActivateMessageWindow(false);
-    std::string text = TripleText(v.origin[0], v.origin[1], v.origin[2]);
+    std::string text = TripleText(v.origin[0], v.origin[1], v.origin[2], 1);
     double a = 0, b = 0, c = 0;
     AskRealTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ", text, a, b, c);
     if (EscPressed) {
