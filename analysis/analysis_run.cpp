@@ -80,6 +80,7 @@ private:
     bool ReadLoadHeader();
     bool StartOutput();
     bool SkipHeading(TextFile& f);
+    bool Section(int count, const std::string& heading);
     bool Build();
     bool Temperatures();
     bool Elements();
@@ -120,6 +121,13 @@ bool Run::SkipHeading(TextFile& f) {
     if (!Io()) return false;
     f.SkipLine();
     return Io();
+}
+
+// A load file section starts with its empty line and heading; the report echoes
+// only sections that have lines.
+bool Run::Section(int count, const std::string& heading) {
+    if (!SkipHeading(load_)) return false;
+    return count == 0 || (Line("") && Line(heading));
 }
 
 bool Run::AskQuestions() {
@@ -252,8 +260,7 @@ bool Run::StartOutput() {
 }
 
 bool Run::Temperatures() {
-    if (!SkipHeading(load_)) return false;
-    if (counts_.temperatures > 0 && (!Line("") || !Line(TemperatureHeading()))) return false;
+    if (!Section(counts_.temperatures, TemperatureHeading())) return false;
     for (int k = 0; k < counts_.temperatures; ++k) {
         long e = Int();
         double t = Real();
@@ -274,8 +281,7 @@ bool Run::Elements() {
 }
 
 bool Run::Trapezoids() {
-    if (!SkipHeading(load_)) return false;
-    if (counts_.trapezoidal > 0 && (!Line("") || !Line(TrapezoidHeading()))) return false;
+    if (!Section(counts_.trapezoidal, TrapezoidHeading())) return false;
     for (int k = 0; k < counts_.trapezoidal; ++k) {
         long e = Int();
         std::array<double, 4> w;
@@ -288,8 +294,7 @@ bool Run::Trapezoids() {
 }
 
 bool Run::Uniforms() {
-    if (!SkipHeading(load_)) return false;
-    if (counts_.uniform > 0 && (!Line("") || !Line(UniformHeading()))) return false;
+    if (!Section(counts_.uniform, UniformHeading())) return false;
     for (int k = 0; k < counts_.uniform; ++k) {
         long e = Int();
         Triple w;
@@ -302,8 +307,7 @@ bool Run::Uniforms() {
 }
 
 bool Run::Constraints() {
-    if (!SkipHeading(load_)) return false;
-    if (counts_.constraints > 0 && (!Line("") || !Line(ConstraintHeading()))) return false;
+    if (!Section(counts_.constraints, ConstraintHeading())) return false;
     // Lines until the code characters read reach the count.
     for (size_t chars = 0; chars < size_t(counts_.constraints);) {
         long node = Int();
@@ -317,8 +321,7 @@ bool Run::Constraints() {
 }
 
 bool Run::Springs() {
-    if (!SkipHeading(load_)) return false;
-    if (counts_.springs > 0 && (!Line("") || !Line(SpringHeading()))) return false;
+    if (!Section(counts_.springs, SpringHeading())) return false;
     for (int k = 0; k < counts_.springs; ++k) {
         long node = Int();
         double stiffness = Real();
@@ -332,16 +335,14 @@ bool Run::Springs() {
 
 // kind 0: forces, 1: moments, 2: prescribed displacements.
 bool Run::NodeValues(int count, int firstDir, int lastDir, int kind) {
-    if (!SkipHeading(load_)) return false;
     static const std::string headings[] = {LoadHeading(), MomentHeading(), DisplacementHeading()};
-    if (count > 0 && (!Line("") || !Line(headings[kind]))) return false;
+    if (!Section(count, headings[kind])) return false;
     for (int k = 0; k < count; ++k) {
-        long node = Int();
+        int n = Int();
         double v = Real();
-        long d = Int();
+        int dir = Int();
         if (!Io() || !EndOfLine()) return false;
-        if (!ValidNode(m_, int(node)) || d < firstDir || d > lastDir) return Fail(FilesChanged);
-        int n = int(node), dir = int(d);
+        if (!ValidNode(m_, n) || dir < firstDir || dir > lastDir) return Fail(FilesChanged);
         if (kind == 2 ? !PrescribeDisplacement(s_, n, v, dir) : !ApplyLoad(s_, n, v, dir)) return Fail(FilesChanged);
         std::string l = kind == 0 ? LoadLine(n, v, dir) : kind == 1 ? MomentLine(n, v, dir) : DisplacementLine(n, v, dir);
         if (!Line(l)) return false;
