@@ -2,6 +2,7 @@
 // values paired with their own element whatever the order of the load lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "analysis_helpers.h"
@@ -96,6 +97,32 @@ TEST(SolverAudit, NumbersOutsideTheModelChangeNothing) {
     const std::vector<double> after = Snapshot(s);
     EXPECT_EQ(std::memcmp(before.data(), after.data(), before.size() * sizeof(double)), 0);
     EXPECT_EQ(m.thermalForce[1], 0.0);
+}
+
+TEST(SolverAudit, ElementEndsGivenEitherWayRoundGiveTheSameDisplacements) {
+    // An element from the higher node to the lower one is assembled from its lower triangle.
+    for (int type : {0, 1}) {
+        Built up, down;
+        for (Built* b : {&up, &down}) {
+            bool reversed = b == &down;
+            RunElement el = reversed ? RunElement{2, 1, type, 1, 1, 0} : RunElement{1, 2, type, 1, 1, 0};
+            Analyse(*b, {{0, 0, 0}, {60, 30, 20}}, {el}, nullptr, [&](Built& b) {
+                ConstrainCode(b.s, b.m, 1, 123456);
+                if (type == 0) ConstrainCode(b.s, b.m, 2, 23456);  // a lone bar only slides along X
+                ApplyLoad(b.s, 2, 400, 1);
+                ApplyLoad(b.s, 2, -700, 2);
+                ApplyLoad(b.s, 2, 300, 3);
+                if (type == 1) ApplyLoad(b.s, 2, 5000, 5);
+                if (type == 1) AddTrapezoid(b.s, b.m, 1, reversed ? std::array<double, 4>{-6, -2, 0, 0}
+                                                                 : std::array<double, 4>{-2, -6, 0, 0});
+            });
+            ASSERT_EQ(b->result.status, SolveResult::Solved);
+        }
+        for (int d = 1; d <= 6; ++d) {
+            double a = up.s.X(Equation(2, d)), b = down.s.X(Equation(2, d));
+            EXPECT_NEAR(a, b, 1E-10 * std::fabs(a) + 1E-300) << "type " << type << " direction " << d;
+        }
+    }
 }
 
 TEST(SolverAudit, TrapezoidLinesOutOfOrderKeepTheirOwnElements) {
