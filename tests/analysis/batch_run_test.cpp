@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "model/property_tables.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -166,6 +168,12 @@ TEST_F(BatchRun, UnstableModelLeavesAnEmptyPlotFile) {
     EXPECT_NE(screen.find("Model is unstable, check node 9! "), std::string::npos) << screen;
     EXPECT_EQ(fs::file_size(dir / "FRAME3D.Z3P"), 0u);
     EXPECT_NE(screen.find("FORWARD REDUCTION"), std::string::npos);
+}
+
+TEST(BundledExample, UsesTheDefaultPropertyFiles) {
+    fs::path ex = fs::path(TAVRO_TEST_SOURCE_DIR) / "examples";
+    EXPECT_EQ(ReadAll(ex / "MATERIAL.PRO"), DefaultMaterialFileText());
+    EXPECT_EQ(ReadAll(ex / "GEOMETRY.PRO"), DefaultGeometryFileText());
 }
 
 TEST(BatchHelp, HelpNamesTheExitCodes) {
