@@ -21,8 +21,6 @@ constexpr CardRow Cards[CardSettings] = {
     {"VGA color", gr::VGA, 2},      {"PC3270 mono", gr::PC3270, 0},
 };
 
-void ErrorToGraphics(const std::string& text) { ShowGraphicError(text); }
-
 void ReportStartFailure(int code) {
     ClearTextScreen();
     WriteAt(1, 23, ">> " + gr::GraphErrorText(code));
@@ -77,7 +75,7 @@ bool StartGraphics(const std::string& dir) {
     Mouse().textCoords = false;
     ResetOutputDevice();
     ResetDrawing(false);
-    SetErrorDisplay(ErrorToGraphics);
+    SetErrorDisplay(ShowGraphicError);
     return true;
 }
 

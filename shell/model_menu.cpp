@@ -73,7 +73,7 @@ int ModelMenuChoice() {
 
 void RunChoice(int letter) {
     if (letter == 0 || !Available(char(letter))) return;
-    PublishCurrentFile(CurrentFamily().loadExists, Shell().fileTitle);
+    PublishCurrentFile(Shell().fileTitle);
     switch (letter) {
         case 'M': StartModelUtility(); break;
         case 'R': StartAnalysisRun(); break;

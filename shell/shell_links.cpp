@@ -20,9 +20,7 @@ void ResetPerFileSettings() {
     ResetViewForNewModel();
 }
 
-void PublishCurrentFile(bool loadPresent, const std::string& fileTitle) {
-    CurrentFamily().loadExists = loadPresent;
-    // A model without its file starts with the title given when it was created.
+void PublishCurrentFile(const std::string& fileTitle) {
     if (!CurrentFamily().modelExists) Model().title = fileTitle.substr(0, MaxTitle);
 }
 

@@ -92,6 +92,9 @@ TEST(TavroStart, FirstStartCreatesConfigurationAndPropertyFiles) {
     TavroRun t;
     EXPECT_EQ(t.Run("<Enter> x a <snap file> q"), 0);
     EXPECT_EQ(t.Screen("file"), FileMenu());
+    EXPECT_EQ(t.Attr("file", 27, 3), 0x02);   // the directory in green
+    EXPECT_EQ(t.Attr("file", 30, 7), 0x70);   // hot part black on white
+    EXPECT_EQ(t.Attr("file", 28, 17), 0x02);  // the prompt in green
     EXPECT_EQ(t.Read("TAVRO.CFG"), EncodeConfig(DefaultConfig(t.home)));
     EXPECT_EQ(t.Read("MATERIAL.PRO"), DefaultMaterialFileText());
     EXPECT_EQ(t.Read("GEOMETRY.PRO"), DefaultGeometryFileText());
@@ -124,6 +127,21 @@ TEST(FileMenu, CreateQuestionAnsweredNoReturnsToTheFileMenu) {
     ask[22] = At(5, "File does not exist!  Create file (Y/N) > Y");
     EXPECT_EQ(t.Screen("ask"), ask);
     EXPECT_EQ(t.Screen("back"), FileMenu());
+}
+
+TEST(FileMenu, EscInCreateRetrieveReturnsToTheFileMenu) {
+    const char* scripts[] = {
+        "a c <Esc> <snap back> q",                    // at the file name
+        "a c new <Enter> <Esc> <snap back> q",        // at the create question
+        "a c new <Enter> y <Esc> <snap back> q",      // at the title
+        "a s <Esc> <snap back> q",                    // Set Directory changes nothing
+    };
+    for (const char* script : scripts) {
+        TavroRun t;
+        EXPECT_EQ(t.Run(script), 0) << script;
+        EXPECT_EQ(t.Screen("back"), FileMenu()) << script;
+        EXPECT_FALSE(t.Exists("NEW.Z3E")) << script;
+    }
 }
 
 TEST(FileMenu, SetDirectoryChangesWhereFilesAre) {
