@@ -1,4 +1,5 @@
-// The configuration reader takes any bytes.
+// The configuration reader takes any bytes, and what it gives the view is usable.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string again = EncodeConfig(r);
         ConfigRecord s;
         if (!DecodeConfig(again, s) || EncodeConfig(s) != again) __builtin_trap();
+        MendViewFields(r);
+        for (int i = 0; i < 3; ++i) {
+            if (!std::isfinite(r.viewMin[i]) || !std::isfinite(r.viewMax[i])) __builtin_trap();
+            if (!(std::fabs(r.viewAngles[i]) <= 360)) __builtin_trap();
+        }
     }
     return 0;
 }
