@@ -2,16 +2,15 @@
 #include <cmath>
 
 #include "graphics/view.h"
+#include "ui/evaluator.h"
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 
-double NormaliseAngle(double a) {
-    while (a < -360) a += 360;
-    while (a > 360) a -= 360;
-    return a;
-}
+
+// Angles come from typed input and the configuration file: fold them without
+// stepping through every turn, and take a value that is not a number as 0.
+double FoldAngle(double a) { return std::isfinite(a) ? NormalizeAngle(a) : 0.0; }
 
 }  // namespace
 
@@ -26,9 +25,9 @@ void InitViewState(ViewState& v, int width, int height, double aspect, const dou
 }
 
 void SetOrientation(ViewState& v, double ax, double ay, double az) {
-    v.ax = NormaliseAngle(ax);
-    v.ay = NormaliseAngle(ay);
-    v.az = NormaliseAngle(az);
+    v.ax = FoldAngle(ax);
+    v.ay = FoldAngle(ay);
+    v.az = FoldAngle(az);
     const double a = v.ax * Pi / 180, b = v.ay * Pi / 180, g = v.az * Pi / 180;
     const double ca = std::cos(a), sa = std::sin(a);
     const double cb = std::cos(b), sb = std::sin(b);

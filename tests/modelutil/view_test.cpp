@@ -29,13 +29,18 @@ TEST(View, IdentityProjectionAtZeroAngles) {
 
 TEST(View, AnglesAreNormalised) {
     struct Case { double in, out; };
-    const Case cases[] = {{400, 40}, {-400, -40}, {360, 360}, {-360, -360}, {725, 5}, {-370, -10}};
+    // Huge and non-numeric angles (a damaged configuration) must neither hang nor poison the view.
+    const Case cases[] = {{400, 40}, {-400, -40}, {360, 360},    {-360, -360},
+                          {725, 5},  {-370, -10}, {HUGE_VAL, 0}, {NAN, 0}};
     ViewState v = MakeView();
     for (const Case& c : cases) {
         SetOrientation(v, c.in, c.in, c.in);
         EXPECT_DOUBLE_EQ(v.ax, c.out) << c.in;
         EXPECT_DOUBLE_EQ(v.az, c.out) << c.in;
     }
+    SetOrientation(v, 1e300, -1e300, 0);
+    EXPECT_LE(std::fabs(v.ax), 360);
+    EXPECT_LE(std::fabs(v.ay), 360);
 }
 
 TEST(View, StandardViewsShowTheExpectedAxes) {
