@@ -27,9 +27,14 @@ void BuildModel() {
     int e = 0;
     for (int a = 1; a <= n && e < MaxElements; ++a) {
         const int i = (a - 1) % 10;
-        if (i < 9) m.elements[++e] = CreateElement(a, a + 1, e % 2, 1, 2, 15.0, false, false);
-        if (e < MaxElements && a + 60 <= n)
-            m.elements[++e] = CreateElement(a, a + 60, e % 2, 3, 4, 0.0, false, false);
+        if (i < 9) {
+            ++e;
+            m.elements[e] = CreateElement(a, a + 1, e % 2, 1, 2, 15.0, false, false);
+        }
+        if (e < MaxElements && a + 60 <= n) {
+            ++e;
+            m.elements[e] = CreateElement(a, a + 60, e % 2, 3, 4, 0.0, false, false);
+        }
     }
     m.elementCount = int16_t(e);
     m.modelComplete = true;
