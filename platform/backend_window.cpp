@@ -1,6 +1,9 @@
 #include "platform/backend_window.h"
 
 #include <SDL.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -90,6 +93,23 @@ int TranslateKey(const SDL_Keysym& k) {
 
 // ---- speaker ----
 
+bool PathExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+bool HasAlsaPlayback() {
+    DIR* d = opendir("/dev/snd");
+    if (!d) return false;
+    bool found = false;
+    while (dirent* e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n.rfind("pcmC", 0) == 0 && n.back() == 'p') found = true;
+    }
+    closedir(d);
+    return found;
+}
+
 // A square wave of the requested frequency while samples remain.
 struct Speaker {
     SDL_AudioDeviceID device = 0;
@@ -116,7 +136,9 @@ struct Speaker {
     }
 
     // Without a sound device the tone is silent; the program never fails for it.
+    // A driver the user names in SDL_AUDIODRIVER still wins over this hint.
     void Open() {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, AudioDriverOrder(ProbeSound()).c_str());
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
@@ -462,4 +484,25 @@ bool WindowDisplayAvailable() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
+}
+
+SoundFacts ProbeSound() {
+    SoundFacts f;
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    std::string runtime = xdg && *xdg ? xdg : "/run/user/" + std::to_string(getuid());
+    const char* server = std::getenv("PULSE_SERVER");
+    f.pulse = (server && *server) || PathExists(runtime + "/pulse/native") || PathExists("/run/pulse/native");
+    f.pipewire = PathExists(runtime + "/pipewire-0");
+    f.alsa = HasAlsaPlayback();
+    f.oss = PathExists("/dev/dsp");
+    return f;
+}
+
+std::string AudioDriverOrder(const SoundFacts& facts) {
+    std::string order;
+    if (facts.pulse) order += "pulseaudio,";
+    if (facts.pipewire) order += "pipewire,";
+    if (facts.alsa) order += "alsa,";
+    if (facts.oss) order += "dsp,";
+    return order + "dummy";
 }

@@ -3,6 +3,7 @@
 // graphics raster in one integer-scaled window, keys and mouse translated to the
 // program's key codes, the speaker as a square-wave tone.
 #include <memory>
+#include <string>
 
 #include "platform/backend.h"
 
@@ -11,3 +12,16 @@ std::unique_ptr<Backend> MakeWindowBackend();
 // True when a display can be reached (an X11 or Wayland display is set and SDL
 // can start its video subsystem).
 bool WindowDisplayAvailable();
+
+// What this machine offers for sound, found without opening any device.
+struct SoundFacts {
+    bool pulse = false;     // a PulseAudio (or PipeWire-Pulse) server socket
+    bool pipewire = false;  // a PipeWire server socket
+    bool alsa = false;      // an ALSA playback device node
+    bool oss = false;       // /dev/dsp
+};
+SoundFacts ProbeSound();
+// The audio drivers to try, in order, as a comma-separated list for SDL. Only
+// drivers with something to talk to are named, so a machine without sound gets
+// the silent driver instead of a library's error noise on stderr.
+std::string AudioDriverOrder(const SoundFacts& facts);
