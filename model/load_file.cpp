@@ -64,13 +64,15 @@ bool SkipHeading(TextFile& f) {
 
 // The element's load block when the number names an element that has one. With
 // checks a number outside the model is an error; without, the line is passed over.
+// An empty model (no model file) is passed over too: the analysis then reports the
+// missing model file when it opens it, not every load line.
 enum class Target { Found, Skip, Error };
 
 Target FindElement(long e, bool withChecks, ElementLoads*& loads) {
     const ModelData& m = Model();
     loads = nullptr;
     if (e < 1 || e > m.elementCount) {
-        if (!withChecks) return Target::Skip;
+        if (!withChecks || m.elementCount == 0) return Target::Skip;
         ShowElementError(e, ". Element number must be (1-" + WholeToText(m.elementCount) + ")! ");
         return Target::Error;
     }
@@ -82,7 +84,7 @@ Target FindNode(long n, bool withChecks, NodeBoundary*& b) {
     const ModelData& m = Model();
     b = nullptr;
     if (n < 1 || n > m.nodeCount) {
-        if (!withChecks) return Target::Skip;
+        if (!withChecks || m.nodeCount == 0) return Target::Skip;
         ShowNodeError(n, ". Node number must be (1-" + WholeToText(m.nodeCount) + ")! ");
         return Target::Error;
     }

@@ -8,7 +8,8 @@
 // boundary/load blocks. Without a load file the summary is zeroed, no message.
 // False when a message was shown (ErrorShown set); values stored so far remain.
 // Node or element numbers outside the model are refused with checks and skipped
-// without; so are directions outside their range without checks.
+// without (and skipped with checks when the model is empty: no model file); so are
+// directions outside their range without checks.
 bool ReadLoadFile(bool withChecks);
 // Recounts the summary from the blocks and writes the file (replace-safe).
 bool WriteLoadFile();

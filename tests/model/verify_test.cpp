@@ -143,6 +143,14 @@ TEST_F(VerifyTest, MissingModelAndLoadFilesAreNoError) {
     PutDefaultProperties();
     EXPECT_TRUE(VerifyModel());
     EXPECT_EQ(ErrorLine(), "");
+    // A load file without its model: the analysis reports the missing model file
+    // when it opens it, so its lines are no error here.
+    for (const std::string& load : {LoadText(0, 1, "4 5\n"), LoadText(5, 1, "7 5 1\n")}) {
+        Clean();
+        PutLoad(load);
+        EXPECT_TRUE(VerifyModel()) << ErrorLine();
+        EXPECT_EQ(ErrorLine(), "");
+    }
 }
 
 }  // namespace
