@@ -189,3 +189,27 @@ TEST(Triples, EmptyPartsCountAsZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// A step abandoned after an Esc must not leave the next prompt looking abandoned.
+TEST(Prompts, AnEarlierEscIsClearedOnEntry) {
+    using namespace Key;
+    struct Case { const char* what; std::vector<int> keys; void (*ask)(); };
+    const Case cases[] = {
+        {"editor", {Enter}, [] { std::string t = "a", r; EditLine(1, 1, 5, "", t, r, false); }},
+        {"file name", {Enter}, [] { std::string t = "A", o; AskFileName(1, 1, 5, "", t, o, false, true); }},
+        {"key", {'Y'}, [] { char c = 'N'; AskKey(1, 1, "", "YN", c); }},
+        {"letter", {'A'}, [] { char c = 0; AskLetter(1, 1, "", "AD", c, true, false, true); }},
+        {"whole", {Enter}, [] { std::string t = "1"; int32_t v; AskWhole(1, 1, 5, "", t, 0, 9, v); }},
+        {"triple", {Enter}, [] { std::string t = "1,2,3"; double a, b, c; AskRealTriple(1, 1, 9, "", t, a, b, c); }},
+    };
+    for (const Case& c : cases) {
+        UseKeys(c.keys);
+        EscPressed = true;
+        c.ask();
+        EXPECT_FALSE(EscPressed) << c.what;
+    }
+}
+
+}  // namespace
