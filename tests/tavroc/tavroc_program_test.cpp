@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "tests/tavroc/run_program.h"
 
@@ -35,6 +36,76 @@ TEST(TavrocProgram, RefusedNamesAreAskedAgainAndEscWritesNothing) {
     for (const auto& e : std::filesystem::directory_iterator(run.dir)) left.push_back(e.path().filename());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"err.txt", "home", "out.txt", "script.txt", "snaps"}));
+}
+
+TEST(TavrocProgram, UnreadableStartUpDirectoryIsFatal) {
+    ProgramRun run;
+    EXPECT_EQ(run.Shell("mkdir gone && cd gone && rmdir ../gone && TAVRO_DISPLAY=terminal " +
+                        ProgramRun::Quote(ProgramRun::Bin("tavroc")) + " a b c </dev/null >../out.txt 2>&1"),
+              1);
+    EXPECT_NE(run.Read("out.txt").find("FATAL EXITING: Cannot initialize start-up directory! . . . press any key"),
+              std::string::npos)
+        << run.Read("out.txt");
+}
+
+// The whole RUN ANALYSIS screen of the bundled example when the run is through.
+TEST(TavrocProgram, AnalysisScreenShowsEachLineInItsPlace) {
+    ProgramRun run;
+    namespace fs = std::filesystem;
+    fs::path ex = fs::path(TAVRO_TEST_SOURCE_DIR) / "examples";
+    for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L"}) fs::copy_file(ex / f, run.dir + f);
+    for (const char* f : {"MATERIAL.PRO", "GEOMETRY.PRO"}) fs::copy_file(ex / f, run.dir + "home/" + f);
+    const std::string pinned = "TAVRO_TIME=10:00:00.00 TAVRO_MEMORY=500000 ";
+    std::ofstream(run.dir + "script.txt") << "YNYN <snap done> <Enter>";
+    ASSERT_EQ(run.Shell(pinned + "TAVRO_DISPLAY=script TAVRO_SCRIPT=script.txt TAVRO_SNAPDIR=snaps " +
+                        ProgramRun::Quote(ProgramRun::Bin("tavroc")) + " frame3d material geometry >out.txt 2>&1"),
+              0);
+    const std::string base = run.dir + "FRAME3D";
+    const std::string banner = "O S M A R  -  3D BEAM ELEMENT - Version 2.0  -  RUN ANALYSIS";
+    const std::string title = "Bundled example: 3D frame with beams and truss braces";
+    auto centred = [](const std::string& t) { return std::string((79 - t.size()) / 2 - 1, ' ') + t; };
+    const std::vector<std::string> want = {
+        centred(banner),
+        centred(base),
+        centred(title),
+        "",
+        "Output Node/Element  (Y/N) > Y",
+        "Output Displacements (Y/N) > N",
+        "Output Local Loads   (Y/N) > Y",
+        "Output Local Stress  (Y/N) > N",
+        "",
+        "MEMORY AVAILABLE     461088 bytes",
+        "MEMORY USED           38584 bytes",
+        "80387 DETECTED",
+        "",
+        "ELEMENT      11",
+        "",
+        "FORWARD REDUCTION",
+        "BACK SUBSTITUTION",
+        "",
+        "GLOBAL REACTIONS",
+        "LOADS & STRESSES",
+        "",
+        "                                Analysis Time",
+        "                                 00:00:00.00",
+        "",
+        "                  ANALYSIS SUCCESSFUL. . . . press any key",
+    };
+    for (int y = 1; y <= 25; ++y) EXPECT_EQ(run.SnapRow("done", y), Padded80(want[y - 1])) << "row " << y;
+
+    // Row 2 in green, the notice in blue on light grey.
+    std::istringstream attr(run.Read("snaps/done.attr"));
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(attr, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 25u);
+    auto cells = [](const char* a, size_t n) {
+        std::string s;
+        for (size_t i = 0; i < n; ++i) s += a;
+        return s;
+    };
+    size_t at = centred(base).size() - base.size();
+    EXPECT_EQ(rows[1].substr(2 * at, 2 * base.size()), cells("02", base.size()));
+    EXPECT_EQ(rows[24].substr(2 * 18, 2 * 40), cells("71", 40));
 }
 
 TEST(TavrocProgram, PipedEscEndsWithZeroAndPrintsTheScreen) {
