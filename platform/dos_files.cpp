@@ -54,173 +54,171 @@ int IOCodeFromErrno(int err, bool writing) {
     }
 }
 
-// ---- replacement through a temporary file ----
+// ---- the state both file kinds share ----
 
-int OpenRewrite(const std::string& path, RewriteHandle& h) {
-    h = RewriteHandle{};
-    h.target = ResolveCase(path);
-    struct stat st;
-    bool exists = stat(h.target.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) return 5;
-    if (exists && !S_ISREG(st.st_mode)) {
-        // A device or pipe is written in place: renaming over it would replace the node.
-        h.f = fopen(h.target.c_str(), "wb");
-        return h.f ? 0 : IOCodeFromErrno(errno, true);
-    }
-    char real[PATH_MAX];
-    if (exists && realpath(h.target.c_str(), real)) h.target = real;  // keep symlinks intact
-    std::string temp = h.target + ".~XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) return errno == ENOENT ? 3 : IOCodeFromErrno(errno, true);
-    fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode());
-    h.f = fdopen(fd, "wb");
-    if (!h.f) {
-        int code = IOCodeFromErrno(errno, true);
-        close(fd);
-        unlink(temp.c_str());
-        return code;
-    }
-    h.tempPath = temp;
-    return 0;
-}
-
-int FinishRewrite(RewriteHandle& h, bool discard) {
-    int code = 0;
-    if (h.f) {
-        if (fflush(h.f) != 0 || ferror(h.f)) code = IOCodeFromErrno(errno, true);
-        if (code == 0 && !h.tempPath.empty() && fsync(fileno(h.f)) != 0) code = IOCodeFromErrno(errno, true);
-        if (fclose(h.f) != 0 && code == 0) code = IOCodeFromErrno(errno, true);
-        h.f = nullptr;
-    }
-    if (!h.tempPath.empty()) {
-        if (discard || code != 0) {
-            unlink(h.tempPath.c_str());
-        } else if (rename(h.tempPath.c_str(), h.target.c_str()) != 0) {
-            code = IOCodeFromErrno(errno, true);
-            unlink(h.tempPath.c_str());
-        }
-        h.tempPath.clear();
-    }
-    return code;
-}
-
-// ---- TextFile ----
-
-TextFile::~TextFile() {
-    if (!f_) return;
-    if (writing_ && !tempPath_.empty()) {
-        RewriteHandle h{f_, target_, tempPath_};
-        FinishRewrite(h, true);
-    } else {
-        fclose(f_);
-    }
-}
-
-void TextFile::Assign(const std::string& path) { path_ = path; }
-bool TextFile::IsOpen() const { return f_ != nullptr; }
-
-void TextFile::Fail(int code) {
-    failed_ = true;
-    if (failCode_ == 0) failCode_ = code;
+void FileCore::Fail(int code) {
+    failed = true;
+    if (failCode == 0) failCode = code;
     SetIOResult(code);
 }
 
-bool TextFile::Blocked() const { return failed_ && g_pending != 0; }
+bool FileCore::Blocked() const { return failed && g_pending != 0; }
 
-void TextFile::Reset() {
-    if (f_) Close();
-    failed_ = false;
-    failCode_ = 0;
-    writing_ = false;
-    std::string p = ResolveCase(path_);
+bool FileCore::Usable() {
+    if (Blocked()) return false;
+    if (!f) {
+        Fail(kNotOpen);
+        return false;
+    }
+    return true;
+}
+
+// Closes what is open and forgets the last file's failure.
+void FileCore::Restart() {
+    if (f) Close();
+    failed = false;
+    failCode = 0;
+    writing = false;
+    tempPath.clear();
+}
+
+void FileCore::OpenExisting(const char* mode, bool readOnlyFallback) {
+    Restart();
+    std::string p = ResolveCase(path);
     struct stat st;
     if (stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         Fail(5);
         return;
     }
-    f_ = fopen(p.c_str(), "rb");
-    if (!f_) Fail(IOCodeFromErrno(errno, false));
+    f = fopen(p.c_str(), mode);
+    if (!f && readOnlyFallback && (errno == EACCES || errno == EROFS || errno == EPERM)) f = fopen(p.c_str(), "rb");
+    if (!f) Fail(IOCodeFromErrno(errno, false));
 }
 
-void TextFile::Rewrite() {
-    if (f_) Close();
-    failed_ = false;
-    failCode_ = 0;
-    RewriteHandle h;
-    int code = OpenRewrite(path_, h);
+void FileCore::OpenAppend() {
+    Restart();
+    f = fopen(ResolveCase(path).c_str(), "ab");
+    if (!f) {
+        Fail(IOCodeFromErrno(errno, true));
+        return;
+    }
+    writing = true;
+}
+
+namespace {
+// Opens a temporary file beside target with the mode the replaced file has (or a
+// new file's mode). Returns 0 or an I/O result code.
+int OpenTemporary(const std::string& target, const struct stat* old, FILE*& f, std::string& tempPath) {
+    std::string temp = target + ".~XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) return errno == ENOENT ? 3 : IOCodeFromErrno(errno, true);
+    fchmod(fd, old ? (old->st_mode & 07777) : NewFileMode());
+    f = fdopen(fd, "wb");
+    if (!f) {
+        int code = IOCodeFromErrno(errno, true);
+        close(fd);
+        unlink(temp.c_str());
+        return code;
+    }
+    tempPath = temp;
+    return 0;
+}
+}  // namespace
+
+void FileCore::OpenRewrite() {
+    Restart();
+    target = ResolveCase(path);
+    struct stat st;
+    bool exists = stat(target.c_str(), &st) == 0;
+    int code = 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        code = 5;
+    } else if (exists && !S_ISREG(st.st_mode)) {
+        // A device or pipe is written in place: renaming over it would replace the node.
+        f = fopen(target.c_str(), "wb");
+        if (!f) code = IOCodeFromErrno(errno, true);
+    } else {
+        char real[PATH_MAX];
+        if (exists && realpath(target.c_str(), real)) target = real;  // keep symlinks intact
+        code = OpenTemporary(target, exists ? &st : nullptr, f, tempPath);
+    }
     if (code != 0) {
         Fail(code);
         return;
     }
-    f_ = h.f;
-    target_ = h.target;
-    tempPath_ = h.tempPath;
-    writing_ = true;
+    writing = true;
 }
 
-void TextFile::Append() {
-    if (f_) Close();
-    failed_ = false;
-    failCode_ = 0;
-    tempPath_.clear();
-    f_ = fopen(ResolveCase(path_).c_str(), "ab");
-    if (!f_) {
-        Fail(IOCodeFromErrno(errno, true));
-        return;
+// Flushes, syncs and closes; renames the temporary over the target only when
+// discard is false and everything succeeded. Returns 0 or the failure's code.
+int FileCore::FinishRewrite(bool discard) {
+    int code = 0;
+    if (fflush(f) != 0 || ferror(f)) code = IOCodeFromErrno(errno, true);
+    if (code == 0 && !discard && !tempPath.empty() && fsync(fileno(f)) != 0) code = IOCodeFromErrno(errno, true);
+    if (fclose(f) != 0 && code == 0) code = IOCodeFromErrno(errno, true);
+    f = nullptr;
+    if (!tempPath.empty()) {
+        if (discard || code != 0) {
+            unlink(tempPath.c_str());
+        } else if (rename(tempPath.c_str(), target.c_str()) != 0) {
+            code = IOCodeFromErrno(errno, true);
+            unlink(tempPath.c_str());
+        }
+        tempPath.clear();
     }
-    writing_ = true;
+    return code;
 }
 
-int TextFile::Close() {
-    if (!f_) {
+int FileCore::Close() {
+    if (!f) {
         Fail(kNotOpen);
         return kNotOpen;
     }
     int code = 0;
-    if (writing_) {
-        RewriteHandle h{f_, target_, tempPath_};
-        code = FinishRewrite(h, failCode_ != 0);
-        if (code == 0) code = failCode_;
+    if (writing || readErrors) {
+        code = FinishRewrite(writing && failCode != 0);
+        if (code == 0 && writing) code = failCode;
     } else {
-        fclose(f_);
+        fclose(f);
+        f = nullptr;
     }
-    f_ = nullptr;
-    tempPath_.clear();
-    writing_ = false;
+    writing = false;
     if (code != 0) SetIOResult(code);
     return code;
 }
 
+void FileCore::Discard() {
+    if (f) FinishRewrite(true);
+}
+
+// ---- TextFile ----
+
 bool TextFile::CanRead() {
-    if (Blocked()) return false;
-    if (!f_) Fail(kNotOpen);
-    else if (writing_) Fail(kNotForInput);
-    else return true;
-    return false;
+    if (!core_.Usable()) return false;
+    if (core_.writing) core_.Fail(kNotForInput);
+    return !core_.writing;
 }
 
 bool TextFile::CanWrite() {
-    if (Blocked()) return false;
-    if (!f_) Fail(kNotOpen);
-    else if (!writing_) Fail(kNotForOutput);
-    else return true;
-    return false;
+    if (!core_.Usable()) return false;
+    if (!core_.writing) core_.Fail(kNotForOutput);
+    return core_.writing;
 }
 
 // A Ctrl-Z ends a text file, as DOS editors wrote it.
 int TextFile::Peek() {
-    int c = getc(f_);
+    int c = getc(core_.f);
     if (c == EOF) {
-        if (ferror(f_)) Fail(kReadError);
+        if (ferror(core_.f)) core_.Fail(kReadError);
         return EOF;
     }
-    ungetc(c, f_);
+    ungetc(c, core_.f);
     return c == 26 ? EOF : c;
 }
 
 int TextFile::Get() {
     int c = Peek();
-    if (c != EOF) getc(f_);
+    if (c != EOF) getc(core_.f);
     return c;
 }
 
@@ -231,7 +229,7 @@ std::string TextFile::NumberToken() {
     std::string token;
     int c = Peek();
     if (c == EOF) {
-        Fail(kReadError);
+        core_.Fail(kReadError);
         return token;
     }
     if (c <= ' ') {
@@ -303,7 +301,7 @@ long TextFile::ReadInt() {
     if (t.empty()) return 0;
     long v = 0;
     if (!ParseWhole(t, v)) {
-        Fail(kBadNumber);
+        core_.Fail(kBadNumber);
         return 0;
     }
     return v;
@@ -315,7 +313,7 @@ double TextFile::ReadReal() {
     if (t.empty()) return 0;
     double v = 0;
     if (!ParseReal(t, v)) {
-        Fail(kBadNumber);
+        core_.Fail(kBadNumber);
         return 0;
     }
     return v;
@@ -358,115 +356,43 @@ bool TextFile::Eoln() {
 
 void TextFile::Write(const std::string& text) {
     if (!CanWrite()) return;
-    if (!text.empty() && fwrite(text.data(), 1, text.size(), f_) != text.size())
-        Fail(IOCodeFromErrno(errno, true));
+    if (!text.empty() && fwrite(text.data(), 1, text.size(), core_.f) != text.size())
+        core_.Fail(IOCodeFromErrno(errno, true));
 }
 
 void TextFile::WriteLine(const std::string& text) { Write(text + "\r\n"); }
 
 // ---- BinaryFile ----
 
-BinaryFile::~BinaryFile() {
-    if (!f_) return;
-    RewriteHandle h{f_, target_, tempPath_};
-    FinishRewrite(h, true);
-}
-
-void BinaryFile::Assign(const std::string& path) { path_ = path; }
-bool BinaryFile::IsOpen() const { return f_ != nullptr; }
-
-void BinaryFile::Fail(int code) {
-    failed_ = true;
-    if (failCode_ == 0) failCode_ = code;
-    SetIOResult(code);
-}
-
-bool BinaryFile::Usable() {
-    if (failed_ && g_pending != 0) return false;
-    if (!f_) {
-        Fail(kNotOpen);
-        return false;
-    }
-    return true;
-}
-
-void BinaryFile::Reset() {
-    if (f_) Close();
-    failed_ = false;
-    failCode_ = 0;
-    writing_ = false;
-    tempPath_.clear();
-    std::string p = ResolveCase(path_);
-    struct stat st;
-    if (stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        Fail(5);
-        return;
-    }
-    f_ = fopen(p.c_str(), "r+b");
-    if (!f_ && (errno == EACCES || errno == EROFS || errno == EPERM)) f_ = fopen(p.c_str(), "rb");
-    if (!f_) Fail(IOCodeFromErrno(errno, false));
-}
-
-void BinaryFile::Rewrite() {
-    if (f_) Close();
-    failed_ = false;
-    failCode_ = 0;
-    RewriteHandle h;
-    int code = OpenRewrite(path_, h);
-    if (code != 0) {
-        Fail(code);
-        return;
-    }
-    f_ = h.f;
-    target_ = h.target;
-    tempPath_ = h.tempPath;
-    writing_ = true;
-}
-
-int BinaryFile::Close() {
-    if (!f_) {
-        Fail(kNotOpen);
-        return kNotOpen;
-    }
-    RewriteHandle h{f_, target_, tempPath_};
-    int code = FinishRewrite(h, writing_ && failCode_ != 0);
-    if (code == 0 && writing_) code = failCode_;
-    f_ = nullptr;
-    tempPath_.clear();
-    writing_ = false;
-    if (code != 0) SetIOResult(code);
-    return code;
-}
-
 void BinaryFile::Seek(uint64_t offset) {
-    if (!Usable()) return;
-    if (offset > uint64_t(INT64_MAX) || fseeko(f_, off_t(offset), SEEK_SET) != 0)
-        Fail(IOCodeFromErrno(errno, false));
+    if (!core_.Usable()) return;
+    if (offset > uint64_t(INT64_MAX) || fseeko(core_.f, off_t(offset), SEEK_SET) != 0)
+        core_.Fail(IOCodeFromErrno(errno, false));
 }
 
 uint64_t BinaryFile::Size() {
-    if (!Usable()) return 0;
-    fflush(f_);
+    if (!core_.Usable()) return 0;
+    fflush(core_.f);
     struct stat st;
-    if (fstat(fileno(f_), &st) != 0) {
-        Fail(IOCodeFromErrno(errno, false));
+    if (fstat(fileno(core_.f), &st) != 0) {
+        core_.Fail(IOCodeFromErrno(errno, false));
         return 0;
     }
     return uint64_t(st.st_size);
 }
 
 void BinaryFile::Read(void* data, size_t bytes) {
-    if (!Usable()) return;
-    size_t got = fread(data, 1, bytes, f_);
+    if (!core_.Usable()) return;
+    size_t got = fread(data, 1, bytes, core_.f);
     if (got != bytes) {
         std::memset(static_cast<char*>(data) + got, 0, bytes - got);
-        Fail(ferror(f_) ? IOCodeFromErrno(errno, false) : kReadError);
+        core_.Fail(ferror(core_.f) ? IOCodeFromErrno(errno, false) : kReadError);
     }
 }
 
 void BinaryFile::Write(const void* data, size_t bytes) {
-    if (!Usable()) return;
-    if (bytes && fwrite(data, 1, bytes, f_) != bytes) Fail(IOCodeFromErrno(errno, true));
+    if (!core_.Usable()) return;
+    if (bytes && fwrite(data, 1, bytes, core_.f) != bytes) core_.Fail(IOCodeFromErrno(errno, true));
 }
 
 // ---- whole files ----

@@ -15,23 +15,52 @@ void SetIOResult(int code);
 // Called after a failure, so an errno left at 0 still gives a failure (100 or 101).
 int IOCodeFromErrno(int err, bool writing);
 
+// The open state both file kinds share: the file, the replacement in progress and
+// the first failure. Rewrite() of an existing file writes to a temporary file beside
+// it; Close() renames that over the old file only when everything was written
+// without error, otherwise the old file stays as it was. A device or pipe is
+// written in place.
+struct FileCore {
+    std::string path;
+    std::string target;    // resolved name the rewrite replaces
+    std::string tempPath;  // temporary name of a rewrite, empty otherwise
+    FILE* f = nullptr;
+    bool writing = false;
+    bool failed = false;
+    int failCode = 0;      // first failure: a rewrite is discarded
+    bool readErrors;       // a stream error of a file opened for reading counts at Close
+
+    explicit FileCore(bool readErrorsCount) : readErrors(readErrorsCount) {}
+
+    void Fail(int code);
+    bool Blocked() const;  // failed, and the failure not yet read by IOResult()
+    bool Usable();         // open and not blocked; a closed file fails with 103
+    void OpenExisting(const char* mode, bool readOnlyFallback);
+    void OpenRewrite();
+    void OpenAppend();
+    int Close();           // the result of the whole file, also set as pending
+    void Discard();        // an unfinished rewrite is dropped, the old file untouched
+
+private:
+    void Restart();
+    int FinishRewrite(bool discard);
+};
+
 // A text file with free-format reading. Lines end in CR LF when written; LF alone
-// is accepted on reading. Rewrite() of an existing file writes to a temporary file
-// beside it and Close() renames it over the old one only when everything was
-// written without error; otherwise the old file stays as it was.
+// is accepted on reading.
 class TextFile {
 public:
     TextFile() = default;
-    ~TextFile();  // an unclosed rewrite is discarded, the old file untouched
+    ~TextFile() { core_.Discard(); }
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    void Assign(const std::string& path);
-    void Reset();    // open for reading
-    void Rewrite();  // create or replace
-    void Append();   // open for writing at the end
-    int Close();     // the result of the whole write (also set as pending); 0 when all went well
-    bool IsOpen() const;
+    void Assign(const std::string& path) { core_.path = path; }
+    void Reset() { core_.OpenExisting("rb", false); }  // open for reading
+    void Rewrite() { core_.OpenRewrite(); }            // create or replace
+    void Append() { core_.OpenAppend(); }              // open for writing at the end
+    int Close() { return core_.Close(); }                // the result of the whole write; 0 when all went well
+    bool IsOpen() const { return core_.f != nullptr; }
 
     // Reading (each sets the pending result on failure).
     // Numbers skip blanks, tabs and line ends first; a text that is not a number
@@ -48,17 +77,9 @@ public:
     void WriteLine(const std::string& text = "");  // text then CR LF
 
 private:
-    std::string path_;
-    std::string target_;    // resolved name the rewrite replaces
-    std::string tempPath_;  // temporary name of a rewrite, empty otherwise
-    FILE* f_ = nullptr;
-    bool writing_ = false;
-    bool failed_ = false;
-    int failCode_ = 0;      // first write failure: the rewrite is discarded
+    FileCore core_{false};
     int Peek();
     int Get();
-    void Fail(int code);
-    bool Blocked() const;
     bool CanRead();
     bool CanWrite();
     std::string NumberToken();
@@ -68,43 +89,23 @@ private:
 class BinaryFile {
 public:
     BinaryFile() = default;
-    ~BinaryFile();
+    ~BinaryFile() { core_.Discard(); }
     BinaryFile(const BinaryFile&) = delete;
     BinaryFile& operator=(const BinaryFile&) = delete;
 
-    void Assign(const std::string& path);
-    void Reset();    // read/write existing
-    void Rewrite();  // create or replace
-    int Close();
-    bool IsOpen() const;
+    void Assign(const std::string& path) { core_.path = path; }
+    void Reset() { core_.OpenExisting("r+b", true); }  // read/write existing (read only when not writable)
+    void Rewrite() { core_.OpenRewrite(); }            // create or replace
+    int Close() { return core_.Close(); }
+    bool IsOpen() const { return core_.f != nullptr; }
     void Seek(uint64_t offset);
     uint64_t Size();
     void Read(void* data, size_t bytes);   // a short read gives 100
     void Write(const void* data, size_t bytes);
 
 private:
-    std::string path_;
-    std::string target_;
-    std::string tempPath_;
-    FILE* f_ = nullptr;
-    bool writing_ = false;
-    bool failed_ = false;
-    int failCode_ = 0;
-    void Fail(int code);
-    bool Usable();
+    FileCore core_{true};
 };
-
-// Shared by both file kinds: opens a rewrite of path (temporary file beside it, or the
-// device itself for non-regular files). Returns 0 or an I/O result code.
-struct RewriteHandle {
-    FILE* f = nullptr;
-    std::string target;
-    std::string tempPath;
-};
-int OpenRewrite(const std::string& path, RewriteHandle& h);
-// Flushes, syncs and closes; renames the temporary over the target only when
-// discard is false and everything succeeded. Returns 0 or the failure's code.
-int FinishRewrite(RewriteHandle& h, bool discard);
 
 // Whole-file helpers (set the pending result).
 bool FileExistsAt(const std::string& path);     // a file, not a directory
