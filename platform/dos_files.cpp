@@ -296,26 +296,16 @@ bool ParseReal(const std::string& t, double& value) {
 }  // namespace
 
 long TextFile::ReadInt() {
-    if (!CanRead()) return 0;
-    std::string t = NumberToken();
-    if (t.empty()) return 0;
+    std::string t = CanRead() ? NumberToken() : "";
     long v = 0;
-    if (!ParseWhole(t, v)) {
-        core_.Fail(kBadNumber);
-        return 0;
-    }
+    if (!t.empty() && !ParseWhole(t, v)) core_.Fail(kBadNumber);
     return v;
 }
 
 double TextFile::ReadReal() {
-    if (!CanRead()) return 0;
-    std::string t = NumberToken();
-    if (t.empty()) return 0;
+    std::string t = CanRead() ? NumberToken() : "";
     double v = 0;
-    if (!ParseReal(t, v)) {
-        core_.Fail(kBadNumber);
-        return 0;
-    }
+    if (!t.empty() && !ParseReal(t, v)) core_.Fail(kBadNumber);
     return v;
 }
 
