@@ -97,8 +97,9 @@ void Zoom() {
         v.cancelled = true;
         return;
     }
-    if (f == 0) return;
+    // The factor typed is kept as the next default, 0 included.
     v.zoomFactor = f;
+    if (f == 0) return;
     ZoomLoop(f);
 }
 

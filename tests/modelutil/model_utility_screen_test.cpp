@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "run_tavro.h"
+#include "shell/config.h"
 
 namespace {
 
@@ -60,6 +61,12 @@ protected:
     // Agree, retrieve SQUARE, open the model utility, then `keys`, then leave.
     int Run(const std::string& keys, const std::string& save = "N") {
         return RunTavro(dir.path, "A C SQUARE <Enter> M " + keys + " Q " + save + " Q Q");
+    }
+    // The configuration file with the given graphic card setting.
+    void UseCard(int card) {
+        ConfigRecord c = DefaultConfig(dir.path.string() + "/");
+        c.card = card;
+        WriteFile(dir.path / "TAVRO.CFG", EncodeConfig(c));
     }
 };
 
@@ -270,6 +277,104 @@ TEST_F(ModelUtilityScreen, LayersLeaveTitlesAndPromptsWhite) {
             for (int x = 439; x <= 638; ++x) plain = plain && (img.At(x, y) == 0 || img.At(x, y) == 15);
         EXPECT_TRUE(plain) << keys;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The colour each pixel of a colour screen takes on a monochrome card of the
+// same resolution: the title bar and the menus' key letters in reverse video,
+// every drawing layer in the foreground colour.
+int MonoOf(int colour, bool reverse) {
+    if (colour == 0) return 0;
+    if (reverse) return colour == 15 ? 0 : 15;
+    return 15;
+}
+
+bool AreaMatches(const IndexedImage& col, const IndexedImage& mono, int x1, int y1, int x2, int y2,
+                 bool reverse, std::string& where) {
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (mono.At(x, y) != MonoOf(col.At(x, y), reverse)) {
+                where = std::to_string(x) + "," + std::to_string(y);
+                return false;
+            }
+    return true;
+}
+
+TEST_F(ModelUtilityScreen, MonochromeCardsShowTheColourPictureInTheForeground) {
+    // Every layer of the MODEL menu on, in a turned view.
+    const std::string keys = "V I Q M N E P B <snap s> Q";
+    // colour card, monochrome card of the same screen, largest x and y
+    struct Case { int colour, mono, maxX, maxY; };
+    const Case cases[] = {{3, 4, 639, 349}, {3, 5, 639, 349}, {9, 2, 639, 479}};
+    for (const Case& c : cases) {
+        UseCard(c.colour);
+        ASSERT_EQ(Run(keys), 0) << c.colour;
+        const IndexedImage col = Snap("s");
+        UseCard(c.mono);
+        ASSERT_EQ(Run(keys), 0) << c.mono;
+        const IndexedImage mono = Snap("s");
+        ASSERT_EQ(col.width, c.maxX + 1);
+        ASSERT_EQ(col.height, c.maxY + 1);
+        ASSERT_EQ(mono.width, col.width);
+        ASSERT_EQ(mono.height, col.height);
+        EXPECT_EQ(col.At(1, 1), 5) << c.colour;
+        const int splitX = int(std::lround(0.68 * c.maxX)), splitY = int(std::lround(0.55 * c.maxY));
+        std::string where;
+        // Title bar with the banner.
+        EXPECT_TRUE(AreaMatches(col, mono, 0, 0, c.maxX, 8, true, where)) << c.mono << " at " << where;
+        // The view window's client area.
+        EXPECT_TRUE(AreaMatches(col, mono, 1, 21, splitX - 2, c.maxY - 2, false, where))
+            << c.mono << " at " << where;
+        // The MODEL menu's commands: key letters on bars, the rest in the menu text colour.
+        EXPECT_TRUE(AreaMatches(col, mono, splitX + 4, splitY + 12, c.maxX - 1, splitY + 70, true, where))
+            << c.mono << " at " << where;
+    }
+    // The 8514 shows what the VGA shows.
+    UseCard(9);
+    ASSERT_EQ(Run(keys), 0);
+    const IndexedImage vga = Snap("s");
+    UseCard(6);
+    ASSERT_EQ(Run(keys), 0);
+    const IndexedImage ibm = Snap("s");
+    EXPECT_EQ(vga.pixels, ibm.pixels);
+}
+
+TEST_F(ModelUtilityScreen, OtherMonochromeCardsShowModelAndNumbers) {
+    struct Case { int card, width, height; };
+    const Case cases[] = {{1, 640, 200}, {7, 720, 348}, {8, 640, 400}, {10, 720, 350}};
+    for (const Case& c : cases) {
+        UseCard(c.card);
+        ASSERT_EQ(Run("<snap plain> M N <snap numbers> Q"), 0) << c.card;
+        const IndexedImage plain = Snap("plain"), numbers = Snap("numbers");
+        ASSERT_EQ(plain.width, c.width) << c.card;
+        ASSERT_EQ(plain.height, c.height) << c.card;
+        ASSERT_EQ(numbers.width, c.width) << c.card;
+        // Title bar in the foreground, banner letters in the background colour.
+        EXPECT_EQ(plain.At(1, 1), 15) << c.card;
+        bool banner = false;
+        for (int x = 0; x < c.width; ++x) banner = banner || plain.At(x, 4) == 0;
+        EXPECT_TRUE(banner) << c.card;
+        // Elements and node numbers are lit in the view's client area.
+        const int right = int(std::lround(0.68 * (c.width - 1))) - 2;
+        int lit = 0, changed = 0;
+        for (int y = 21; y <= c.height - 3; ++y)
+            for (int x = 1; x <= right; ++x) {
+                lit += plain.At(x, y) == 15;
+                changed += numbers.At(x, y) != plain.At(x, y);
+            }
+        EXPECT_GT(lit, 0) << c.card;
+        EXPECT_GT(changed, 0) << c.card;
+    }
+}
+
+TEST_F(ModelUtilityScreen, ZoomFactorZeroIsTheNextDefault) {
+    // The second zoom's Enter takes the 0 typed before, so nothing is zoomed.
+    ASSERT_EQ(Run("<snap top>"), 0);
+    ASSERT_EQ(Run("V Z 0 <Enter> Z <Enter> <snap z> Q"), 0);
+    EXPECT_TRUE(SameView(Snap("top"), Snap("z")));
 }
 
 }  // namespace
