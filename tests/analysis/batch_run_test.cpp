@@ -125,6 +125,8 @@ TEST_F(BatchRun, FailuresEndWithTheirMessagesFilesAndExitCodes) {
     const FailureCase cases[] = {
         {"verification", "FRAME3D.Z3E", "         1          3\r\n", "         1          9\r\n", "YYYY", "", "",
          "Ele. 5. Invalid geometry specification (#9)! ", 2, false},
+        {"band too wide", "FRAME3D.Z3E", "   5          LARGEST", " 200          LARGEST", "YYYY", "", "",
+         "More than 16M of memory required! ", 2, false},
         {"esc at a question", nullptr, nullptr, nullptr, "YY\033", "", "", nullptr, 0, false},
         {"memory", nullptr, nullptr, nullptr, "YYYY", "TAVRO_MEMORY=70000", "",
          "Not enough memory, 38584 bytes required! ", 2, false},
