@@ -430,6 +430,7 @@ int TerminalBackend::ReadKey() {
             return Key::Esc;
         }
         Fill(-1);
+        if (g_resized) Present();  // the wait was cut short by a resize: redraw at once
     }
     int k = keys_.front();
     keys_.pop_front();

@@ -2,10 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "platform/backend_terminal.h"
 #include "platform/keys.h"
@@ -179,6 +184,40 @@ TEST(TerminalBackend, RawModeAlternateScreenAndRestore) {
     EXPECT_NE(Drain(master).find("\x1b[?1049l"), std::string::npos);
     tcgetattr(slave, &t);
     EXPECT_NE(t.c_lflag & ICANON, 0u);
+    close(master);
+    close(slave);
+}
+
+// A window resized while the program waits for a key is redrawn at once, not at
+// the next key.
+TEST(TerminalBackend, ResizeWhileWaitingRedrawsAtOnce) {
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) GTEST_SKIP() << "no pseudo-terminals here";
+    winsize ws{25, 80, 0, 0};
+    ioctl(slave, TIOCSWINSZ, &ws);
+    auto b = MakeTerminalBackend(slave, slave);
+    TextScreen& s = Screen();
+    s.attr = 0x07;
+    s.Clear();
+    s.Write("Hello");
+    b->Present();
+    Drain(master);
+
+    const pthread_t waiting = pthread_self();
+    std::string redrawn;
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        winsize small{20, 70, 0, 0};
+        ioctl(slave, TIOCSWINSZ, &small);
+        pthread_kill(waiting, SIGWINCH);
+        for (int i = 0; i < 100 && redrawn.find("Hello") == std::string::npos; ++i) redrawn += Drain(master);
+        if (write(master, "x", 1) != 1) {}
+    });
+    EXPECT_EQ(b->ReadKey(), 'x');
+    user.join();
+    EXPECT_NE(redrawn.find("\x1b[2J"), std::string::npos);
+    EXPECT_NE(redrawn.find("Hello"), std::string::npos);
+    b->Shutdown();
     close(master);
     close(slave);
 }
