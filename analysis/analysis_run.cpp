@@ -1,6 +1,7 @@
 #include "analysis/analysis_run.h"
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "model/property_tables.h"
 #include "model/verify.h"
 #include "platform/dos_files.h"
+#include "platform/dos_paths.h"
 #include "platform/dos_system.h"
 #include "platform/keys.h"
 #include "ui/console.h"
@@ -366,7 +368,15 @@ bool Run::SolveSystem() {
     }
     if (r.status == SolveResult::Unstable)
         ShowError("Model is unstable, check node " + WholeToText(UnstableNode(r.row)) + "! ");
-    return r.status == SolveResult::Solved;
+    if (r.status != SolveResult::Solved) return false;
+    // Coordinates or properties near the limits of the reals overflow without a zero
+    // pivot; such displacements must not be reported as a successful analysis.
+    for (int row = 1; row <= s_.Neq(); ++row)
+        if (!std::isfinite(s_.X(row))) {
+            ShowError("Numeric overflow, check node " + WholeToText(UnstableNode(row)) + "! ");
+            return false;
+        }
+    return true;
 }
 
 bool Run::Results() {
@@ -430,7 +440,8 @@ void Run::CloseOutput() {
 void Run::Go() {
     ClearTextScreen();
     ShowBanner(1, "  -  RUN ANALYSIS", true);
-    std::string base = CurrentFamily().modelPath;
+    // The shell names its files relative to the file directory; the screen shows where they are.
+    std::string base = ExpandPath(CurrentFamily().modelPath);
     if (base.size() >= 4) base.resize(base.size() - 4);  // without ".Z3E"
     SetTextColors(2, 0);
     WriteCentered(2, base);

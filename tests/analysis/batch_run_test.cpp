@@ -127,6 +127,8 @@ TEST_F(BatchRun, FailuresEndWithTheirMessagesFilesAndExitCodes) {
          "Ele. 5. Invalid geometry specification (#9)! ", 2, false},
         {"band too wide", "FRAME3D.Z3E", "   5          LARGEST", " 200          LARGEST", "YYYY", "", "",
          "More than 16M of memory required! ", 2, false},
+        {"overflow", "FRAME3D.Z3E", " 1.2000E+02   0.0000E+00   0.0000E+00\r\n", " 1.2000E+300   0.0000E+00   0.0000E+00\r\n",
+         "YYYY", "", "", "Numeric overflow, check node ", 2, true},
         {"esc at a question", nullptr, nullptr, nullptr, "YY\033", "", "", nullptr, 0, false},
         {"memory", nullptr, nullptr, nullptr, "YYYY", "TAVRO_MEMORY=70000", "",
          "Not enough memory, 38584 bytes required! ", 2, false},
