@@ -33,12 +33,12 @@ public:
     // Mouse: present only where the backend has one (window, script).
     virtual bool MouseAvailable() const { return false; }
     virtual MouseState ReadMouse() { return {}; }
-    virtual void SetMousePosition(int x, int y) {}
-    virtual void ShowMousePointer(bool on) {}
+    virtual void SetMousePosition(int /*x*/, int /*y*/) {}
+    virtual void ShowMousePointer(bool /*on*/) {}
 
     // Graphics: the raster is shown instead of the text screen while on.
     virtual bool GraphicsAvailable() const { return false; }
-    virtual void SetGraphicsMode(bool on) {}
+    virtual void SetGraphicsMode(bool /*on*/) {}
 
     // Called once before the program ends (restores the user's terminal).
     virtual void Shutdown() {}

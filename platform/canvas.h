@@ -22,8 +22,8 @@ public:
 
     // Vector hooks, in device coordinates after clipping to the viewport.
     virtual bool WantsVectors() const { return false; }
-    virtual void VectorLine(int x1, int y1, int x2, int y2, uint8_t colour, int thickness) {}
-    virtual void VectorText(int x, int y, const std::string& text, uint8_t colour) {}
+    virtual void VectorLine(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, uint8_t /*colour*/, int /*thickness*/) {}
+    virtual void VectorText(int /*x*/, int /*y*/, const std::string& /*text*/, uint8_t /*colour*/) {}
 };
 
 // A canvas over a Raster (the screen, or a page held in memory).

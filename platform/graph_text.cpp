@@ -133,7 +133,7 @@ int TextWidth(const std::string& text) {
     return int(std::lround(units * StrokeScale(true)));
 }
 
-int TextHeight(const std::string& text) {
+int TextHeight(const std::string& /*text*/) {  // the font's height, whatever the text
     if (!Stroked()) return 8 * BitmapSize();
     const StrokeFont& f = *S().smallFont;
     return int(std::lround((f.baseline - f.top) * StrokeScale(false)));
