@@ -148,20 +148,30 @@ void DosRemoveDir(const std::string& path) {
 }
 
 namespace {
+bool SameLetter(char a, char b) { return tolower((unsigned char)a) == tolower((unsigned char)b); }
+
+// '*' any run, '?' any one character. On a mismatch only the last '*' takes one
+// more character, which is enough and keeps the work at name length times pattern
+// length for any number of stars.
 bool MatchFrom(const char* p, const char* n) {
-    for (; *p; ++p, ++n) {
+    const char* afterStar = nullptr;  // pattern just after the last '*'
+    const char* starTook = nullptr;   // where that '*' stopped taking the name
+    while (*n) {
         if (*p == '*') {
-            while (*p == '*') ++p;
-            if (!*p) return true;
-            for (const char* s = n; ; ++s) {
-                if (MatchFrom(p, s)) return true;
-                if (!*s) return false;
-            }
+            afterStar = ++p;
+            starTook = n;
+        } else if (*p && (*p == '?' || SameLetter(*p, *n))) {
+            ++p;
+            ++n;
+        } else if (afterStar) {
+            p = afterStar;
+            n = ++starTook;
+        } else {
+            return false;
         }
-        if (!*n) return false;
-        if (*p != '?' && tolower((unsigned char)*p) != tolower((unsigned char)*n)) return false;
     }
-    return *n == 0;
+    while (*p == '*') ++p;
+    return *p == 0;
 }
 }  // namespace
 

@@ -101,6 +101,9 @@ TEST(Paths, WildcardMatch) {
         {"*.*", "README", true},        {"*.*", "x.y", true},          {"*", "x.y", true},
         {"F*E", "FRAME", true},         {"F*E", "FRAMES", false},      {"?", "", false},
         {"NAME.*", "NAME", true},       {"", "", true},                {"**a", "bba", true},
+        {"*A*B", "xAyAB", true},        {"*A*B", "xAyBA", false},      {"A*", "", false},
+        {"*?", "", false},              {"*?", "x", true},             {"?*?", "xy", true},
+        {"*a*a*a*a*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
     };
     for (auto& t : table) EXPECT_EQ(WildcardMatch(t.pattern, t.name), t.match) << t.pattern << " " << t.name;
 }
