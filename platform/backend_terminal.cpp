@@ -451,7 +451,8 @@ void TerminalBackend::Delay(int ms) {
     Present();
     if (ms <= 0) return;
     timespec t{ms / 1000, long(ms % 1000) * 1000000L};
-    while (nanosleep(&t, &t) != 0 && errno == EINTR) {}
+    while (nanosleep(&t, &t) != 0 && errno == EINTR)
+        if (g_resized) Present();
 }
 
 void TerminalBackend::Shutdown() {
