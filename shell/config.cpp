@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int TextFieldSize = 80;
 constexpr int MaxTextLength = 79;
 
 void PutInt32(std::string& out, size_t at, int32_t v) {

@@ -151,7 +151,9 @@ TEST_F(BatchRun, FailuresEndWithTheirMessagesFilesAndExitCodes) {
         if (name.find("load file missing") != std::string::npos) fs::remove(dir / "FRAME3D.Z3L");
         if (name.find("model and") != std::string::npos) fs::remove(dir / "FRAME3D.Z3E");
         EXPECT_EQ(Run(c.keys, c.env, c.shell), c.code) << screen;
-        if (c.shown) EXPECT_NE(screen.find(c.shown), std::string::npos) << screen;
+        if (c.shown) {
+            EXPECT_NE(screen.find(c.shown), std::string::npos) << screen;
+        }
         EXPECT_EQ(screen.find("ANALYSIS SUCCESSFUL."), std::string::npos);
         if (c.reportWritten) {
             EXPECT_NE(Report().find("Number of Nodes"), std::string::npos);
