@@ -33,6 +33,8 @@ public:
     // Mouse: present only where the backend has one (window, script).
     virtual bool MouseAvailable() const { return false; }
     virtual MouseState ReadMouse() { return {}; }
+    // True while a button is held down; takes no event (a pending click stays pending).
+    virtual bool MouseButtonHeld() { return false; }
     virtual void SetMousePosition(int /*x*/, int /*y*/) {}
     virtual void ShowMousePointer(bool /*on*/) {}
 

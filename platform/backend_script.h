@@ -37,6 +37,7 @@ public:
     void Delay(int) override {}  // scripts never wait
     bool MouseAvailable() const override { return true; }
     MouseState ReadMouse() override;
+    bool MouseButtonHeld() override { return pressed_; }
     void SetMousePosition(int x, int y) override;
     bool GraphicsAvailable() const override { return true; }
     void SetGraphicsMode(bool on) override { graphics_ = on; }

@@ -178,6 +178,10 @@ public:
     void Delay(int milliseconds) override;
     bool MouseAvailable() const override { return true; }
     MouseState ReadMouse() override;
+    bool MouseButtonHeld() override {
+        Pump();
+        return SDL_GetMouseState(nullptr, nullptr) & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK);
+    }
     void SetMousePosition(int x, int y) override;
     void ShowMousePointer(bool on) override { SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE); }
     bool GraphicsAvailable() const override { return true; }

@@ -109,7 +109,8 @@ bool PointWithMouse(int& x, int& y) {
     MouseStatus& m = Mouse();
     Backend& b = CurrentBackend();
     // The click that chose the command may still be held: only a new press counts.
-    bool released = m.lastButtons == 0;
+    // Ask the mouse itself: the last poll may be older than a release read elsewhere.
+    bool released = !b.MouseButtonHeld();
     for (;;) {
         // Esc cancels as the right button does, so a keyboard user is never stuck.
         if (b.KeyPressed() && ReadKeyCode() == Key::Esc) {

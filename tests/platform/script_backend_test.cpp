@@ -121,11 +121,17 @@ TEST(ScriptBackend, MenuPollingMouseSeesClickThenKey) {
 TEST(ScriptBackend, RightClickAndKeyReadSkippingAClick) {
     Ended ended;
     ScriptBackend b(Parse("<rclick 1 2> <click 3 4> z"), "", ended.Fn());
+    EXPECT_FALSE(b.MouseButtonHeld());
     MouseState m = b.ReadMouse();
     EXPECT_TRUE(m.right);
     EXPECT_FALSE(m.left);
+    EXPECT_TRUE(b.MouseButtonHeld());  // pressed, not yet released
     b.ReadMouse();
-    EXPECT_EQ(b.ReadKey(), 'z');  // the click nobody read is passed over
+    EXPECT_FALSE(b.MouseButtonHeld());
+    b.ReadMouse();                     // the next click goes down...
+    EXPECT_TRUE(b.MouseButtonHeld());
+    EXPECT_EQ(b.ReadKey(), 'z');       // ...and a key read passes over the rest of it
+    EXPECT_FALSE(b.MouseButtonHeld());
 }
 
 TEST(ScriptBackend, SnapsAreTakenWhenTheProgramAsksForInput) {

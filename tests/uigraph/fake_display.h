@@ -47,6 +47,7 @@ struct FakeDisplay : Backend {
     void Tone(int f, int ms) override { tones.emplace_back(f, ms); }
     void Delay(int) override {}
     bool MouseAvailable() const override { return mouse; }
+    bool MouseButtonHeld() override { return last.left || last.right; }
     MouseState ReadMouse() override {
         if (!events.empty() && events.front().mouse) {
             last = events.front().state;

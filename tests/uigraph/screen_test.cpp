@@ -270,7 +270,7 @@ TEST(PointAtSpot, MouseOrCrosshair) {
         d.mouse = c.mouse;
         UseMouse(c.mouse);
         Mouse().textCoords = false;
-        Mouse().lastButtons = c.held ? 1 : 0;  // the menu's click still down
+        d.last.left = c.held;  // the menu's click still down
         int x = 0, y = 0;
         EXPECT_EQ(PointAtSpot(x, y), c.picked);
         if (c.picked) {
