@@ -1,0 +1,344 @@
+#pragma once
+// Random key and mouse scripts for the four programs, run on the script backend
+// in a fresh directory, with checks that each run ended cleanly and left the
+// user's files whole.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace monkey {
+
+namespace fs = std::filesystem;
+
+// splitmix64: the same seed gives the same script on every machine.
+struct Rng {
+    uint64_t s;
+    explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    uint64_t Next() {
+        uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
+    bool Chance(int percent) { return Below(100) < percent; }
+    template <class T, size_t N>
+    const T& Pick(const T (&a)[N]) { return a[Below(static_cast<int>(N))]; }
+};
+
+enum class Program { Tavro, Tavroc, Tavrocvt, Tavrodoc };
+
+inline const char* ProgramName(Program p) {
+    switch (p) {
+        case Program::Tavro: return "tavro";
+        case Program::Tavroc: return "tavroc";
+        case Program::Tavrocvt: return "tavrocvt";
+        case Program::Tavrodoc: return "tavrodoc";
+    }
+    return "tavro";
+}
+
+// Typed texts never start with '/' and never hold "..", so a prompt for a
+// directory cannot lead a run out of its own scratch directory.
+inline std::string RandomText(Rng& r) {
+    static const char* const texts[] = {
+        "frame3d", "FRAME3D", "case1", "newbie", "material", "geometry", "x", "2", "0", "-1", "1", "3",
+        "10", "600", "601", "255", "256", "1200", "PI", "PI*2", "(1+2)*3", "1/0", "0/0", "2^1024",
+        "1E308*10", "-(-(3))", "((((", "))", "1e-320", "99999999999999999999", "3.5", "-0.25",
+        "1+", "*", "^", "A1", "Y", "N", "y", "n", "1,2", "frame3d.z3e", "FRAME3D.Z3L", "mat.pro",
+        "a?b", "*", "f*", "sub/dir", "C:", "\\", "~", "%s%n", "<Lt><Gt>"};
+    if (r.Chance(3)) return std::string(static_cast<size_t>(100 + r.Below(300)), "ab9Z"[r.Below(4)]);
+    std::string t = r.Pick(texts);
+    if (r.Chance(10)) t += std::to_string(r.Below(1000));
+    return t;
+}
+
+inline std::string Click(Rng& r) {
+    const bool pixels = r.Chance(70);
+    int x = pixels ? r.Below(640) : r.Below(80), y = pixels ? r.Below(480) : r.Below(25);
+    if (r.Chance(3)) x = r.Below(5000), y = r.Below(5000);
+    return std::string(r.Chance(70) ? "<click " : "<rclick ") + std::to_string(x) + " " + std::to_string(y) +
+           ">";
+}
+
+inline std::string RandomToken(Rng& r, Program p) {
+    static const char* const keys[] = {
+        "<Enter>", "<Enter>", "<Enter>", "<Esc>", "<Tab>", "<Bksp>", "<Space>", "<Up>", "<Down>", "<Left>",
+        "<Right>", "<Home>", "<End>", "<PgUp>", "<PgDn>", "<Ins>", "<Del>", "<F1>", "<F2>", "<F3>", "<F4>",
+        "<F5>", "<F6>", "<F7>", "<F8>", "<F9>", "<F10>", "<Ctrl-End>", "<Ctrl-Home>", "<Ctrl-PgUp>",
+        "<Ctrl-PgDn>", "<Ctrl-Left>", "<Ctrl-Right>", "<Ctrl-Bksp>", "<Shift-Tab>", "!<Esc>", "!<Enter>"};
+    static const char hot[] = "ABCDEFGHILMNOPQRSTUVXYZ";
+    const int k = r.Below(100);
+    if (k < 30) {
+        std::string s(1, hot[r.Below(sizeof hot - 1)]);
+        if (r.Chance(50)) s[0] = static_cast<char>(s[0] - 'A' + 'a');
+        if (r.Chance(5)) s = "!" + s;
+        return s;
+    }
+    if (k < 58) return r.Pick(keys);
+    if (k < 72) return RandomText(r);
+    if (k < 78) return std::string("<Alt-") + hot[r.Below(sizeof hot - 1)] + ">";
+    if (k < 82) return "<key " + std::to_string(1 + r.Below(255)) + ">";
+    if (k < 88 && p == Program::Tavro) return Click(r);
+    if (k < 88) return r.Chance(50) ? "Y" : "N";
+    return std::string(1, "0123456789+-*^()"[r.Below(16)]);
+}
+
+// Ways into the interactive program, so that short random tails reach the deep
+// screens (the utilities' VIEW and MODEL menus, the analysis, the save question).
+inline std::string Entry(Rng& r) {
+    static const char* const entries[] = {
+        "",
+        "a ",
+        "a c frame3d <Enter> ",
+        "a c frame3d <Enter> m ",
+        "a c frame3d <Enter> m v ",
+        "a c frame3d <Enter> m m ",
+        "a c frame3d <Enter> m q ",
+        "a c frame3d <Enter> r ",
+        "a c frame3d <Enter> r Y Y Y Y <Enter> ",
+        "a c frame3d <Enter> g ",
+        "a c frame3d <Enter> t ",
+        "a c frame3d <Enter> l ",
+        "a c frame3d <Enter> p ",
+        "a c newone <Enter> y <Enter> ",
+        "a c newone <Enter> y <Enter> m ",
+        "a f ",
+        "a p ",
+        "a s ",
+    };
+    return r.Pick(entries);
+}
+
+inline std::string Script(uint64_t seed, Program p, int tokens) {
+    Rng r(seed);
+    std::string s = p == Program::Tavro ? Entry(r) : "";
+    for (int i = 0; i < tokens; ++i) {
+        s += RandomToken(r, p);
+        s += r.Chance(5) ? "\n" : " ";
+    }
+    return s;
+}
+
+inline std::vector<std::string> Arguments(uint64_t seed, Program p) {
+    Rng r(seed ^ 0xA5A5A5A5ull);
+    switch (p) {
+        case Program::Tavro: return r.Chance(50) ? std::vector<std::string>{"M=N"} : std::vector<std::string>{};
+        case Program::Tavroc: {
+            static const std::vector<std::string> sets[] = {{},
+                                                            {"frame3d", "material", "geometry"},
+                                                            {"FRAME3D", "MATERIAL", "GEOMETRY"},
+                                                            {"frame3d"},
+                                                            {"missing", "material", "geometry"},
+                                                            {"frame3d", "nomat", "geometry"},
+                                                            {"a b", "", "*"}};
+            return sets[r.Below(7)];
+        }
+        case Program::Tavrocvt: {
+            static const std::vector<std::string> sets[] = {{}, {"OLD15"}, {"*"}, {"?LD*"}, {"nothing"}, {"", ""}};
+            return sets[r.Below(6)];
+        }
+        case Program::Tavrodoc: return {};
+    }
+    return {};
+}
+
+struct Outcome {
+    int exitCode = -1;  // -1 when ended by a signal or killed
+    int signal = 0;
+    bool timedOut = false;
+    std::string errors;  // standard error
+};
+
+// Starts `exe` in `dir` with the script backend and kills it after `seconds`.
+inline Outcome Run(const std::string& exe, const std::vector<std::string>& args, const fs::path& dir,
+                   const std::vector<std::pair<std::string, std::string>>& env, int seconds) {
+    Outcome o;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        if (chdir(dir.c_str()) != 0) _exit(120);
+        for (const char* k : {"TAVRO_MEMORY", "TAVRO_DATA_DIRS", "TAVRO_WINDOW_SCALE", "TAVRO_DISPLAY"}) unsetenv(k);
+        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0) _exit(122);
+        dup2(in, 0), dup2(out, 1), dup2(err, 2);
+        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(121);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            o.timedOut = true;
+            kill(-pid, SIGKILL);
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
+    std::ifstream e(dir / "stderr.txt", std::ios::binary);
+    o.errors.assign(std::istreambuf_iterator<char>(e), {});
+    return o;
+}
+
+inline std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_regular_file()) files[e.path().filename().string()] = ReadAll(e.path());
+    return files;
+}
+
+// One run's scratch directory: the model files in the working directory, which
+// is also the program directory; printers go to files there.
+struct Scratch {
+    fs::path dir;
+    Scratch() {
+        std::string t = (fs::temp_directory_path() / "tavro-monkey-XXXXXX").string();
+        dir = mkdtemp(t.data());
+        fs::create_directory(dir / "snaps");
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+struct Setup {
+    bool example = false;    // the bundled example and an old-format model in the directory
+    long memory = 0;         // TAVRO_MEMORY when not 0
+};
+
+inline Setup RandomSetup(uint64_t seed) {
+    Rng r(seed ^ 0x5EEDull);
+    Setup s;
+    s.example = r.Chance(70);
+    if (r.Chance(10)) s.memory = 2000 + r.Below(400000);
+    return s;
+}
+
+// A version-1.5 model file: one element type for the whole model.
+inline const char* OldModel() {
+    return "OLD MODEL\r\n2 1 1\r\n1 0.0000E+00 0.0000E+00 0.0000E+00\r\n"
+           "2 1.0000E+00 0.0000E+00 0.0000E+00\r\n1 1 2 1 1 0.0000E+00\r\n";
+}
+
+inline void Prepare(const fs::path& dir, const fs::path& examples, const Setup& s) {
+    if (!s.example) return;
+    for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
+        fs::copy_file(examples / f, dir / f);
+    std::ofstream(dir / "OLD15.Z3E", std::ios::binary) << OldModel();
+}
+
+struct Verdict {
+    bool ok = true;
+    std::string why;
+    void Fail(const std::string& w) {
+        ok = false;
+        why += w + "\n";
+    }
+};
+
+inline bool SanitizerReport(const std::string& err) {
+    for (const char* m : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                          "ERROR: UndefinedBehaviorSanitizer", "SUMMARY: "})
+        if (err.find(m) != std::string::npos) return true;
+    return false;
+}
+
+// Files the run had no business damaging: what was there is either unchanged or
+// still a complete file; nothing half-written is left behind.
+inline void CheckFiles(const std::map<std::string, std::string>& before, const fs::path& dir, Verdict& v) {
+    const auto after = Snapshot(dir);
+    for (const auto& [name, text] : after)
+        if (name.find(".~") != std::string::npos) v.Fail("temporary file left: " + name);
+    for (const auto& [name, text] : before) {
+        auto it = after.find(name);
+        if (it != after.end() && it->second.empty() && !text.empty()) v.Fail("file emptied: " + name);
+    }
+}
+
+inline Verdict Judge(const Outcome& o) {
+    Verdict v;
+    if (o.timedOut) v.Fail("hang: killed after the time limit");
+    if (o.signal) v.Fail("signal " + std::to_string(o.signal));
+    if (SanitizerReport(o.errors)) v.Fail("sanitizer report");
+    if (!o.timedOut && !o.signal && o.exitCode != 0 && o.exitCode != 99) {
+        // Exit 1 only for a fatal start-up error, which says so.
+        if (o.exitCode != 1 || o.errors.find("FATAL EXITING") == std::string::npos)
+            v.Fail("exit code " + std::to_string(o.exitCode));
+    }
+    return v;
+}
+
+struct Case {
+    uint64_t seed;
+    Program program;
+    int tokens;
+};
+
+struct Report {
+    Verdict verdict;
+    std::string script;
+    std::vector<std::string> args;
+    Outcome outcome;
+};
+
+inline Report RunCase(const Case& c, const std::string& binDir, const fs::path& examples, int seconds) {
+    Scratch s;
+    const Setup setup = RandomSetup(c.seed);
+    Prepare(s.dir, examples, setup);
+    Report rep;
+    rep.script = Script(c.seed, c.program, c.tokens);
+    rep.args = Arguments(c.seed, c.program);
+    std::ofstream(s.dir / "script.txt") << rep.script;
+    const auto before = Snapshot(s.dir);
+    std::vector<std::pair<std::string, std::string>> env = {
+        {"TAVRO_DISPLAY", "script"},
+        {"TAVRO_SCRIPT", (s.dir / "script.txt").string()},
+        {"TAVRO_SNAPDIR", (s.dir / "snaps").string()},
+        {"TAVRO_HOME", s.dir.string()},
+        {"HOME", s.dir.string()},
+        {"XDG_DATA_HOME", (s.dir / "xdg").string()},
+        {"TAVRO_DATE", "2024-01-02"},
+        {"TAVRO_TIME", "10:00:00.00"},
+        {"TAVRO_LPT1", (s.dir / "lpt1.out").string()},
+        {"TAVRO_LPT2", (s.dir / "lpt2.out").string()},
+        {"TAVRO_COM1", (s.dir / "com1.out").string()},
+        {"TAVRO_COM2", (s.dir / "com2.out").string()},
+        {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0:exitcode=86"},
+        {"UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1:exitcode=87"},
+    };
+    if (setup.memory) env.push_back({"TAVRO_MEMORY", std::to_string(setup.memory)});
+    rep.outcome = Run(binDir + "/" + ProgramName(c.program), rep.args, s.dir, env, seconds);
+    rep.verdict = Judge(rep.outcome);
+    CheckFiles(before, s.dir, rep.verdict);
+    return rep;
+}
+
+}  // namespace monkey
