@@ -1,0 +1,305 @@
+// Random models with every kind of element and load, analysed by the batch solver and by
+// a plain dense reference; displacements, end loads and stresses (plot file) and the
+// constraint and spring reactions (report) must agree.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "crosscheck_model.h"
+#include "crosscheck_reference.h"
+
+namespace fs = std::filesystem;
+using namespace crosscheck;
+
+namespace {
+
+constexpr double Tol = 1E-9;   // relative to the largest value of the quantity
+constexpr double CutOff = 1E-20;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+struct BatchOutput {
+    int code = -1;
+    std::string screen, report;
+    std::vector<double> plot;
+};
+
+class CrossCheck : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        char tmpl[] = "/tmp/tavro-crosscheck.XXXXXX";
+        dir = mkdtemp(tmpl);
+    }
+    void TearDown() override {
+        if (HasFailure()) std::cerr << "files kept in " << dir << "\n";
+        else fs::remove_all(dir);
+    }
+
+    BatchOutput Run(const XModel& m, const std::string& keys) {
+        WriteAll(dir / "CASE.Z3E", ModelText(m));
+        WriteAll(dir / "CASE.Z3L", LoadText(m));
+        WriteAll(dir / "MATERIAL.PRO", MaterialText(m));
+        WriteAll(dir / "GEOMETRY.PRO", GeometryText(m));
+        WriteAll(dir / "keys", keys);
+        fs::remove(dir / "CASE.Z3P");
+        std::string cmd = "cd '" + dir.string() + "' && TAVRO_HOME='" + dir.string() +
+                          "' TAVRO_DISPLAY=terminal TAVRO_DATE=1993-03-05 '" + TAVRO_TEST_BIN_DIR +
+                          "/tavroc' CASE MATERIAL GEOMETRY < keys > screen 2>&1";
+        BatchOutput out;
+        int status = std::system(cmd.c_str());
+        out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        out.screen = ReadAll(dir / "screen");
+        out.report = ReadAll(dir / "CASE.Z3O");
+        std::string plot = ReadAll(dir / "CASE.Z3P");
+        out.plot.resize(plot.size() / 8);
+        std::memcpy(out.plot.data(), plot.data(), out.plot.size() * 8);
+        return out;
+    }
+};
+
+double Largest(const std::vector<double>& v) {
+    double m = 0;
+    for (double x : v) m = std::max(m, std::fabs(x));
+    return m;
+}
+
+// Rows of a reaction section of the report: node -> the six printed values.
+std::map<int, std::vector<std::string>> ReportRows(const std::string& report, const std::string& heading) {
+    std::map<int, std::vector<std::string>> rows;
+    size_t at = report.find("\r\n" + heading + "\r\n");
+    if (at == std::string::npos) return rows;
+    at = report.find("\r\n", at + 2 + heading.size() + 2) + 2;  // past the column heading
+    while (at < report.size()) {
+        size_t end = report.find("\r\n", at);
+        if (end == std::string::npos || end == at) break;
+        std::istringstream line(report.substr(at, end - at));
+        int node = 0;
+        line >> node;
+        std::vector<std::string> values;
+        for (std::string v; line >> v;) values.push_back(v);
+        rows[node] = values;
+        at = end + 2;
+    }
+    return rows;
+}
+
+// A report value has three decimals with the rest cut off: the exact value lies between
+// the printed one and the printed one plus a unit in its last place, away from zero.
+bool PrintedMatches(const std::string& text, double want, double slack) {
+    const double p = std::strtod(text.c_str(), nullptr);
+    if (p == 0) return std::fabs(want) <= slack;
+    const size_t e = text.find('E');
+    const double unit = std::pow(10.0, std::atoi(text.c_str() + e + 1) - 3);
+    const double v = p > 0 ? want : -want;
+    const double tiny = 1E-12 * std::fabs(p);
+    return v >= std::fabs(p) - slack - tiny && v <= std::fabs(p) + unit + slack + tiny;
+}
+
+void CheckReactions(const std::string& report, const std::string& heading, const std::vector<Six>& want,
+                    bool cut) {
+    auto rows = ReportRows(report, heading);
+    for (int d = 0; d < 6; ++d) {
+        std::vector<double> column;
+        for (const Six& r : want) column.push_back(r[size_t(d)]);
+        const double slack = Tol * Largest(column);
+        for (size_t n = 0; n < want.size(); ++n) {
+            const int node = int(n) + 1;
+            double w = want[n][size_t(d)];
+            if (cut && std::fabs(w) < CutOff) w = 0;
+            auto row = rows.find(node);
+            if (row == rows.end()) {
+                EXPECT_LE(std::fabs(w), slack) << heading << ": node " << node << " not listed, direction " << d + 1;
+                continue;
+            }
+            ASSERT_EQ(row->second.size(), 6u) << heading << " node " << node;
+            EXPECT_TRUE(PrintedMatches(row->second[size_t(d)], w, slack))
+                << heading << ": node " << node << " direction " << d + 1 << " printed " << row->second[size_t(d)]
+                << " reference " << w;
+        }
+    }
+    for (const auto& row : rows) EXPECT_TRUE(row.first >= 1 && row.first <= int(want.size())) << row.first;
+}
+
+// A quantity that is zero in theory (torsion of a model without twist) is rounding noise
+// in both; its scale is then taken from the quantities of the same unit.
+constexpr double NoiseFloor = 1E-3;
+double Scale(const std::array<double, 6>& largest, int k) {
+    const int family = k < 3 ? 0 : 3;  // forces or translations; moments or rotations
+    double top = 0;
+    for (int j = family; j < family + 3; ++j) top = std::max(top, largest[size_t(j)]);
+    return std::max(largest[size_t(k)], NoiseFloor * top);
+}
+
+// The plot file against the reference, each quantity to its own largest value.
+void CheckPlot(const std::vector<double>& plot, const XResults& r) {
+    const size_t nodes = r.displacement.size(), elements = r.element.size();
+    ASSERT_EQ(plot.size(), 6 * nodes + 24 * elements);
+    std::array<double, 6> largest{};
+    for (const Six& u : r.displacement)
+        for (int d = 0; d < 6; ++d) largest[size_t(d)] = std::max(largest[size_t(d)], std::fabs(u[size_t(d)]));
+    for (int d = 0; d < 6; ++d) {
+        std::vector<double> want;
+        for (const Six& u : r.displacement) want.push_back(std::fabs(u[size_t(d)]) < CutOff ? 0 : u[size_t(d)]);
+        const double tol = Tol * Scale(largest, d);
+        for (size_t n = 0; n < nodes; ++n)
+            EXPECT_LE(std::fabs(plot[6 * n + size_t(d)] - want[n]), tol)
+                << "displacement node " << n + 1 << " direction " << d + 1 << ": " << plot[6 * n + size_t(d)]
+                << " vs " << want[n];
+    }
+    static const char* names[] = {"axial", "shear-Y", "shear-Z", "torsion", "moment-Y", "moment-Z"};
+    for (int group = 0; group < 2; ++group) {
+        std::array<std::vector<double>, 6> want;
+        std::array<double, 6> largest{};
+        for (int k = 0; k < 6; ++k) {
+            for (const XElementResults& e : r.element) {
+                want[size_t(k)].push_back(group == 0 ? e.loadI[size_t(k)] : e.stressI[size_t(k)]);
+                want[size_t(k)].push_back(group == 0 ? e.loadJ[size_t(k)] : e.stressJ[size_t(k)]);
+            }
+            largest[size_t(k)] = Largest(want[size_t(k)]);
+        }
+        if (group == 1) largest = {Largest(std::vector<double>(largest.begin(), largest.end())), 0, 0, 0, 0, 0};
+        for (int k = 0; k < 6; ++k) {
+            const double tol = Tol * (group == 1 ? std::max(Largest(want[size_t(k)]), NoiseFloor * largest[0])
+                                                 : Scale(largest, k));
+            for (size_t e = 0; e < elements; ++e)
+                for (int end = 0; end < 2; ++end) {
+                    const double got = plot[6 * nodes + 24 * e + 12 * size_t(group) + 2 * size_t(k) + size_t(end)];
+                    const double w = want[size_t(k)][2 * e + size_t(end)];
+                    EXPECT_LE(std::fabs(got - w), tol) << (group ? "stress " : "end load ") << names[k] << " element "
+                                                       << e + 1 << " end " << (end ? 'J' : 'I') << ": " << got
+                                                       << " vs " << w;
+                }
+        }
+    }
+}
+
+Shape ShapeFor(uint64_t seed) {
+    Rng r(seed * 7919);
+    Shape s;
+    s.trussOnly = seed % 5 == 0;
+    s.treeNodes = s.trussOnly ? r.Int(4, 14) : r.Int(2, 25);
+    s.apexNodes = r.Int(0, 3);
+    s.anchoredNodes = r.Int(0, 2);
+    s.extraElements = r.Int(0, 8);
+    s.shuffleLines = seed % 3 == 0;
+    return s;
+}
+
+std::string Answers(uint64_t seed) {
+    std::string keys;
+    for (int q = 0; q < 4; ++q) keys += (seed >> q) & 1 ? 'Y' : 'N';
+    return keys;
+}
+
+void CheckModel(const XModel& m, const BatchOutput& out) {
+    XResults want = Analyse(m);
+    ASSERT_TRUE(want.solved) << "reference unstable at node " << want.unstableNode;
+    ASSERT_EQ(out.code, 0) << out.screen;
+    ASSERT_NE(out.screen.find("ANALYSIS SUCCESSFUL."), std::string::npos) << out.screen;
+    CheckPlot(out.plot, want);
+    CheckReactions(out.report, "Global Reactions", want.reaction, true);
+    if (!m.loads.springs.empty()) CheckReactions(out.report, "Global Spring Reactions", want.springReaction, false);
+}
+
+TEST_F(CrossCheck, RandomModelsAgreeWithTheReference) {
+    for (uint64_t seed = 1; seed <= 60; ++seed) {
+        const Shape shape = ShapeFor(seed);
+        SCOPED_TRACE(testing::Message() << "seed " << seed << (shape.trussOnly ? " truss" : " frame")
+                                        << (shape.shuffleLines ? " shuffled" : ""));
+        XModel m = Generate(seed, shape);
+        CheckModel(m, Run(m, Answers(seed)));
+        if (HasFailure()) {
+            WriteAll(dir / "FAILED.Z3E", ModelText(m));
+            WriteAll(dir / "FAILED.Z3L", LoadText(m));
+            return;
+        }
+    }
+}
+
+TEST_F(CrossCheck, WideBandModelAgreesWithTheReference) {
+    Shape shape;
+    shape.treeNodes = 90;
+    shape.apexNodes = 6;
+    shape.anchoredNodes = 3;
+    shape.extraElements = 20;
+    shape.shuffleLines = true;
+    XModel m = Generate(4242, shape);
+    ASSERT_GT(LargestDifference(m), 50);
+    CheckModel(m, Run(m, "YYYY"));
+}
+
+// The reference itself against closed forms: a cantilever bends about the axis its
+// local axes give, a truss bar stretches by PL/EA, and the fixed end holds the load.
+TEST(CrossCheckReference, CantileversAndBarMatchClosedForms) {
+    const double L = 100, P = 250;
+    const XMaterial steel{2.9E7, 0.29, 6.5E-6, 0.28299};
+    const XGeometry rect{8, 7.324, 2.667, 10.667, 2, 1, 2};
+    const double E = steel.young, A = rect.area, Iy = rect.inertiaY, Iz = rect.inertiaZ;
+    struct Case {
+        Vec3 tip;
+        int type;
+        double angle;
+        int dir;
+        double flexibility;  // tip displacement per unit load
+        double endMoment;    // |moment| at the fixed end per unit load (beams)
+    } cases[] = {
+        {{L, 0, 0}, 1, 0, 2, L * L * L / (3 * E * Iz), L},
+        {{L, 0, 0}, 1, 90, 2, L * L * L / (3 * E * Iy), L},
+        {{0, L, 0}, 1, 0, 1, L * L * L / (3 * E * Iy), L},
+        {{0, -L, 0}, 1, 0, 3, L * L * L / (3 * E * Iz), L},
+        {{0, 0, L}, 1, 30, 3, L / (E * A), 0},
+        {{0, L, 0}, 0, 0, 2, L / (E * A), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tip " << c.tip[0] << "," << c.tip[1] << "," << c.tip[2] << " dir " << c.dir);
+        XModel m;
+        m.nodes = {{0, 0, 0}, c.tip};
+        m.elements = {{1, 2, c.type, 1, 1, c.angle}};
+        m.materials[1] = steel;
+        m.geometries[1] = rect;
+        m.loads.constraints = {{1, c.type ? "123456" : "123"}};
+        if (c.type == 0) m.loads.constraints.push_back({2, c.dir == 2 ? "13" : "12"});
+        m.loads.forces = {{2, P, c.dir}};
+        XResults r = Analyse(m);
+        ASSERT_TRUE(r.solved);
+        EXPECT_NEAR(r.displacement[1][size_t(c.dir - 1)], P * c.flexibility, 1E-9 * P * c.flexibility);
+        EXPECT_NEAR(r.reaction[0][size_t(c.dir - 1)], -P, 1E-9 * P);
+        const XElementResults& e = r.element[0];
+        double moment = std::hypot(e.loadI[4], e.loadI[5]);
+        EXPECT_NEAR(moment, P * c.endMoment, 1E-9 * P * L);
+    }
+    // A bar in tension: negative axial end load at I, positive at J, positive stress at both ends.
+    XModel bar;
+    bar.nodes = {{0, 0, 0}, {5, 0, 0}};
+    bar.elements = {{1, 2, 0, 1, 1, 0}};
+    bar.materials[1] = steel;
+    bar.geometries[1] = rect;
+    bar.loads.constraints = {{1, "123"}, {2, "23"}};
+    bar.loads.forces = {{2, 50, 1}};
+    XResults r = Analyse(bar);
+    ASSERT_TRUE(r.solved);
+    EXPECT_NEAR(r.element[0].loadI[0], -50, 1E-9);
+    EXPECT_NEAR(r.element[0].loadJ[0], 50, 1E-9);
+    EXPECT_NEAR(r.element[0].stressI[0], 50 / A, 1E-9);
+    EXPECT_NEAR(r.element[0].stressJ[0], 50 / A, 1E-9);
+}
+
+}  // namespace
