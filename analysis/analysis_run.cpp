@@ -227,9 +227,11 @@ bool Run::ReadLoadHeader() {
     int* c[] = {&counts_.constraints, &counts_.springs, &counts_.temperatures, &counts_.loads,
                 &counts_.trapezoidal, &counts_.uniform, &counts_.moments, &counts_.displacements};
     for (int* p : c) {
-        long v = Int();
+        long v = load_.ReadInt();
         if (!Io() || !EndOfLine()) return false;
-        if (v < 0 || v > 6 * 600) return Fail(FilesChanged);
+        // A negative count reads no lines, as in the verification; a count beyond
+        // int's range cannot have had its lines verified.
+        if (v < INT_MIN || v > INT_MAX) return Fail(FilesChanged);
         *p = int(v);
     }
     double* a[] = {&counts_.accelerationX, &counts_.accelerationY, &counts_.accelerationZ};
@@ -311,12 +313,12 @@ bool Run::Uniforms() {
 bool Run::Constraints() {
     if (!Section(counts_.constraints, ConstraintHeading())) return false;
     // Lines until the code characters read reach the count.
-    for (size_t chars = 0; chars < size_t(counts_.constraints);) {
+    for (long chars = 0; chars < counts_.constraints;) {
         long node = Int();
         long code = Int();
         if (!Io() || !EndOfLine()) return false;
         if (!ConstrainCode(s_, m_, int(node), code)) return Fail(FilesChanged);
-        chars += WholeToText(code).size();
+        chars += long(WholeToText(code).size());
         if (!Line(ConstraintLine(int(node), code))) return false;
     }
     return true;
