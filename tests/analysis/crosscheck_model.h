@@ -329,6 +329,25 @@ inline void AddLoads(Rng& r, const Builder& b, const std::vector<int>& number, i
         if (r.Chance(0.4)) a = r.Signed(1, 400);
 }
 
+// Load lines by number and direction, as a saved file has them, or in any order, as a
+// hand edit may leave them.
+inline void OrderLines(Rng& r, XLoads& L, bool shuffle) {
+    if (shuffle) {
+        Shuffle(r, L.temperatures), Shuffle(r, L.trapezoids), Shuffle(r, L.uniforms), Shuffle(r, L.constraints);
+        Shuffle(r, L.springs), Shuffle(r, L.forces), Shuffle(r, L.moments), Shuffle(r, L.displacements);
+        return;
+    }
+    std::sort(L.temperatures.begin(), L.temperatures.end());
+    std::sort(L.trapezoids.begin(), L.trapezoids.end());
+    std::sort(L.uniforms.begin(), L.uniforms.end());
+    std::stable_sort(L.constraints.begin(), L.constraints.end(),
+                     [](const auto& p, const auto& q) { return p.first < q.first; });
+    auto byNode = [](const NodeValue& p, const NodeValue& q) {
+        return p.node != q.node ? p.node < q.node : p.direction < q.direction;
+    };
+    for (auto* v : {&L.springs, &L.forces, &L.moments, &L.displacements}) std::sort(v->begin(), v->end(), byNode);
+}
+
 }  // namespace detail
 
 // A stable model: a beam tree fixed at its first node (or a truss of stacked tetrahedra
@@ -361,24 +380,7 @@ inline XModel Generate(uint64_t seed, const Shape& shape) {
     }
     m.elements = b.elements;
     detail::AddLoads(r, b, number, anchoredFrom, m.loads);
-    if (shape.shuffleLines) {
-        XLoads& L = m.loads;
-        detail::Shuffle(r, L.temperatures), detail::Shuffle(r, L.trapezoids), detail::Shuffle(r, L.uniforms);
-        detail::Shuffle(r, L.constraints), detail::Shuffle(r, L.springs), detail::Shuffle(r, L.forces);
-        detail::Shuffle(r, L.moments), detail::Shuffle(r, L.displacements);
-    } else {
-        // The order a saved file has: by number, then by direction.
-        auto byNode = [](const NodeValue& a, const NodeValue& b) {
-            return a.node != b.node ? a.node < b.node : a.direction < b.direction;
-        };
-        XLoads& L = m.loads;
-        std::sort(L.temperatures.begin(), L.temperatures.end());
-        std::sort(L.trapezoids.begin(), L.trapezoids.end());
-        std::sort(L.uniforms.begin(), L.uniforms.end());
-        std::stable_sort(L.constraints.begin(), L.constraints.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto* v : {&L.springs, &L.forces, &L.moments, &L.displacements}) std::sort(v->begin(), v->end(), byNode);
-    }
+    detail::OrderLines(r, m.loads, shape.shuffleLines);
     return m;
 }
 

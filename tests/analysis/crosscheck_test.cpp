@@ -75,13 +75,7 @@ protected:
     }
 };
 
-double Largest(const std::vector<double>& v) {
-    double m = 0;
-    for (double x : v) m = std::max(m, std::fabs(x));
-    return m;
-}
-
-// Rows of a reaction section of the report: node -> the six printed values.
+// Rows of a node section of the report: node -> the six printed values.
 std::map<int, std::vector<std::string>> ReportRows(const std::string& report, const std::string& heading) {
     std::map<int, std::vector<std::string>> rows;
     size_t at = report.find("\r\n" + heading + "\r\n");
@@ -113,80 +107,134 @@ bool PrintedMatches(const std::string& text, double want, double slack) {
     return v >= std::fabs(p) - slack - tiny && v <= std::fabs(p) + unit + slack + tiny;
 }
 
-void CheckReactions(const std::string& report, const std::string& heading, const std::vector<Six>& want,
+// Tolerance per quantity: Tol times its largest value. A quantity that is zero in theory
+// (torsion of a model without twist) is rounding noise in both; its scale is then taken
+// from the quantities of the same unit (stresses all share one).
+constexpr double NoiseFloor = 1E-3;
+std::array<double, 6> Tolerances(const std::array<double, 6>& largest, bool oneUnit) {
+    std::array<double, 6> tol{};
+    for (int k = 0; k < 6; ++k) {
+        const int from = oneUnit ? 0 : k < 3 ? 0 : 3, to = oneUnit ? 6 : from + 3;
+        double top = 0;
+        for (int j = from; j < to; ++j) top = std::max(top, largest[size_t(j)]);
+        tol[size_t(k)] = Tol * std::max(largest[size_t(k)], NoiseFloor * top);
+    }
+    return tol;
+}
+std::array<double, 6> Tolerances(const std::vector<Six>& rows, bool oneUnit) {
+    std::array<double, 6> largest{};
+    for (const Six& u : rows)
+        for (int k = 0; k < 6; ++k) largest[size_t(k)] = std::max(largest[size_t(k)], std::fabs(u[size_t(k)]));
+    return Tolerances(largest, oneUnit);
+}
+// End loads (group 0) or stresses (group 1) of every end, as rows of six.
+std::vector<Six> EndRows(const XResults& r, int group) {
+    std::vector<Six> rows;
+    for (const XElementResults& e : r.element) {
+        rows.push_back(group == 0 ? e.loadI : e.stressI);
+        rows.push_back(group == 0 ? e.loadJ : e.stressJ);
+    }
+    return rows;
+}
+double Cut(double v) { return std::fabs(v) < CutOff ? 0 : v; }
+
+const char* const Quantity[] = {"axial", "shear-Y", "shear-Z", "torsion", "moment-Y", "moment-Z"};
+
+void CheckReportRows(const std::string& report, const std::string& heading, const std::vector<Six>& want,
                     bool cut) {
     auto rows = ReportRows(report, heading);
-    for (int d = 0; d < 6; ++d) {
-        std::vector<double> column;
-        for (const Six& r : want) column.push_back(r[size_t(d)]);
-        const double slack = Tol * Largest(column);
-        for (size_t n = 0; n < want.size(); ++n) {
+    const auto tol = Tolerances(want, false);
+    for (size_t n = 0; n < want.size(); ++n)
+        for (int d = 0; d < 6; ++d) {
             const int node = int(n) + 1;
-            double w = want[n][size_t(d)];
-            if (cut && std::fabs(w) < CutOff) w = 0;
+            const double w = cut ? Cut(want[n][size_t(d)]) : want[n][size_t(d)];
             auto row = rows.find(node);
             if (row == rows.end()) {
-                EXPECT_LE(std::fabs(w), slack) << heading << ": node " << node << " not listed, direction " << d + 1;
+                EXPECT_LE(std::fabs(w), tol[size_t(d)]) << heading << ": node " << node << " not listed, direction " << d + 1;
                 continue;
             }
             ASSERT_EQ(row->second.size(), 6u) << heading << " node " << node;
-            EXPECT_TRUE(PrintedMatches(row->second[size_t(d)], w, slack))
+            EXPECT_TRUE(PrintedMatches(row->second[size_t(d)], w, tol[size_t(d)]))
                 << heading << ": node " << node << " direction " << d + 1 << " printed " << row->second[size_t(d)]
                 << " reference " << w;
         }
-    }
     for (const auto& row : rows) EXPECT_TRUE(row.first >= 1 && row.first <= int(want.size())) << row.first;
 }
 
-// A quantity that is zero in theory (torsion of a model without twist) is rounding noise
-// in both; its scale is then taken from the quantities of the same unit.
-constexpr double NoiseFloor = 1E-3;
-double Scale(const std::array<double, 6>& largest, int k) {
-    const int family = k < 3 ? 0 : 3;  // forces or translations; moments or rotations
-    double top = 0;
-    for (int j = family; j < family + 3; ++j) top = std::max(top, largest[size_t(j)]);
-    return std::max(largest[size_t(k)], NoiseFloor * top);
-}
-
-// The plot file against the reference, each quantity to its own largest value.
+// The plot file against the reference.
 void CheckPlot(const std::vector<double>& plot, const XResults& r) {
     const size_t nodes = r.displacement.size(), elements = r.element.size();
     ASSERT_EQ(plot.size(), 6 * nodes + 24 * elements);
-    std::array<double, 6> largest{};
-    for (const Six& u : r.displacement)
-        for (int d = 0; d < 6; ++d) largest[size_t(d)] = std::max(largest[size_t(d)], std::fabs(u[size_t(d)]));
-    for (int d = 0; d < 6; ++d) {
-        std::vector<double> want;
-        for (const Six& u : r.displacement) want.push_back(std::fabs(u[size_t(d)]) < CutOff ? 0 : u[size_t(d)]);
-        const double tol = Tol * Scale(largest, d);
-        for (size_t n = 0; n < nodes; ++n)
-            EXPECT_LE(std::fabs(plot[6 * n + size_t(d)] - want[n]), tol)
-                << "displacement node " << n + 1 << " direction " << d + 1 << ": " << plot[6 * n + size_t(d)]
-                << " vs " << want[n];
-    }
-    static const char* names[] = {"axial", "shear-Y", "shear-Z", "torsion", "moment-Y", "moment-Z"};
-    for (int group = 0; group < 2; ++group) {
-        std::array<std::vector<double>, 6> want;
-        std::array<double, 6> largest{};
-        for (int k = 0; k < 6; ++k) {
-            for (const XElementResults& e : r.element) {
-                want[size_t(k)].push_back(group == 0 ? e.loadI[size_t(k)] : e.stressI[size_t(k)]);
-                want[size_t(k)].push_back(group == 0 ? e.loadJ[size_t(k)] : e.stressJ[size_t(k)]);
-            }
-            largest[size_t(k)] = Largest(want[size_t(k)]);
+    const auto dtol = Tolerances(r.displacement, false);
+    for (size_t n = 0; n < nodes; ++n)
+        for (int d = 0; d < 6; ++d) {
+            const double got = plot[6 * n + size_t(d)], want = Cut(r.displacement[n][size_t(d)]);
+            EXPECT_LE(std::fabs(got - want), dtol[size_t(d)])
+                << "displacement node " << n + 1 << " direction " << d + 1 << ": " << got << " vs " << want;
         }
-        if (group == 1) largest = {Largest(std::vector<double>(largest.begin(), largest.end())), 0, 0, 0, 0, 0};
-        for (int k = 0; k < 6; ++k) {
-            const double tol = Tol * (group == 1 ? std::max(Largest(want[size_t(k)]), NoiseFloor * largest[0])
-                                                 : Scale(largest, k));
-            for (size_t e = 0; e < elements; ++e)
-                for (int end = 0; end < 2; ++end) {
-                    const double got = plot[6 * nodes + 24 * e + 12 * size_t(group) + 2 * size_t(k) + size_t(end)];
-                    const double w = want[size_t(k)][2 * e + size_t(end)];
-                    EXPECT_LE(std::fabs(got - w), tol) << (group ? "stress " : "end load ") << names[k] << " element "
-                                                       << e + 1 << " end " << (end ? 'J' : 'I') << ": " << got
-                                                       << " vs " << w;
+    for (int group = 0; group < 2; ++group) {
+        const std::vector<Six> want = EndRows(r, group);
+        const auto tol = Tolerances(want, group == 1);
+        for (size_t e = 0; e < elements; ++e)
+            for (int k = 0; k < 6; ++k)
+                for (size_t end = 0; end < 2; ++end) {
+                    const double got = plot[6 * nodes + 24 * e + 12 * size_t(group) + 2 * size_t(k) + end];
+                    const double w = want[2 * e + end][size_t(k)];
+                    EXPECT_LE(std::fabs(got - w), tol[size_t(k)])
+                        << (group ? "stress " : "end load ") << Quantity[k] << " element " << e + 1 << " end "
+                        << (end ? 'J' : 'I') << ": " << got << " vs " << w;
                 }
+    }
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// The report's per-element blocks (length, end loads, stresses) as the answers ask for them.
+void CheckElementBlocks(const std::string& report, const XModel& m, const XResults& r, bool loads, bool stress) {
+    if (!loads && !stress) return;
+    const std::vector<std::string> lines = Lines(report);
+    const std::array<double, 6> tol[2] = {Tolerances(EndRows(r, 0), false), Tolerances(EndRows(r, 1), true)};
+    size_t at = 0;
+    for (size_t e = 0; e < m.elements.size(); ++e) {
+        const XElement& x = m.elements[e];
+        const std::string head = "Element" + Int(int(e) + 1, 4) + "  Nodes" + Int(x.nodeI, 4) + "  " + Int(x.nodeJ, 4) +
+                                 "  Length ";
+        while (at < lines.size() && lines[at].rfind(head, 0) != 0) ++at;
+        ASSERT_LT(at, lines.size()) << head;
+        const Vec3 &a = m.nodes[size_t(x.nodeI - 1)], &b = m.nodes[size_t(x.nodeJ - 1)];
+        const double L = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
+        EXPECT_TRUE(PrintedMatches(lines[at].substr(head.size()), L, 1E-9 * L)) << lines[at] << " vs " << L;
+        const size_t values = x.type == 1 ? 6 : 3;
+        for (int group = 0; group < 2; ++group) {
+            if (!(group == 0 ? loads : stress)) continue;
+            at += group == 0 ? 3 : 4;  // from the line before: title, (kind,) column heading
+            ASSERT_LT(at + 1, lines.size());
+            const Six& wi = group == 0 ? r.element[e].loadI : r.element[e].stressI;
+            const Six& wj = group == 0 ? r.element[e].loadJ : r.element[e].stressJ;
+            for (int end = 0; end < 2; ++end) {
+                const std::vector<std::string> got = Words(lines[at + size_t(end)]);
+                ASSERT_EQ(got.size(), values) << lines[at + size_t(end)];
+                for (size_t k = 0; k < values; ++k)
+                    EXPECT_TRUE(PrintedMatches(got[k], (end ? wj : wi)[k], tol[group][k]))
+                        << "report " << (group ? "stress " : "end load ") << Quantity[k] << " element " << e + 1
+                        << " end " << (end ? 'J' : 'I') << ": " << got[k] << " vs " << (end ? wj : wi)[k];
+            }
+            at += 1;  // the end J line
         }
     }
 }
@@ -209,14 +257,16 @@ std::string Answers(uint64_t seed) {
     return keys;
 }
 
-void CheckModel(const XModel& m, const BatchOutput& out) {
+void CheckModel(const XModel& m, const BatchOutput& out, const std::string& answers) {
     XResults want = Analyse(m);
     ASSERT_TRUE(want.solved) << "reference unstable at node " << want.unstableNode;
     ASSERT_EQ(out.code, 0) << out.screen;
     ASSERT_NE(out.screen.find("ANALYSIS SUCCESSFUL."), std::string::npos) << out.screen;
     CheckPlot(out.plot, want);
-    CheckReactions(out.report, "Global Reactions", want.reaction, true);
-    if (!m.loads.springs.empty()) CheckReactions(out.report, "Global Spring Reactions", want.springReaction, false);
+    CheckReportRows(out.report, "Global Reactions", want.reaction, true);
+    if (!m.loads.springs.empty()) CheckReportRows(out.report, "Global Spring Reactions", want.springReaction, false);
+    if (answers[1] == 'Y') CheckReportRows(out.report, "Global Coordinate Displacements/Rotations", want.displacement, true);
+    CheckElementBlocks(out.report, m, want, answers[2] == 'Y', answers[3] == 'Y');
 }
 
 TEST_F(CrossCheck, RandomModelsAgreeWithTheReference) {
@@ -225,7 +275,7 @@ TEST_F(CrossCheck, RandomModelsAgreeWithTheReference) {
         SCOPED_TRACE(testing::Message() << "seed " << seed << (shape.trussOnly ? " truss" : " frame")
                                         << (shape.shuffleLines ? " shuffled" : ""));
         XModel m = Generate(seed, shape);
-        CheckModel(m, Run(m, Answers(seed)));
+        CheckModel(m, Run(m, Answers(seed)), Answers(seed));
         if (HasFailure()) {
             WriteAll(dir / "FAILED.Z3E", ModelText(m));
             WriteAll(dir / "FAILED.Z3L", LoadText(m));
@@ -243,7 +293,35 @@ TEST_F(CrossCheck, WideBandModelAgreesWithTheReference) {
     shape.shuffleLines = true;
     XModel m = Generate(4242, shape);
     ASSERT_GT(LargestDifference(m), 50);
-    CheckModel(m, Run(m, "YYYY"));
+    CheckModel(m, Run(m, "YYYY"), "YYYY");
+}
+
+// A node that no element reaches, numbered among the others: both stop at its first pivot.
+XModel WithFreeNode(XModel m, int number) {
+    auto shift = [number](int& n) { n += n >= number ? 1 : 0; };
+    for (XElement& e : m.elements) shift(e.nodeI), shift(e.nodeJ);
+    for (auto& c : m.loads.constraints) shift(c.first);
+    for (auto* list : {&m.loads.springs, &m.loads.forces, &m.loads.moments, &m.loads.displacements})
+        for (NodeValue& v : *list) shift(v.node);
+    m.nodes.insert(m.nodes.begin() + (number - 1), Vec3{1E4, -1E4, 1E4});
+    return m;
+}
+
+TEST_F(CrossCheck, UnreachedNodeIsUnstableInBoth) {
+    for (uint64_t seed : {7, 8, 11}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const XModel base = Generate(seed, ShapeFor(seed));
+        const int number = int(base.nodes.size() + 1) / 2 + 1;
+        const XModel m = WithFreeNode(base, number);
+        const XResults want = Analyse(m);
+        ASSERT_FALSE(want.solved);
+        EXPECT_EQ(want.unstableNode, number);
+        const BatchOutput out = Run(m, "NNNN");
+        EXPECT_EQ(out.code, 2);
+        EXPECT_NE(out.screen.find("Model is unstable, check node " + std::to_string(number) + "! "), std::string::npos)
+            << out.screen;
+        EXPECT_TRUE(out.plot.empty());
+    }
 }
 
 // The reference itself against closed forms: a cantilever bends about the axis its
