@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // splitmix64: the same seed gives the same script on every machine.
 struct Rng {
     uint64_t s;
-    explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    explicit Rng(uint64_t seed) : s(seed) { s = Next() ^ 0xD1B54A32D192ED03ull; }
     uint64_t Next() {
         uint64_t z = (s += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -160,6 +160,7 @@ struct Outcome {
     int signal = 0;
     bool timedOut = false;
     std::string errors;  // standard error
+    bool fatal = false;  // ended on a "FATAL EXITING: " screen
 };
 
 // Starts `exe` in `dir` with the script backend and kills it after `seconds`.
@@ -231,6 +232,7 @@ struct Scratch {
 
 struct Setup {
     bool example = false;    // the bundled example and an old-format model in the directory
+    int mutations = 0;       // changes made to those files (and a configuration file)
     long memory = 0;         // TAVRO_MEMORY when not 0
 };
 
@@ -238,6 +240,7 @@ inline Setup RandomSetup(uint64_t seed) {
     Rng r(seed ^ 0x5EEDull);
     Setup s;
     s.example = r.Chance(70);
+    if (s.example && r.Chance(35)) s.mutations = 1 + r.Below(6);
     if (r.Chance(10)) s.memory = 2000 + r.Below(400000);
     return s;
 }
@@ -248,11 +251,51 @@ inline const char* OldModel() {
            "2 1.0000E+00 0.0000E+00 0.0000E+00\r\n1 1 2 1 1 0.0000E+00\r\n";
 }
 
-inline void Prepare(const fs::path& dir, const fs::path& examples, const Setup& s) {
+// Replaces one number (a run of digits, signs, dots and E) by an odd one, cuts
+// the text, drops or doubles a line, or flips a byte.
+inline void Mutate(std::string& t, Rng& r) {
+    static const char* const numbers[] = {"0",       "-1",         "1E+300",      "-1.0000E+308", "1E999",
+                                          "600",     "601",        "1201",        "99999",        "2147483648",
+                                          "-0.0000E+00", "1.0000E-320", "nan",     "inf",          "65536"};
+    if (t.empty()) return;
+    const size_t at = static_cast<size_t>(r.Below(static_cast<int>(t.size())));
+    auto numeric = [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'E'; };
+    switch (r.Below(5)) {
+        case 0: case 1: {
+            size_t b = at, e = at;
+            while (b > 0 && numeric(t[b - 1])) --b;
+            while (e < t.size() && numeric(t[e])) ++e;
+            t.replace(b, e - b, r.Pick(numbers));
+            break;
+        }
+        case 2: t.resize(at); break;
+        case 3: {
+            const size_t b = t.rfind('\n', at), e = t.find('\n', at);
+            const size_t from = b == std::string::npos ? 0 : b + 1, to = e == std::string::npos ? t.size() : e + 1;
+            if (r.Chance(50)) t.erase(from, to - from);
+            else t.insert(from, t.substr(from, to - from));
+            break;
+        }
+        default: t[at] = static_cast<char>(r.Below(256)); break;
+    }
+}
+
+inline void Prepare(const fs::path& dir, const fs::path& examples, const Setup& s, uint64_t seed) {
     if (!s.example) return;
+    std::map<std::string, std::string> files;
     for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
-        fs::copy_file(examples / f, dir / f);
-    std::ofstream(dir / "OLD15.Z3E", std::ios::binary) << OldModel();
+        files[f] = ReadAll(examples / f);
+    files["OLD15.Z3E"] = OldModel();
+    Rng r(seed ^ 0xBADF11Eull);
+    if (s.mutations && r.Chance(25)) {
+        std::string cfg(336, ' ');
+        for (char& c : cfg) c = static_cast<char>(r.Below(256));
+        files["TAVRO.CFG"] = cfg;
+    }
+    static const char* const mutable_[] = {"FRAME3D.Z3E", "FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO",
+                                           "GEOMETRY.PRO", "OLD15.Z3E"};
+    for (int i = 0; i < s.mutations; ++i) Mutate(files[r.Pick(mutable_)], r);
+    for (const auto& [name, text] : files) std::ofstream(dir / name, std::ios::binary) << text;
 }
 
 struct Verdict {
@@ -283,15 +326,41 @@ inline void CheckFiles(const std::map<std::string, std::string>& before, const f
     }
 }
 
-inline Verdict Judge(const Outcome& o) {
+// The script with a snapshot before every key, so that the last one holds the
+// screen the program ended on.
+inline std::string Traced(const std::string& script) {
+    std::istringstream in(script);
+    std::string out, w, pending;
+    while (in >> w) {
+        pending += pending.empty() ? w : " " + w;
+        // a "<click X Y>" and the like span several words
+        if (pending[0] == '<' || (pending[0] == '!' && pending.size() > 1 && pending[1] == '<'))
+            if (pending.back() != '>') continue;
+        if (pending.find_first_of("<!") == std::string::npos)
+            for (char ch : pending) out += std::string("<snap last> ") + ch + " ";  // one key each
+        else
+            out += "<snap last> " + pending + " ";
+        pending.clear();
+    }
+    return out + "<snap last>";
+}
+
+// Exit code 1 is right for a fatal error, which the last screen shows.
+inline bool EndedFatally(const fs::path& dir) {
+    std::ifstream in(dir / "snaps" / "last.txt");
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    return last.rfind("FATAL EXITING: ", 0) == 0;
+}
+
+inline Verdict Judge(const Outcome& o, Program p) {
     Verdict v;
     if (o.timedOut) v.Fail("hang: killed after the time limit");
     if (o.signal) v.Fail("signal " + std::to_string(o.signal));
     if (SanitizerReport(o.errors)) v.Fail("sanitizer report");
-    if (!o.timedOut && !o.signal && o.exitCode != 0 && o.exitCode != 99) {
-        // Exit 1 only for a fatal start-up error, which says so.
-        if (o.exitCode != 1 || o.errors.find("FATAL EXITING") == std::string::npos)
-            v.Fail("exit code " + std::to_string(o.exitCode));
+    const bool reported = p == Program::Tavroc && o.exitCode == 2;  // the analysis stopped with its message
+    if (!o.timedOut && !o.signal && o.exitCode != 0 && o.exitCode != 99 && !reported) {
+        if (o.exitCode != 1 || !o.fatal) v.Fail("exit code " + std::to_string(o.exitCode));
     }
     return v;
 }
@@ -312,7 +381,7 @@ struct Report {
 inline Report RunCase(const Case& c, const std::string& binDir, const fs::path& examples, int seconds) {
     Scratch s;
     const Setup setup = RandomSetup(c.seed);
-    Prepare(s.dir, examples, setup);
+    Prepare(s.dir, examples, setup, c.seed);
     Report rep;
     rep.script = Script(c.seed, c.program, c.tokens);
     rep.args = Arguments(c.seed, c.program);
@@ -335,9 +404,25 @@ inline Report RunCase(const Case& c, const std::string& binDir, const fs::path& 
         {"UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1:exitcode=87"},
     };
     if (setup.memory) env.push_back({"TAVRO_MEMORY", std::to_string(setup.memory)});
-    rep.outcome = Run(binDir + "/" + ProgramName(c.program), rep.args, s.dir, env, seconds);
-    rep.verdict = Judge(rep.outcome);
+    const std::string exe = binDir + "/" + ProgramName(c.program);
+    rep.outcome = Run(exe, rep.args, s.dir, env, seconds);
+    if (rep.outcome.exitCode == 1) {
+        // Again from the same files, tracing the screen.
+        const auto after = Snapshot(s.dir);
+        for (const auto& [name, text] : after)
+            if (!before.count(name)) fs::remove(s.dir / name);
+        for (const auto& [name, text] : before) std::ofstream(s.dir / name, std::ios::binary) << text;
+        std::ofstream(s.dir / "script.txt") << Traced(rep.script);
+        const Outcome again = Run(exe, rep.args, s.dir, env, seconds);
+        rep.outcome.fatal = again.exitCode == 1 && EndedFatally(s.dir);
+        for (const auto& [name, text] : after) std::ofstream(s.dir / name, std::ios::binary) << text;
+    }
+    rep.verdict = Judge(rep.outcome, c.program);
     CheckFiles(before, s.dir, rep.verdict);
+    if (const char* keep = std::getenv("TAVRO_MONKEY_KEEP"); keep && !rep.verdict.ok) {
+        std::error_code ec;
+        fs::copy(s.dir, fs::path(keep) / std::to_string(c.seed), fs::copy_options::recursive, ec);
+    }
     return rep;
 }
 

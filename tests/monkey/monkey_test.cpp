@@ -48,7 +48,7 @@ TEST(Monkey, RandomScriptsEndCleanly) {
     for (long i = 0; i < runs; ++i) {
         const uint64_t seed = static_cast<uint64_t>(first + i);
         monkey::Rng r(seed * 7 + 3);
-        const monkey::Case c{seed, ProgramOf(seed), 20 + r.Below(180)};
+        const monkey::Case c{seed, ProgramOf(seed), 20 + r.Below(static_cast<int>(EnvNumber("TAVRO_MONKEY_TOKENS", 180)))};
         const monkey::Report rep = monkey::RunCase(c, BinDir(), examples, seconds);
         if (verbose)
             std::fprintf(stderr, "seed %lu %s exit %d\n", static_cast<unsigned long>(seed),
