@@ -318,8 +318,12 @@ inline bool SanitizerReport(const std::string& err) {
 // still a complete file; nothing half-written is left behind.
 inline void CheckFiles(const std::map<std::string, std::string>& before, const fs::path& dir, Verdict& v) {
     const auto after = Snapshot(dir);
-    for (const auto& [name, text] : after)
-        if (name.find(".~") != std::string::npos) v.Fail("temporary file left: " + name);
+    for (const auto& [name, text] : after) {
+        // a replacement in progress is "<target>.~XXXXXX"
+        const size_t n = name.size();
+        if (n > 8 && name.compare(n - 8, 2, ".~") == 0 && !before.count(name))
+            v.Fail("temporary file left: " + name);
+    }
     for (const auto& [name, text] : before) {
         auto it = after.find(name);
         if (it != after.end() && it->second.empty() && !text.empty()) v.Fail("file emptied: " + name);
@@ -351,6 +355,31 @@ inline bool EndedFatally(const fs::path& dir) {
     std::string line, last;
     while (std::getline(in, line)) last = line;
     return last.rfind("FATAL EXITING: ", 0) == 0;
+}
+
+// A model written back by the program (the utilities only save what they read)
+// must still analyse with the property files it came with.
+inline void CheckModelStillAnalyses(const std::map<std::string, std::string>& before, const fs::path& dir,
+                                    const std::string& binDir, Verdict& v) {
+    const auto after = Snapshot(dir);
+    auto same = [&](const char* f) {
+        auto a = after.find(f);
+        return a != after.end() && a->second == before.at(f);
+    };
+    auto present = [&](const char* f) { return after.count(f) != 0; };
+    if (!same("MATERIAL.PRO") || !same("GEOMETRY.PRO")) return;
+    if (!present("FRAME3D.Z3E") || !present("FRAME3D.Z3L")) return;
+    if (same("FRAME3D.Z3E") && same("FRAME3D.Z3L")) return;
+    Scratch check;
+    for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
+        std::ofstream(check.dir / f, std::ios::binary) << after.at(f);
+    std::ofstream(check.dir / "script.txt") << "N N N N <Enter> <Enter>";
+    const Outcome o = Run(binDir + "/tavroc", {"FRAME3D", "MATERIAL", "GEOMETRY"}, check.dir,
+                          {{"TAVRO_DISPLAY", "script"},
+                           {"TAVRO_SCRIPT", (check.dir / "script.txt").string()},
+                           {"TAVRO_HOME", check.dir.string()}},
+                          60);
+    if (o.exitCode != 0 && o.exitCode != 99) v.Fail("model files written back no longer analyse");
 }
 
 inline Verdict Judge(const Outcome& o, Program p) {
@@ -419,6 +448,8 @@ inline Report RunCase(const Case& c, const std::string& binDir, const fs::path& 
     }
     rep.verdict = Judge(rep.outcome, c.program);
     CheckFiles(before, s.dir, rep.verdict);
+    if (setup.example && !setup.mutations && c.program == Program::Tavro)
+        CheckModelStillAnalyses(before, s.dir, binDir, rep.verdict);
     if (const char* keep = std::getenv("TAVRO_MONKEY_KEEP"); keep && !rep.verdict.ok) {
         std::error_code ec;
         fs::copy(s.dir, fs::path(keep) / std::to_string(c.seed), fs::copy_options::recursive, ec);
