@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -98,7 +99,7 @@ inline std::string RandomToken(Rng& r, Program p) {
 
 // Ways into the interactive program, so that short random tails reach the deep
 // screens (the utilities' VIEW and MODEL menus, the analysis, the save question).
-inline std::string Entry(Rng& r) {
+inline std::string Entry(uint64_t index) {
     static const char* const entries[] = {
         "",
         "a ",
@@ -119,12 +120,13 @@ inline std::string Entry(Rng& r) {
         "a p ",
         "a s ",
     };
-    return r.Pick(entries);
+    return entries[index % std::size(entries)];
 }
 
 inline std::string Script(uint64_t seed, Program p, int tokens) {
     Rng r(seed);
-    std::string s = p == Program::Tavro ? Entry(r) : "";
+    // Tavro takes five seeds in eight (see the test), so consecutive seeds walk the entries.
+    std::string s = p == Program::Tavro ? Entry(seed / 8 * 5 + seed % 8) : "";
     for (int i = 0; i < tokens; ++i) {
         s += RandomToken(r, p);
         s += r.Chance(5) ? "\n" : " ";

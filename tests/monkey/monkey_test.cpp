@@ -40,7 +40,7 @@ monkey::Program ProgramOf(uint64_t seed) {
 }
 
 TEST(Monkey, RandomScriptsEndCleanly) {
-    const long runs = EnvNumber("TAVRO_MONKEY_RUNS", 24);
+    const long runs = EnvNumber("TAVRO_MONKEY_RUNS", 48);
     const long first = EnvNumber("TAVRO_MONKEY_SEED", 1);
     const int seconds = static_cast<int>(EnvNumber("TAVRO_MONKEY_TIMEOUT", 30));
     const bool verbose = std::getenv("TAVRO_MONKEY_VERBOSE") != nullptr;
