@@ -476,10 +476,7 @@ AnalysisOutcome RunAnalysis() {
 int AnalysisExitCode(const AnalysisOutcome& o) { return o.failed && !o.userEsc ? 2 : 0; }
 
 void UseAnalysisFiles(const AnalysisFileNames& n) {
-    ModelFamily& f = CurrentFamily();
-    f.modelPath = n.model, f.loadPath = n.load, f.outputPath = n.output, f.plotPath = n.plot;
-    f.modelExists = n.modelExists, f.loadExists = n.loadExists;
-    f.outputExists = n.outputExists, f.plotExists = n.plotExists;
+    CurrentFamily() = n.family;
     CurrentPropertyFiles().materialPath = n.material;
     CurrentPropertyFiles().geometryPath = n.geometry;
 }

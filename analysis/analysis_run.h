@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "model/model_files.h"
+
 struct AnalysisOutcome {
     bool verified = false;   // the property tables are loaded: the caller releases them
     bool failed = false;     // an error was reported, or the run was abandoned
@@ -24,9 +26,8 @@ int AnalysisExitCode(const AnalysisOutcome& outcome);
 // For callers that keep the names themselves (the batch front end): makes them the
 // current model family and property files.
 struct AnalysisFileNames {
-    std::string model, load, output, plot;  // the four files of the model family
-    bool modelExists = false, loadExists = false, outputExists = false, plotExists = false;
-    std::string material, geometry;         // full names of the property files
+    ModelFamily family;              // the four files of the model family and their flags
+    std::string material, geometry;  // full names of the property files
 };
 void UseAnalysisFiles(const AnalysisFileNames& names);
 // Releases the property tables when the run verified the model.

@@ -1,7 +1,7 @@
 #pragma once
 // The current model family: the four files that share one base name and whether
-// each exists. The file naming code (apps/common/file_naming.h, "ui") fills
-// CurrentFamily(); the model, load and results readers and writers use it.
+// each exists. The batch front end and the shell fill CurrentFamily(); the model,
+// load and results readers and writers use it.
 #include <string>
 
 struct ModelFamily {
@@ -17,3 +17,8 @@ struct ModelFamily {
 
 // The one current family of the program.
 ModelFamily& CurrentFamily();
+
+// The four names of a base (directory and name, no extension); the flags stay clear.
+ModelFamily FamilyOf(const std::string& base);
+// Looks the four files up; a missing file is no error and nothing is shown.
+void LookUpFamily(ModelFamily& family);

@@ -10,13 +10,7 @@ ShellState& Shell() {
     return state;
 }
 
-void SetFileNames(const std::string& base) {
-    ModelFamily& f = CurrentFamily();
-    f.modelPath = base + ".Z3E";
-    f.loadPath = base + ".Z3L";
-    f.outputPath = base + ".Z3O";
-    f.plotPath = base + ".Z3P";
-}
+void SetFileNames(const std::string& base) { CurrentFamily() = FamilyOf(base); }
 
 void CheckFilesExist() {
     ModelFamily& f = CurrentFamily();

@@ -47,7 +47,7 @@ bool RunBatchFrontEnd(const std::vector<std::string>& args, BatchNames& names) {
         if (!TakeName(Rows[i], given[i])) return false;
 
     names.model = FamilyOf(ModelBaseOf(given[0]));
-    CheckFamilyExists(names.model);
+    LookUpFamily(names.model);
     names.materialFile = PropertyFileOf(names.programDir, given[1]);
     names.geometryFile = PropertyFileOf(names.programDir, given[2]);
     return true;

@@ -10,7 +10,7 @@
 struct BatchNames {
     std::string startupDir;    // current directory at start, ends in '/'
     std::string programDir;    // where the property files live, ends in '/'
-    FamilyNames model;         // base, four file names, existence flags
+    ModelFamily model;         // four file names, existence flags
     std::string materialFile;  // full name, ".PRO"
     std::string geometryFile;
 };

@@ -20,10 +20,7 @@ const char* const HelpText =
 
 int RunBatchAnalysis(const BatchNames& names) {
     AnalysisFileNames files;
-    files.model = names.model.modelFile, files.load = names.model.loadFile;
-    files.output = names.model.outputFile, files.plot = names.model.plotFile;
-    files.modelExists = names.model.modelExists, files.loadExists = names.model.loadExists;
-    files.outputExists = names.model.outputExists, files.plotExists = names.model.plotExists;
+    files.family = names.model;
     files.material = names.materialFile, files.geometry = names.geometryFile;
     UseAnalysisFiles(files);
     AnalysisOutcome outcome = RunAnalysis();

@@ -82,9 +82,8 @@ protected:
 
     AnalysisOutcome Run() {
         AnalysisFileNames n;
-        const std::string base = (dir / "FRAME3D").string();
-        n.model = base + ".Z3E", n.load = base + ".Z3L", n.output = base + ".Z3O", n.plot = base + ".Z3P";
-        n.modelExists = n.loadExists = true;
+        n.family = FamilyOf((dir / "FRAME3D").string());
+        n.family.modelExists = n.family.loadExists = true;
         n.material = (dir / "MATERIAL.PRO").string(), n.geometry = (dir / "GEOMETRY.PRO").string();
         UseAnalysisFiles(n);
         shownError.clear();

@@ -246,10 +246,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Put(d + "F.Z3E", in.model);
     Put(d + "F.Z3L", in.load);
     AnalysisFileNames names;
-    names.model = d + "F.Z3E", names.load = d + "F.Z3L";
-    names.output = d + "F.Z3O", names.plot = d + "F.Z3P";
-    names.modelExists = names.loadExists = true;
-    names.outputExists = FileExists(names.output), names.plotExists = FileExists(names.plot);
+    names.family = FamilyOf(d + "F");
+    LookUpFamily(names.family);
     names.material = d + "MATERIAL.PRO", names.geometry = d + "GEOMETRY.PRO";
     UseAnalysisFiles(names);
     backend->Start(in.code);

@@ -32,11 +32,10 @@ TEST_F(FrontEnd, CommandLineNamesFormTheFamilyAndPropertyFiles) {
     ASSERT_TRUE(RunBatchFrontEnd({"case1.xyz", "steel.dat", "../props/mat"}, n));
     EXPECT_EQ(n.startupDir, run.dir);
     EXPECT_EQ(n.programDir, run.dir + "home/");
-    EXPECT_EQ(n.model.base, run.dir + "CASE1");
-    EXPECT_EQ(n.model.modelFile, run.dir + "CASE1.Z3E");
-    EXPECT_EQ(n.model.loadFile, run.dir + "CASE1.Z3L");
-    EXPECT_EQ(n.model.outputFile, run.dir + "CASE1.Z3O");
-    EXPECT_EQ(n.model.plotFile, run.dir + "CASE1.Z3P");
+    EXPECT_EQ(n.model.modelPath, run.dir + "CASE1.Z3E");
+    EXPECT_EQ(n.model.loadPath, run.dir + "CASE1.Z3L");
+    EXPECT_EQ(n.model.outputPath, run.dir + "CASE1.Z3O");
+    EXPECT_EQ(n.model.plotPath, run.dir + "CASE1.Z3P");
     EXPECT_TRUE(n.model.modelExists);
     EXPECT_TRUE(n.model.loadExists);
     EXPECT_FALSE(n.model.outputExists);
@@ -54,7 +53,7 @@ TEST_F(FrontEnd, DirectoryPartsKeepTheirCaseAndLongNamesAreCut) {
     BatchNames n;
     std::string longName(100, 'n');
     ASSERT_TRUE(RunBatchFrontEnd({"Models/case2", "/opt/Props/steel", longName}, n));
-    EXPECT_EQ(n.model.base, run.dir + "Models/CASE2");
+    EXPECT_EQ(n.model.modelPath, run.dir + "Models/CASE2.Z3E");
     EXPECT_EQ(n.materialFile, "/opt/Props/STEEL.PRO");  // an absolute name stands alone
     EXPECT_EQ(n.geometryFile, run.dir + "home/" + std::string(79, 'N') + ".PRO");
 }
@@ -69,7 +68,7 @@ TEST_F(FrontEnd, PromptsDropTheExtensionAndEscStops) {
     auto& k = UseKeys(Typed("sub/Case3.z3e", {Key::Enter}));
     for (int c : Typed("a*b", {Key::Enter, 'm', Key::Enter, 'g', Key::Enter})) k.keys.push_back(c);
     ASSERT_TRUE(RunBatchFrontEnd({}, n));
-    EXPECT_EQ(n.model.base, run.dir + "sub/CASE3");
+    EXPECT_EQ(n.model.modelPath, run.dir + "sub/CASE3.Z3E");
     EXPECT_EQ(n.materialFile, run.dir + "home/M.PRO");
     EXPECT_EQ(n.geometryFile, run.dir + "home/G.PRO");
 }
@@ -83,10 +82,13 @@ TEST_F(FrontEnd, OddArgumentsGiveUsableNames) {
         UseKeys({});
         BatchNames n;
         ASSERT_TRUE(RunBatchFrontEnd({arg, arg, arg}, n)) << arg;
-        EXPECT_EQ(n.model.base.front(), '/') << arg;
-        EXPECT_EQ(n.model.modelFile, n.model.base + ".Z3E") << arg;
+        const std::string& model = n.model.modelPath;
+        ASSERT_GT(model.size(), 4u) << arg;
+        EXPECT_EQ(model.front(), '/') << arg;
+        EXPECT_EQ(model.substr(model.size() - 4), ".Z3E") << arg;
+        EXPECT_EQ(n.model.plotPath, model.substr(0, model.size() - 4) + ".Z3P") << arg;
         EXPECT_EQ(n.materialFile.substr(n.materialFile.size() - 4), ".PRO") << arg;
-        EXPECT_LE(SplitPath(n.model.base).name.size(), 79u) << arg;
+        EXPECT_LE(SplitPath(model.substr(0, model.size() - 4)).name.size(), 79u) << arg;
     }
     UseKeys({'m', Key::Enter, Key::Esc});
     BatchNames n;
