@@ -324,7 +324,7 @@ void GetFillStyle(int& pattern, int& colour) {
 
 void SetLineStyle(int style, uint16_t userPattern, int thickness) {
     // Dotted, centre line and dashed repeat every 16 pixels along the line.
-    static const uint16_t kPatterns[] = {0xFFFF, 0xCCCC, 0xFF18, 0xF8F8};
+    static const uint16_t kPatterns[] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
     detail::State& s = S();
     if (style < SolidLine || style > UserBitLine || (thickness != NormalWidth && thickness != ThickWidth)) {
         s.result = Error;

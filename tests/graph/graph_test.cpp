@@ -186,7 +186,7 @@ TEST_F(Graph, ClippedLineKeepsTheUnclippedPixelsInsideTheViewport) {
 TEST_F(Graph, LineStylesAndThickness) {
     struct Case { int style; const char* first16; };
     const Case cases[] = {{gr::SolidLine, "################"}, {gr::DottedLine, "##..##..##..##.."},
-                          {gr::CenterLine, "########...##..."}, {gr::DashedLine, "#####...#####..."}};
+                          {gr::CenterLine, "######...####..."}, {gr::DashedLine, "#####...#####..."}};
     for (const Case& c : cases) {
         gr::ClearDevice();
         gr::SetLineStyle(c.style, 0, gr::NormalWidth);
@@ -222,6 +222,36 @@ TEST_F(Graph, BarsFillWithPatternsAlignedToTheScreen) {
     gr::SetFillStyle(gr::EmptyFill, 15);
     gr::Bar(1, 0, 10, 0);
     EXPECT_EQ(Picture(0, 0, 11, 0), "#..........#\n");
+}
+
+// Every standard pattern, bit for bit: rows of 8 pixels, leftmost pixel the top bit.
+TEST_F(Graph, TheTwelveFillPatterns) {
+    struct Case { int pattern; uint8_t rows[8]; };
+    const Case cases[] = {
+        {gr::EmptyFill, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+        {gr::SolidFill, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {gr::LineFill, {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00}},
+        {gr::LtSlashFill, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80}},
+        {gr::SlashFill, {0xE0, 0xC1, 0x83, 0x07, 0x0E, 0x1C, 0x38, 0x70}},
+        {gr::BkSlashFill, {0xF0, 0x78, 0x3C, 0x1E, 0x0F, 0x87, 0xC3, 0xE1}},
+        {gr::LtBkSlashFill, {0xA5, 0xD2, 0x69, 0xB4, 0x5A, 0x2D, 0x96, 0x4B}},
+        {gr::HatchFill, {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88}},
+        {gr::XHatchFill, {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}},
+        {gr::InterleaveFill, {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33}},
+        {gr::WideDotFill, {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00}},
+        {gr::CloseDotFill, {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00}},
+    };
+    for (const Case& c : cases) {
+        gr::ClearDevice();
+        gr::SetFillStyle(c.pattern, 15);
+        gr::Bar(0, 0, 15, 7);
+        for (int y = 0; y < 8; ++y) {
+            int bits = 0;
+            for (int x = 0; x < 8; ++x) bits = bits << 1 | (gr::GetPixel(x, y) ? 1 : 0);
+            EXPECT_EQ(bits, c.rows[y]) << "pattern " << c.pattern << " row " << y;
+            EXPECT_EQ(Picture(0, y, 7, y), Picture(8, y, 15, y)) << "pattern " << c.pattern;
+        }
+    }
 }
 
 TEST_F(Graph, FilledPolygonWithEmptyPatternLeavesOnlyTheOutline) {
