@@ -32,7 +32,10 @@ uint32_t Argb(int colour) {
 
 // ---- key translation ----
 
-int Ext(int scan) { return (Key::Extended + scan) & 0xFF; }
+// Scan codes from 128 up (Ctrl and Alt with the cursor keys, Alt with the digits)
+// do not fit 128 plus the scan in a byte; they keep their scan code, so
+// Ctrl-PgUp is 132 and none of them turns into Enter, Esc or a letter.
+int Ext(int scan) { return scan < 128 ? Key::Extended + scan : scan; }
 
 // Extended keys with their plain, Shift, Ctrl and Alt scan codes (0: none).
 struct ExtKey { SDL_Keycode sym; int plain, shift, ctrl, alt; };
@@ -63,11 +66,18 @@ SDL_Keycode KeypadNavigation(SDL_Keycode sym) {
     }
 }
 
-// The key code of a key press, or -1 when the key is left to text input
-// (printable characters arrive as text, so keyboard layouts work).
-int TranslateKey(const SDL_Keysym& k) {
-    bool shift = k.mod & KMOD_SHIFT, ctrl = k.mod & KMOD_CTRL, alt = k.mod & KMOD_ALT;
-    SDL_Keycode sym = (k.mod & KMOD_NUM) ? k.sym : KeypadNavigation(k.sym);
+}  // namespace
+
+void CursorLines(int start, int end, int& first, int& last) {
+    start &= 0x1F, end &= 0x1F;
+    bool eightLine = start < 8 && end < 8;
+    first = std::min(eightLine ? start * 2 : start, CellH - 1);
+    last = std::min(eightLine ? end * 2 + 1 : end, CellH - 1);
+}
+
+int WindowKeyCode(int keycode, int modifiers) {
+    bool shift = modifiers & KMOD_SHIFT, ctrl = modifiers & KMOD_CTRL, alt = modifiers & KMOD_ALT;
+    SDL_Keycode sym = (modifiers & KMOD_NUM) ? SDL_Keycode(keycode) : KeypadNavigation(keycode);
     for (const ExtKey& e : kExtKeys)
         if (e.sym == sym) {
             int scan = alt ? e.alt : ctrl ? e.ctrl : shift ? e.shift : e.plain;
@@ -90,6 +100,8 @@ int TranslateKey(const SDL_Keysym& k) {
     if (alt && sym == SDLK_0) return Ext(129);
     return -1;
 }
+
+namespace {
 
 // ---- speaker ----
 
@@ -279,12 +291,15 @@ void WindowBackend::RenderText(bool blinkOn) {
                 for (int x = 0; x < CellW; ++x) line[x] = (g[y] >> (7 - x)) & 1 ? fg : bg;
             }
         }
-    // The hardware cursor: its scan lines (of an 8-line cell) doubled, blinking.
+    // The hardware cursor, blinking. Scan lines within an 8-line cell are
+    // doubled, as the video BIOS does for the 16-line cell; others are taken as
+    // they are (a block of lines 0 to 13).
     if (scr.CursorHidden() || !blinkOn) return;
     int cx = scr.cursorX - 1, cy = scr.cursorY - 1;
     if (cx < 0 || cx >= TextCols || cy < 0 || cy >= TextRows) return;
     uint32_t fg = Argb(scr.cells[cy][cx].attr & 15);
-    int first = std::clamp(scr.cursorStart & 7, 0, 7) * 2, last = std::clamp(scr.cursorEnd & 7, 0, 7) * 2 + 1;
+    int first = 0, last = 0;
+    CursorLines(scr.cursorStart, scr.cursorEnd, first, last);
     for (int y = first; y <= last; ++y) {
         uint32_t* line = px + size_t(cy * CellH + y) * pitch + cx * CellW;
         for (int x = 0; x < CellW; ++x) line[x] = fg;
@@ -371,7 +386,7 @@ void WindowBackend::SetGraphicsMode(bool on) {
 void WindowBackend::Handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN: {
-        int code = TranslateKey(e.key.keysym);
+        int code = WindowKeyCode(e.key.keysym.sym, e.key.keysym.mod);
         dropText_ = code >= 0 || (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT));
         if (code >= 0) keys_.push_back(code);
         break;

@@ -9,6 +9,15 @@
 
 // A window backend, or nullptr when no window can be opened.
 std::unique_ptr<Backend> MakeWindowBackend();
+// The key code of a key press (SDL key code and modifier mask), or -1 when the
+// key is left to text input (printable characters arrive as text, so keyboard
+// layouts work) or gives no code.
+int WindowKeyCode(int keycode, int modifiers);
+
+// The rows (0 to 15) of the window's 16-row text cell that the text cursor
+// covers for a cursor shape of BIOS scan lines.
+void CursorLines(int start, int end, int& first, int& last);
+
 // True when a display can be reached (an X11 or Wayland display is set and SDL
 // can start its video subsystem).
 bool WindowDisplayAvailable();
