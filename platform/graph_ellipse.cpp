@@ -14,6 +14,10 @@ namespace {
 
 struct Offset { int dx, dy; };
 
+// Radii are 16-bit on the PC; larger ones would only cost memory and time.
+constexpr int MaxRadius = 32767;
+int Radius(int r) { return std::min(r, MaxRadius); }
+
 // The outline points of the first quadrant (dx, dy >= 0, dy measured downwards):
 // the nearest pixel of the true ellipse in every column and in every row, so the
 // outline has no gaps where it is steep or flat.
@@ -39,7 +43,7 @@ std::vector<Offset> QuadrantPoints(int rx, int ry) {
 
 int CircleYRadius(int r) {
     const DeviceInfo& d = S().device;
-    return int(std::lround(double(r) * d.xAspect / d.yAspect));
+    return int(std::lround(double(Radius(r)) * d.xAspect / d.yAspect));
 }
 
 // Parametric angle in degrees 0..360 of an outline offset (y up).
@@ -70,6 +74,7 @@ void OutlineOnce(int cx, int cy, int start, int end, int rx, int ry) {
 
 // Thick outlines add the ellipses one pixel inside and outside.
 void Outline(int x, int y, int start, int end, int rx, int ry) {
+    rx = Radius(rx), ry = Radius(ry);
     int cx = x + S().viewport.x1, cy = y + S().viewport.y1;
     OutlineOnce(cx, cy, start, end, rx, ry);
     if (S().thickness == ThickWidth) {
@@ -92,7 +97,7 @@ void Ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadiu
 
 // Filled with the fill style row by row out to the outline, then outlined.
 void FillEllipse(int x, int y, int xRadius, int yRadius) {
-    xRadius = std::abs(xRadius), yRadius = std::abs(yRadius);
+    xRadius = Radius(std::abs(xRadius)), yRadius = Radius(std::abs(yRadius));
     std::vector<int> half(size_t(yRadius) + 1, -1);
     for (const Offset& o : QuadrantPoints(xRadius, yRadius))
         if (o.dy <= yRadius) half[size_t(o.dy)] = std::max(half[size_t(o.dy)], o.dx);
@@ -106,6 +111,7 @@ void FillEllipse(int x, int y, int xRadius, int yRadius) {
 }
 
 void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
+    radius = Radius(radius);
     int ry = CircleYRadius(radius);
     if (endAngle < startAngle) endAngle += 360;
     std::vector<Point> pts{{x, y}};

@@ -291,6 +291,19 @@ TEST_F(Graph, CirclesFollowTheAspectRatio) {
               "...FFFFFFF...\n");
 }
 
+// A radius far beyond the screen is still drawn where it shows, without
+// building an outline of a billion points.
+TEST_F(Graph, HugeRadiiCoverTheScreen) {
+    gr::SetFillStyle(gr::SolidFill, 9);
+    gr::FillEllipse(320, 240, 1000000000, 1000000000);
+    EXPECT_EQ(ColourPicture(0, 0, 1, 1), "99\n99\n");
+    EXPECT_EQ(ColourPicture(638, 478, 639, 479), "99\n99\n");
+    gr::ClearDevice();
+    gr::Circle(0, 0, 2000000000);
+    gr::PieSlice(0, 0, 270, 360, 2000000000);
+    EXPECT_EQ(gr::GetPixel(320, 240), 9);
+}
+
 TEST_F(Graph, BitmapTextJustification) {
     struct Case { int h, v, x1, y1; };
     // "AB" is 16 x 8 pixels; the box's corner relative to the point (40, 40).
