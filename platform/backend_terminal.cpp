@@ -116,7 +116,7 @@ size_t KeyDecoder::DecodeEscape(std::vector<int>& keys, bool final) {
         return 2;
     }
     if (terminal_ && c >= '0' && c <= '9') {  // Alt-1 .. Alt-9, Alt-0: scan codes 120 .. 129
-        keys.push_back(Key::Extended + (c == '0' ? 129 : 120 + c - '1'));
+        keys.push_back(Key::OfScan(c == '0' ? 129 : 120 + c - '1'));
         return 2;
     }
     keys.push_back(Key::Esc);

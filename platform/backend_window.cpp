@@ -32,10 +32,7 @@ uint32_t Argb(int colour) {
 
 // ---- key translation ----
 
-// Scan codes from 128 up (Ctrl and Alt with the cursor keys, Alt with the digits)
-// do not fit 128 plus the scan in a byte; they keep their scan code, so
-// Ctrl-PgUp is 132 and none of them turns into Enter, Esc or a letter.
-int Ext(int scan) { return scan < 128 ? Key::Extended + scan : scan; }
+int Ext(int scan) { return Key::OfScan(scan); }
 
 // Extended keys with their plain, Shift, Ctrl and Alt scan codes (0: none).
 struct ExtKey { SDL_Keycode sym; int plain, shift, ctrl, alt; };

@@ -9,4 +9,6 @@ int AltOfLetter(char letter) {
     if (letter < 'A' || letter > 'Z') return 0;
     return Extended + scan[letter - 'A'];
 }
+
+int OfScan(int scan) { return scan < 128 ? Extended + scan : scan; }
 }  // namespace Key

@@ -26,8 +26,12 @@ constexpr int End = 128 + 79, Down = 128 + 80, PgDn = 128 + 81;
 constexpr int Ins = 128 + 82, Del = 128 + 83;
 constexpr int CtrlLeft = 128 + 115, CtrlRight = 128 + 116;
 constexpr int CtrlEnd = 128 + 117, CtrlPgDn = 128 + 118, CtrlHome = 128 + 119;
-constexpr int CtrlPgUp = 128 + 4;  // scan code 132 wraps into one byte: 128 + 132 - 256
+constexpr int CtrlPgUp = 132;  // scan code 132: see OfScan
 
 // The Alt code of a letter 'A'..'Z' (0 for anything else).
 int AltOfLetter(char letter);
+// The key code of an extended key's scan code: 128 plus the scan, except that scan
+// codes from 128 up (Ctrl and Alt with the cursor keys, Alt with the digits) cannot
+// take 128 more in a byte and keep the scan code itself (Ctrl-PgUp is 132).
+int OfScan(int scan);
 }  // namespace Key
