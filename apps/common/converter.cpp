@@ -151,9 +151,11 @@ void NextLine() {
     if (s.cursorY < TextRows) ++s.cursorY;
 }
 
+// An argument longer than a screen text is refused, not cut: the cut name could
+// match another model, which would then be rewritten in place.
 std::string ArgumentOf(int argc, char** argv) {
     std::string arg = argc > 1 && argv[1] ? argv[1] : "";
-    return arg.substr(0, 79);
+    return arg.size() > 79 ? std::string() : arg;
 }
 
 bool UserContinues() {

@@ -74,7 +74,12 @@ struct ModelDir : TempDir {
 }  // namespace
 
 TEST(TavrocvtProgram, UnusableArgumentsShowTheUsageLinesWithoutAsking) {
-    for (const std::string args : {"", "a,b", "'dir\\x'", "'my file'", "'NAME:'"}) {
+    // Cut to 79 characters, the long name would be TRUSS, a model it does not name.
+    std::string longName;
+    for (int i = 0; i < 37; ++i) longName += "./";
+    longName += "TRUSSX";
+    for (const std::string args : {std::string(), std::string("a,b"), std::string("'dir\\x'"),
+                                   std::string("'my file'"), std::string("'NAME:'"), longName}) {
         ModelDir d;
         RunResult r = RunProgram("tavrocvt", args, d.path.string(), Terminal, "Y");
         EXPECT_EQ(r.exitCode, 0) << args;
