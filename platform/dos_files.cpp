@@ -133,6 +133,9 @@ void FileCore::OpenRewrite() {
     int code = 0;
     if (exists && S_ISDIR(st.st_mode)) {
         code = 5;
+    } else if (exists && S_ISREG(st.st_mode) && access(target.c_str(), W_OK) != 0) {
+        // A file the user made read-only stays as it is, as an open for writing would.
+        code = 5;
     } else if (exists && !S_ISREG(st.st_mode)) {
         // A device or pipe is written in place: renaming over it would replace the node.
         f = fopen(target.c_str(), "wb");

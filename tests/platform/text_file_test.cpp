@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/dos_files.h"
 #include "tests/platform/temp_dir.h"
@@ -183,6 +185,35 @@ TEST(TextFileWrite, FullDiskKeepsTheOldFile) {
     EXPECT_EQ(d.Get("model.z3e"), "the old model\r\n");
     auto it = std::filesystem::directory_iterator(d.path);
     EXPECT_EQ(std::distance(it, std::filesystem::directory_iterator()), 1);
+}
+
+TEST(TextFileWrite, ReadOnlyFileIsNotReplaced) {
+    TempDir d;
+    d.Put("model.z3e", "the kept model\r\n");
+    chmod((d / "model.z3e").c_str(), 0444);
+    // Root may write anything, so the check runs as an ordinary user in a child.
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0) {
+            const uid_t nobody = 65534;
+            if (chown(d.path.c_str(), nobody, nobody) != 0 || chown((d / "model.z3e").c_str(), nobody, nobody) != 0 ||
+                setgid(nobody) != 0 || setuid(nobody) != 0)
+                _exit(3);
+        }
+        IOResult();
+        TextFile f;
+        f.Assign(d / "model.z3e");
+        f.Rewrite();
+        f.WriteLine("replaced");
+        f.Close();
+        _exit(IOResult() == 5 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "no ordinary user to test with";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(d.Get("model.z3e"), "the kept model\r\n");
 }
 
 TEST(TextFileWrite, AppendAddsAtTheEnd) {
