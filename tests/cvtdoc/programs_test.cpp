@@ -78,7 +78,7 @@ TEST(TavrocvtProgram, UnusableArgumentsShowTheUsageLinesWithoutAsking) {
     std::string longName;
     for (int i = 0; i < 37; ++i) longName += "./";
     longName += "TRUSSX";
-    for (const std::string args : {std::string(), std::string("a,b"), std::string("'dir\\x'"),
+    for (const std::string& args : {std::string(), std::string("a,b"), std::string("'dir\\x'"),
                                    std::string("'my file'"), std::string("'NAME:'"), longName}) {
         ModelDir d;
         RunResult r = RunProgram("tavrocvt", args, d.path.string(), Terminal, "Y");
