@@ -8,6 +8,7 @@
 #include "platform/dos_system.h"
 #include "shell/shell_state.h"
 #include "ui/console.h"
+#include "ui/evaluator.h"
 #include "ui/flags.h"
 
 namespace {
@@ -119,25 +120,12 @@ bool DecodeConfig(const std::string& in, ConfigRecord& r) {
     return true;
 }
 
-namespace {
-
-// The loop that keeps a view angle within one turn either way, done at once:
-// a huge angle would otherwise keep that loop busy for ever.
-double FoldAngle(double a) {
-    if (a >= -360 && a <= 360) return a;
-    double r = std::fmod(a, 360.0);
-    if (r == 0) return a > 0 ? 360 : -360;
-    return r;
-}
-
-}  // namespace
-
 void MendViewFields(ConfigRecord& r) {
     const ConfigRecord d;
     for (int i = 0; i < 3; ++i) {
         if (!std::isfinite(r.viewMin[i])) r.viewMin[i] = d.viewMin[i];
         if (!std::isfinite(r.viewMax[i])) r.viewMax[i] = d.viewMax[i];
-        r.viewAngles[i] = std::isfinite(r.viewAngles[i]) ? FoldAngle(r.viewAngles[i]) : d.viewAngles[i];
+        r.viewAngles[i] = std::isfinite(r.viewAngles[i]) ? NormalizeAngle(r.viewAngles[i]) : d.viewAngles[i];
     }
 }
 
