@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ui/evaluator.h"
+
 ModelData& Model() {
     static ModelData model;
     return model;
@@ -139,8 +141,7 @@ static void SetRow(LocalFrame& f, int row, double a, double b, double c) {
 }
 
 LocalFrame LocalAxesOf(const Vec3& d, double rotationDeg) {
-    const double pi = 3.14159265358979323846;
-    const double alpha = rotationDeg * pi / 180.0;
+    const double alpha = rotationDeg * Pi / 180.0;
     const double c = std::cos(alpha), s = std::sin(alpha);
     const double len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     LocalFrame f;
