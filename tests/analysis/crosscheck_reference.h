@@ -1,8 +1,9 @@
 #pragma once
-// A plain dense analysis of a crosscheck::XModel, written straight from the element,
-// load and boundary-condition rules: full 12x12 element matrices, a dense symmetric
-// system, textbook Gaussian elimination, and the recovery of reactions, end loads and
-// stresses. Slow and obvious on purpose; it checks the banded product.
+// A plain dense analysis of a crosscheck::XModel: full 12x12 element matrices (the
+// beam's derived from a cantilever's flexibility, not copied from the product's table),
+// a dense symmetric system, textbook Gaussian elimination, end loads as stiffness times
+// displacements less the equivalent loads, and the stresses. Slow and obvious on
+// purpose; it checks the banded product.
 #include <array>
 #include <cmath>
 #include <vector>
@@ -54,7 +55,6 @@ struct Elem {
     XMaterial mat;
     XGeometry geo;
     int type;
-    double EAL, kbz, kby, GJL, cy, cz, sy, sz;
 };
 
 inline Elem Quantities(const XModel& m, const XElement& x) {
@@ -66,36 +66,89 @@ inline Elem Quantities(const XModel& m, const XElement& x) {
     q.mat = m.materials.at(x.material);
     q.geo = m.geometries.at(x.geometry);
     q.type = x.type;
-    const double E = q.mat.young, L = q.L, G = E / (2 * (1 + q.mat.poisson));
-    q.EAL = E * q.geo.area / L;
-    q.kbz = 12 * E * q.geo.inertiaZ / (L * L * L);
-    q.kby = 12 * E * q.geo.inertiaY / (L * L * L);
-    q.GJL = G * q.geo.torsion / L;
-    q.cy = 4 * E * q.geo.inertiaY / L;
-    q.cz = 4 * E * q.geo.inertiaZ / L;
-    q.sy = -6 * E * q.geo.inertiaY / (L * L);
-    q.sz = 6 * E * q.geo.inertiaZ / (L * L);
     return q;
 }
 
+// The beam's stiffness is not written down here as a table: it comes from the
+// flexibility of a cantilever clamped at end I, whose tip displacements under tip
+// forces are textbook formulas, inverted, and completed through equilibrium.
+using Mat6 = std::array<std::array<double, 6>, 6>;
+
+// Tip displacements (u, v, w, rx, ry, rz) of the cantilever per unit tip force
+// (N, Vy, Vz, T, My, Mz), local axes; bending without shear deformation.
+inline Mat6 CantileverFlexibility(const Elem& q) {
+    const double L = q.L, E = q.mat.young, G = E / (2 * (1 + q.mat.poisson));
+    const double EIy = E * q.geo.inertiaY, EIz = E * q.geo.inertiaZ;
+    Mat6 f{};
+    f[0][0] = L / (E * q.geo.area);
+    f[3][3] = L / (G * q.geo.torsion);
+    // x-y plane: deflection v and slope rz = v'.
+    f[1][1] = L * L * L / (3 * EIz), f[5][5] = L / EIz;
+    f[1][5] = f[5][1] = L * L / (2 * EIz);
+    // x-z plane: ry = -w', so a positive ry lowers the tip.
+    f[2][2] = L * L * L / (3 * EIy), f[4][4] = L / EIy;
+    f[2][4] = f[4][2] = -L * L / (2 * EIy);
+    return f;
+}
+
+// Inverse of a symmetric positive definite matrix, scaled to a unit diagonal first
+// so that lengths and angles of very different size lose no digits.
+inline Mat6 InverseSpd(const Mat6& a) {
+    double s[6];
+    for (int i = 0; i < 6; ++i) s[i] = 1 / std::sqrt(a[size_t(i)][size_t(i)]);
+    Mat6 m{}, inv{};
+    for (int i = 0; i < 6; ++i) {
+        for (int j = 0; j < 6; ++j) m[size_t(i)][size_t(j)] = s[i] * a[size_t(i)][size_t(j)] * s[j];
+        inv[size_t(i)][size_t(i)] = 1;
+    }
+    for (int c = 0; c < 6; ++c) {  // Gauss-Jordan with partial pivoting
+        int p = c;
+        for (int r = c + 1; r < 6; ++r)
+            if (std::fabs(m[size_t(r)][size_t(c)]) > std::fabs(m[size_t(p)][size_t(c)])) p = r;
+        std::swap(m[size_t(c)], m[size_t(p)]), std::swap(inv[size_t(c)], inv[size_t(p)]);
+        const double d = m[size_t(c)][size_t(c)];
+        for (int j = 0; j < 6; ++j) m[size_t(c)][size_t(j)] /= d, inv[size_t(c)][size_t(j)] /= d;
+        for (int r = 0; r < 6; ++r)
+            if (r != c) {
+                const double f = m[size_t(r)][size_t(c)];
+                for (int j = 0; j < 6; ++j)
+                    m[size_t(r)][size_t(j)] -= f * m[size_t(c)][size_t(j)], inv[size_t(r)][size_t(j)] -= f * inv[size_t(c)][size_t(j)];
+            }
+    }
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) inv[size_t(i)][size_t(j)] *= s[i] * s[j];
+    return inv;
+}
+
+// Local 12x12 stiffness. With end I clamped, end J's forces are KJ (dJ - G dI), where
+// G dI is the rigid motion that end I's displacements dI give end J (uJ = uI + rI x r,
+// r = (L, 0, 0)); the forces at end I balance those at end J: fI = -G' fJ.
 inline Mat12 LocalBeam(const Elem& q) {
+    const Mat6 KJ = InverseSpd(CantileverFlexibility(q));
+    Mat6 G{};
+    for (int i = 0; i < 6; ++i) G[size_t(i)][size_t(i)] = 1;
+    G[1][5] = q.L, G[2][4] = -q.L;
+    Mat6 KG{};  // KJ G
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j)
+            for (int l = 0; l < 6; ++l) KG[size_t(i)][size_t(j)] += KJ[size_t(i)][size_t(l)] * G[size_t(l)][size_t(j)];
     Mat12 k{};
-    auto set = [&](int i, int j, double v) { k[size_t(i - 1)][size_t(j - 1)] = k[size_t(j - 1)][size_t(i - 1)] = v; };
-    set(1, 1, q.EAL), set(7, 7, q.EAL), set(1, 7, -q.EAL);
-    set(2, 2, q.kbz), set(8, 8, q.kbz), set(2, 8, -q.kbz);
-    set(3, 3, q.kby), set(9, 9, q.kby), set(3, 9, -q.kby);
-    set(4, 4, q.GJL), set(10, 10, q.GJL), set(4, 10, -q.GJL);
-    set(5, 5, q.cy), set(11, 11, q.cy), set(5, 11, q.cy / 2);
-    set(6, 6, q.cz), set(12, 12, q.cz), set(6, 12, q.cz / 2);
-    set(2, 6, q.sz), set(2, 12, q.sz), set(6, 8, -q.sz), set(8, 12, -q.sz);
-    set(3, 5, q.sy), set(3, 11, q.sy), set(5, 9, -q.sy), set(9, 11, -q.sy);
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) {
+            double gkg = 0;
+            for (int l = 0; l < 6; ++l) gkg += G[size_t(l)][size_t(i)] * KG[size_t(l)][size_t(j)];
+            k[size_t(i)][size_t(j)] = gkg;
+            k[size_t(i)][size_t(6 + j)] = -KG[size_t(j)][size_t(i)];
+            k[size_t(6 + i)][size_t(j)] = -KG[size_t(i)][size_t(j)];
+            k[size_t(6 + i)][size_t(6 + j)] = KJ[size_t(i)][size_t(j)];
+        }
     return k;
 }
 
 inline Mat12 GlobalStiffness(const Elem& q) {
     Mat12 K{};
     if (q.type == 0) {
-        const double k = q.EAL / (q.L * q.L);  // EA / L^3
+        const double k = q.mat.young * q.geo.area / (q.L * q.L * q.L);
         const double d[3] = {q.dx, q.dy, q.dz};
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {
@@ -225,40 +278,38 @@ inline bool Solve(Dense& s, int& badRow) {
     return true;
 }
 
+// End loads are the element's stiffness times its end displacements, in local axes,
+// less the equivalent nodal loads of what acts along it.
 inline XElementResults Recover(const Elem& q, const Six& ui, const Six& uj, double N, const Vec3& h,
                                const std::array<double, 4>* trap) {
-    Vec3 dU, dR, sumR, halfR;
-    for (int k = 0; k < 3; ++k) {
-        dU[size_t(k)] = ui[size_t(k)] - uj[size_t(k)];
-        dR[size_t(k)] = ui[size_t(3 + k)] - uj[size_t(3 + k)];
-        sumR[size_t(k)] = ui[size_t(3 + k)] + uj[size_t(3 + k)];
-        halfR[size_t(k)] = ui[size_t(3 + k)] + 0.5 * uj[size_t(3 + k)];
-    }
-    const Vec3 &x = q.R[0], &y = q.R[1], &z = q.R[2];
-    const double ha = Dot3(x, h), hy = Dot3(y, h), hz = Dot3(z, h);
-    XElementResults r;
-    if (q.type == 0) {
-        const double P = q.EAL * Dot3(x, dU);
-        r.loadI = {P + N - ha, -hy, -hz, 0, 0, 0};
-        r.loadJ = {-P - N - ha, -hy, -hz, 0, 0, 0};
-    } else {
-        Vec12 f{};
-        if (trap) {
-            AddDistributedLocal(1, (*trap)[0], (*trap)[1], q.L, f);
-            AddDistributedLocal(2, (*trap)[2], (*trap)[3], q.L, f);
+    Vec12 u{}, f{};
+    for (int k = 0; k < 6; ++k) u[size_t(k)] = ui[size_t(k)], u[size_t(6 + k)] = uj[size_t(k)];
+    const Mat12 K = GlobalStiffness(q);
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j) f[size_t(i)] += K[size_t(i)][size_t(j)] * u[size_t(j)];
+    Vec12 local{};
+    for (int b = 0; b < 4; ++b)
+        for (int i = 0; i < 3; ++i) {
+            local[size_t(3 * b + i)] = Dot3(q.R[size_t(i)], {f[size_t(3 * b)], f[size_t(3 * b + 1)], f[size_t(3 * b + 2)]});
+            if (q.type == 0 && (b == 1 || b == 3)) local[size_t(3 * b + i)] = 0;  // a truss carries no moment
         }
-        AddDistributedLocal(1, 2 * hy / q.L, 2 * hy / q.L, q.L, f);
-        AddDistributedLocal(2, 2 * hz / q.L, 2 * hz / q.L, q.L, f);
-        const double Pa = q.EAL * Dot3(x, dU);
-        const double Vy = q.kbz * Dot3(y, dU) + q.sz * Dot3(z, sumR);
-        const double Vz = q.kby * Dot3(z, dU) + q.sy * Dot3(y, sumR);
-        const double Tx = q.GJL * Dot3(x, dR);
-        const double My = q.cy * Dot3(y, halfR) + q.sy * Dot3(z, dU);
-        const double Mz = q.cz * Dot3(z, halfR) + q.sz * Dot3(y, dU);
-        r.loadI = {Pa - f[0] + N - ha, Vy - f[1], Vz - f[2], Tx - f[3], My - f[4], Mz - f[5]};
-        r.loadJ = {-Pa - f[6] - N - ha, -Vy - f[7],          -Vz - f[8],
-                   -Tx - f[9],          -My - Vz * q.L - f[10], Vy * q.L - Mz - f[11]};
+    const double ha = Dot3(q.R[0], h), hy = Dot3(q.R[1], h), hz = Dot3(q.R[2], h);
+    Vec12 eq{};
+    eq[0] = -N, eq[6] = N;
+    if (q.type == 0) {
+        for (int b : {0, 6}) eq[size_t(b)] += ha, eq[size_t(b + 1)] += hy, eq[size_t(b + 2)] += hz;
+    } else {
+        eq[0] += ha, eq[6] += ha;
+        if (trap) {
+            AddDistributedLocal(1, (*trap)[0], (*trap)[1], q.L, eq);
+            AddDistributedLocal(2, (*trap)[2], (*trap)[3], q.L, eq);
+        }
+        AddDistributedLocal(1, 2 * hy / q.L, 2 * hy / q.L, q.L, eq);
+        AddDistributedLocal(2, 2 * hz / q.L, 2 * hz / q.L, q.L, eq);
     }
+    XElementResults r;
+    for (int k = 0; k < 6; ++k)
+        r.loadI[size_t(k)] = local[size_t(k)] - eq[size_t(k)], r.loadJ[size_t(k)] = local[size_t(6 + k)] - eq[size_t(6 + k)];
     const XGeometry& g = q.geo;
     r.stressI = {-r.loadI[0] / g.area, r.loadI[1] / g.area, r.loadI[2] / g.area, 0, 0, 0};
     r.stressJ = {r.loadJ[0] / g.area, -r.loadJ[1] / g.area, -r.loadJ[2] / g.area, 0, 0, 0};
