@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "model_fixture.h"
+#include "tests/model/record_fixture.h"
 #include "modelutil/model_utility.h"
 
 namespace {

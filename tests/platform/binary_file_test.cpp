@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_files.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 TEST(BinaryFile, WriteSeekAndRead) {
     TempDir d;
@@ -42,7 +42,7 @@ TEST(WholeFiles, HelpersWorkCaseInsensitivelyAndNeverOverwriteOnRename) {
     IOResult();
     EXPECT_TRUE(WriteFileAtomically(d / "A.Z3E", "model"));
     EXPECT_TRUE(FileExistsAt(d / "a.z3e"));
-    EXPECT_FALSE(FileExistsAt(d.path));
+    EXPECT_FALSE(FileExistsAt(d.Dir()));
     EXPECT_EQ(FileSizeAt(d / "a.Z3E"), 5);
     EXPECT_EQ(FileSizeAt(d / "none"), -1);
     CopyFile(d / "a.z3e", d / "B.Z3E");

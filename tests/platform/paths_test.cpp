@@ -7,7 +7,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/dos_paths.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 std::vector<std::string> Names(const std::vector<DirEntry>& entries) {
@@ -38,7 +38,7 @@ TEST(Paths, SplitPath) {
 
 TEST(Paths, ExpandPathNormalises) {
     TempDir d;
-    ASSERT_EQ(chdir(d.path.c_str()), 0);
+    ASSERT_EQ(chdir(d.Dir().c_str()), 0);
     std::string cwd = DosCurrentDir();
     EXPECT_EQ(cwd.back(), '/');
     EXPECT_EQ(ExpandPath("X.Z3E"), cwd + "X.Z3E");
@@ -56,7 +56,7 @@ TEST(Paths, ResolveCaseMatchesEachComponent) {
     // A new name keeps its spelling, under the directory that exists.
     EXPECT_EQ(ResolveCase(d / "MODELS/NEW.Z3L"), d / "Models/NEW.Z3L");
     EXPECT_EQ(ResolveCase(d / "nothere/X"), d / "nothere/X");
-    ASSERT_EQ(chdir(d.path.c_str()), 0);
+    ASSERT_EQ(chdir(d.Dir().c_str()), 0);
     EXPECT_EQ(ResolveCase("models/CASE1.z3e"), "Models/case1.z3e");
     EXPECT_EQ(ResolveCase("models/"), "Models/");
     // An exact match wins over a case-insensitive one.
@@ -124,7 +124,7 @@ TEST(Paths, FindFilesMatchesIgnoringCaseAndListsDirectoriesOnRequest) {
         }
     EXPECT_EQ(Names(FindFiles(d / "*.z3e", AttrAnyFile)),
               (std::vector<std::string>{".hidden.z3e", "ONE.Z3E", "dir.z3e", "two.z3e"}));
-    ASSERT_EQ(chdir(d.path.c_str()), 0);
+    ASSERT_EQ(chdir(d.Dir().c_str()), 0);
     EXPECT_EQ(Names(FindFiles("T*")), (std::vector<std::string>{"three.z3l", "two.z3e"}));
     EXPECT_TRUE(FindFiles("nothing*").empty());
     EXPECT_EQ(IOResult(), 0);

@@ -4,7 +4,7 @@
 #include "platform/keys.h"
 #include "platform/raster.h"
 #include "platform/text_screen.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 std::vector<ScriptToken> Parse(const std::string& text) {
@@ -140,7 +140,7 @@ TEST(ScriptBackend, SnapsAreTakenWhenTheProgramAsksForInput) {
     TextScreen& s = Screen();
     s.attr = 0x07;
     s.Clear();
-    ScriptBackend b(Parse("<snap first> k <snap second> <snap third>"), d.path, ended.Fn());
+    ScriptBackend b(Parse("<snap first> k <snap second> <snap third>"), d.Dir(), ended.Fn());
     s.cursorX = 1;
     s.cursorY = 1;
     s.attr = 0x5F;
@@ -174,7 +174,7 @@ TEST(ScriptBackend, EscPollsOfAComputationLeaveTheSnapForTheNextWait) {
     Ended ended;
     TextScreen& s = Screen();
     s.Clear();
-    ScriptBackend b(Parse("<Enter> <wait 10> <snap done> !<Esc>"), d.path, ended.Fn());
+    ScriptBackend b(Parse("<Enter> <wait 10> <snap done> !<Esc>"), d.Dir(), ended.Fn());
     EXPECT_EQ(b.ReadKey(), Key::Enter);
     s.cursorX = s.cursorY = 1;
     s.Write("working");
@@ -186,7 +186,7 @@ TEST(ScriptBackend, EscPollsOfAComputationLeaveTheSnapForTheNextWait) {
     EXPECT_EQ(d.Get("done.txt").substr(0, 8), "done.   ");
 
     // A program that only ever tests for keys is taken to wait, in the end.
-    ScriptBackend polls(Parse("<snap polled> q"), d.path, ended.Fn());
+    ScriptBackend polls(Parse("<snap polled> q"), d.Dir(), ended.Fn());
     long n = 0;
     while (!polls.KeyPressed() && n < 100000000) ++n;
     EXPECT_TRUE(std::filesystem::exists(d / "polled.txt"));
@@ -197,7 +197,7 @@ TEST(ScriptBackend, EscPollsOfAComputationLeaveTheSnapForTheNextWait) {
 TEST(ScriptBackend, GraphicsSnapIsAPng) {
     TempDir d;
     Ended ended;
-    ScriptBackend b(Parse("<snap plot> x"), d.path, ended.Fn());
+    ScriptBackend b(Parse("<snap plot> x"), d.Dir(), ended.Fn());
     b.SetGraphicsMode(true);
     ScreenRaster().Resize(8, 4);
     ScreenRaster().At(3, 2) = 14;
@@ -215,7 +215,7 @@ TEST(ScriptBackendDeathTest, UsedUpScriptEndsTheProgramWith99) {
         {
             setenv("TAVRO_DISPLAY", "script", 1);
             setenv("TAVRO_SCRIPT", (d / "keys.txt").c_str(), 1);
-            setenv("TAVRO_SNAPDIR", d.path.c_str(), 1);
+            setenv("TAVRO_SNAPDIR", d.Dir().c_str(), 1);
             InstallBackend(nullptr);
             Backend& b = CurrentBackend();
             if (b.Kind() != BackendKind::Script || b.ReadKey() != 'a') std::exit(1);

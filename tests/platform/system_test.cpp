@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/dos_system.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 TEST(Clock, PinnedDateAndTime) {
     setenv("TAVRO_DATE", "1994-03-07", 1);
@@ -56,15 +56,15 @@ TEST(System, VersionAndProgramDirectory) {
     EXPECT_GE(minor, 0);
     EXPECT_TRUE(FpuPresent());
     TempDir d;
-    setenv("TAVRO_HOME", d.path.substr(0, d.path.size() - 1).c_str(), 1);
-    EXPECT_EQ(ProgramDir(), d.path);
+    setenv("TAVRO_HOME", d.Dir().substr(0, d.Dir().size() - 1).c_str(), 1);
+    EXPECT_EQ(ProgramDir(), d.Dir());
     d.Put("TAVRO.CFG", "x");
     EXPECT_EQ(FindDataFile("tavro.cfg"), d / "TAVRO.CFG");
     EXPECT_EQ(FindDataFile("no-such-data-file"), "");
     // Data the program directory lacks comes from beside the executable.
     EXPECT_EQ(FindDataFile("litt.chr"), ExecutableDir() + "LITT.CHR");
-    setenv("TAVRO_DATA_DIRS", ("/no/such:" + d.path + "::/tmp").c_str(), 1);
-    EXPECT_EQ(DataDirs(), (std::vector<std::string>{"/no/such/", d.path, "/tmp/"}));
+    setenv("TAVRO_DATA_DIRS", ("/no/such:" + d.Dir() + "::/tmp").c_str(), 1);
+    EXPECT_EQ(DataDirs(), (std::vector<std::string>{"/no/such/", d.Dir(), "/tmp/"}));
     EXPECT_EQ(FindDataFile("litt.chr"), "");
     unsetenv("TAVRO_DATA_DIRS");
     unsetenv("TAVRO_HOME");

@@ -14,7 +14,7 @@
 
 #include "platform/backend_terminal.h"
 #include "platform/keys.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 std::vector<int> Decode(const std::string& bytes, bool terminal) {

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/dos_files.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 struct Reader {
@@ -104,7 +104,7 @@ TEST(TextFileOpen, ErrorsMapToResultCodes) {
     f.Assign(d / "nodir/x.txt");
     f.Rewrite();
     EXPECT_EQ(IOResult(), 3);
-    f.Assign(d.path);
+    f.Assign(d.Dir());
     f.Reset();
     EXPECT_EQ(IOResult(), 5);
     TextFile closed;
@@ -133,7 +133,7 @@ TEST(TextFileWrite, RewriteReplacesOnlyAfterClose) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     // Nothing but the file itself is left in the directory.
     int entries = 0;
-    for (auto& e : std::filesystem::directory_iterator(d.path)) entries += e.is_regular_file();
+    for (auto& e : std::filesystem::directory_iterator(d.Dir())) entries += e.is_regular_file();
     EXPECT_EQ(entries, 1);
 }
 
@@ -147,7 +147,7 @@ TEST(TextFileWrite, UnclosedRewriteLeavesTheOldFile) {
         f.WriteLine("half written");
     }
     EXPECT_EQ(d.Get("keep.txt"), "precious");
-    auto it = std::filesystem::directory_iterator(d.path);
+    auto it = std::filesystem::directory_iterator(d.Dir());
     EXPECT_EQ(std::distance(it, std::filesystem::directory_iterator()), 1);
 }
 
@@ -183,7 +183,7 @@ TEST(TextFileWrite, FullDiskKeepsTheOldFile) {
     EXPECT_EQ(code, 101);
     EXPECT_EQ(IOResult(), 101);
     EXPECT_EQ(d.Get("model.z3e"), "the old model\r\n");
-    auto it = std::filesystem::directory_iterator(d.path);
+    auto it = std::filesystem::directory_iterator(d.Dir());
     EXPECT_EQ(std::distance(it, std::filesystem::directory_iterator()), 1);
 }
 
@@ -196,7 +196,7 @@ TEST(TextFileWrite, ReadOnlyFileIsNotReplaced) {
     if (pid == 0) {
         if (geteuid() == 0) {
             const uid_t nobody = 65534;
-            if (chown(d.path.c_str(), nobody, nobody) != 0 || chown((d / "model.z3e").c_str(), nobody, nobody) != 0 ||
+            if (chown(d.Dir().c_str(), nobody, nobody) != 0 || chown((d / "model.z3e").c_str(), nobody, nobody) != 0 ||
                 setgid(nobody) != 0 || setuid(nobody) != 0)
                 _exit(3);
         }

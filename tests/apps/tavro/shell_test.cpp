@@ -7,7 +7,7 @@
 
 #include "model/property_tables.h"
 #include "shell/config.h"
-#include "tests/shell/shell_support.h"
+#include "tests/apps/tavro/shell_support.h"
 
 namespace {
 

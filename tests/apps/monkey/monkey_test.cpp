@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "tests/monkey/monkey.h"
+#include "tests/apps/monkey/monkey.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "graphics/startup.h"
 #include "graphics/view.h"
-#include "model_fixture.h"
+#include "tests/model/record_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/dos_system.h"
 #include "platform/graph.h"
 #include "platform/raster.h"
-#include "tests/uigraph/fake_display.h"
+#include "tests/ui/fake_display.h"
 #include "ui/console.h"
 #include "ui/flags.h"
 #include "ui/graphic_window.h"

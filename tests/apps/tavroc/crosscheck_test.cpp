@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "crosscheck_model.h"
-#include "crosscheck_reference.h"
+#include "tests/analysis/crosscheck_model.h"
+#include "tests/analysis/crosscheck_reference.h"
 
 namespace fs = std::filesystem;
 using namespace crosscheck;

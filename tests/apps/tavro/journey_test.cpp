@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/modelutil/run_tavro.h"
-#include "tests/shell/shell_support.h"
+#include "tests/apps/tavro/run_tavro.h"
+#include "tests/apps/tavro/shell_support.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/keys.h"
 #include "platform/text_screen.h"
-#include "tests/uigraph/fake_display.h"
+#include "tests/ui/fake_display.h"
 #include "ui/console.h"
 #include "ui/flags.h"
 #include "ui/menu.h"

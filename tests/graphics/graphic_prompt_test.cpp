@@ -7,7 +7,7 @@
 #include "platform/dos_system.h"
 #include "platform/graph.h"
 #include "platform/raster.h"
-#include "tests/uigraph/fake_display.h"
+#include "tests/ui/fake_display.h"
 #include "ui/graphic_window.h"
 #include "ui/graphic_window_device.h"
 #include "ui/line_editor_graphics.h"

@@ -5,7 +5,7 @@
 
 #include "apps/common/batch_front_end.h"
 #include "platform/dos_paths.h"
-#include "tests/tavroc/run_program.h"
+#include "tests/apps/tavroc/run_program.h"
 #include "tests/ui/fake_keys.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "tests/tavroc/run_program.h"
+#include "tests/apps/tavroc/run_program.h"
 
 namespace {
 

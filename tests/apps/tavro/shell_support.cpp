@@ -1,4 +1,4 @@
-#include "tests/shell/shell_support.h"
+#include "tests/apps/tavro/shell_support.h"
 
 #include <sys/wait.h>
 

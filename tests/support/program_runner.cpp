@@ -1,0 +1,117 @@
+#include "tests/support/program_runner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+std::string ProgramPath(const std::string& program) {
+    return program.find('/') != std::string::npos ? program : std::string(TAVRO_TEST_BIN_DIR) + "/" + program;
+}
+
+namespace {
+[[noreturn]] void StartChild(const Launch& l) {
+    setpgid(0, 0);  // its own group, so a kill reaches what it started
+    if (chdir(l.dir.c_str()) != 0) _exit(120);
+    std::vector<std::string> names;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "TAVRO_", 6) == 0) names.emplace_back(*e, std::strchr(*e, '=') - *e);
+    for (const std::string& n : names) unsetenv(n.c_str());
+    for (const auto& [k, v] : l.env) setenv(k.c_str(), v.c_str(), 1);
+    const int in = open(l.input.c_str(), O_RDONLY);
+    const int out = open(l.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = l.errors.empty() ? out : open(l.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0) _exit(122);
+    dup2(in, 0), dup2(out, 1), dup2(err, 2);
+    const std::string exe = ProgramPath(l.program);
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const std::string& a : l.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(121);
+}
+}  // namespace
+
+StartedProgram::StartedProgram(const Launch& launch) {
+    pid_ = fork();
+    if (pid_ == 0) StartChild(launch);
+}
+
+StartedProgram::~StartedProgram() { Kill(); }
+
+void StartedProgram::Kill() {
+    if (pid_ <= 0) return;
+    kill(-pid_, SIGKILL);
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+Outcome StartedProgram::Wait(int seconds) {
+    Outcome o;
+    if (pid_ <= 0) return o;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            o.timedOut = true;
+            Kill();
+            return o;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    pid_ = -1;
+    if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
+    return o;
+}
+
+Outcome RunProgram(const Launch& launch) {
+    StartedProgram p(launch);
+    return p.Wait(launch.seconds);
+}
+
+std::vector<std::pair<std::string, std::string>> ScriptEnv(const std::string& script, const std::string& snapDir) {
+    return {{"TAVRO_DISPLAY", "script"}, {"TAVRO_SCRIPT", script}, {"TAVRO_SNAPDIR", snapDir}};
+}
+
+std::string SnapRow(const std::string& snapText, int y) {
+    std::istringstream in(snapText);
+    std::string line;
+    for (int i = 1; std::getline(in, line); ++i)
+        if (i == y) return line;
+    return "";
+}
+
+RunResult RunIn(const std::string& program, const std::vector<std::string>& args, const TempDir& d, const Env& env,
+                const std::string& input) {
+    const std::string inputFile = d.File(".stdin-" + program), outputFile = d.File(".output-" + program);
+    WriteBytes(inputFile, input);
+    Launch l{program, args, d.path, env, inputFile, outputFile, ""};
+    RunResult r;
+    r.exitCode = RunProgram(l).exitCode;
+    r.output = ReadBytes(outputFile);
+    std::filesystem::remove(inputFile), std::filesystem::remove(outputFile);
+    return r;
+}
+
+Env ScriptEnv(const TempDir& d, const std::string& script) {
+    WriteBytes(d.File(".script"), script);
+    return ::ScriptEnv(d.File(".script"), d.path.string());
+}
+
+Env With(const std::string& name, const std::string& value, Env env) {
+    env.emplace_back(name, value);
+    return env;
+}
+
+std::string Snap(const TempDir& d, const std::string& name) { return ReadBytes(d.File(name + ".txt")); }

@@ -1,0 +1,76 @@
+#pragma once
+// The one way the tests start a program: in a directory of its own, with a clean
+// environment (no TAVRO_ setting of the caller leaks in), standard input from a
+// file and standard output and error to files, killed with everything it started
+// when it runs too long.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+struct Launch {
+    std::string program;  // a program of the build ("tavroc"), or a path with a '/'
+    std::vector<std::string> args;
+    std::filesystem::path dir;                                // working directory
+    std::vector<std::pair<std::string, std::string>> env;     // variables set for the run
+    std::string input = "/dev/null";                          // standard input
+    std::string output = "/dev/null";                         // standard output
+    std::string errors;  // standard error; empty: together with the output
+    int seconds = 600;   // the run is killed after this long
+};
+
+struct Outcome {
+    int exitCode = -1;  // -1 when it ended by a signal or was killed
+    int signal = 0;
+    bool timedOut = false;
+};
+
+// The path of a program of the build.
+std::string ProgramPath(const std::string& program);
+
+// A started program; it is killed when the object goes before it ended.
+class StartedProgram {
+public:
+    explicit StartedProgram(const Launch& launch);
+    ~StartedProgram();
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+    pid_t Pid() const { return pid_; }
+    // Waits until it ends, at most `seconds`; then kills it.
+    Outcome Wait(int seconds);
+    void Kill();
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Starts the program and waits for it.
+Outcome RunProgram(const Launch& launch);
+
+// Script backend settings: keys from `script` (a file), snapshots into `snapDir`.
+std::vector<std::pair<std::string, std::string>> ScriptEnv(const std::string& script, const std::string& snapDir);
+
+// Row y (1-based) of a text snapshot, trailing blanks kept; empty when there is none.
+std::string SnapRow(const std::string& snapText, int y);
+
+// The common case: a program of the build run in `d` with the variables `env` and
+// `input` on standard input; standard output and error come back together.
+using Env = std::vector<std::pair<std::string, std::string>>;
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+RunResult RunIn(const std::string& program, const std::vector<std::string>& args, const TempDir& d, const Env& env,
+                const std::string& input);
+
+inline const Env Terminal = {{"TAVRO_DISPLAY", "terminal"}};
+// The script backend with the script in the directory and the snapshots there too.
+Env ScriptEnv(const TempDir& d, const std::string& script);
+Env With(const std::string& name, const std::string& value, Env env);
+// A text snapshot written by a ScriptEnv run.
+std::string Snap(const TempDir& d, const std::string& name);
+inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
