@@ -2,11 +2,11 @@
 // the verification accepts, the run's own second reading must accept too, and what
 // either refuses ends with a message.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "model/records.h"
 #include "platform/backend.h"
 #include "platform/dos_system.h"
+#include "tests/support/temp_dir.h"
 #include "ui/console.h"
 #include "ui/flags.h"
 
@@ -35,13 +36,6 @@ struct YesBackend : Backend {
 std::string shownError;
 void RecordError(const std::string& text) { shownError = text; }
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct Edit {
     const char* file;
     const char* from;
@@ -57,11 +51,11 @@ struct InputCase {
 
 class AnalysisRunInput : public ::testing::Test {
 protected:
+    std::optional<TempDir> temp;
     fs::path dir;
 
     void SetUp() override {
-        char tmpl[] = "/tmp/tavro-run-input.XXXXXX";
-        dir = mkdtemp(tmpl);
+        dir = temp.emplace("run-input").path;
         for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
             fs::copy_file(fs::path(TAVRO_TEST_SOURCE_DIR) / "examples" / f, dir / f);
         InstallBackend(std::make_unique<YesBackend>());
@@ -70,11 +64,11 @@ protected:
     }
     void TearDown() override {
         SetErrorDisplay(nullptr);
-        fs::remove_all(dir);
+        temp.reset();
     }
 
     void Apply(const Edit& e) {
-        std::string text = ReadAll(dir / e.file);
+        std::string text = ReadBytes(dir / e.file);
         size_t at = text.find(e.from);
         ASSERT_NE(at, std::string::npos) << e.from;
         std::ofstream(dir / e.file, std::ios::binary) << text.replace(at, std::string(e.from).size(), e.to);
@@ -120,7 +114,7 @@ TEST_F(AnalysisRunInput, VerifiedFilesAreAnalysedAndRefusedOnesReported) {
         EXPECT_EQ(o.failed, *c.error != 0);
         EXPECT_TRUE(o.verified);
         if (c.inReport) {
-            EXPECT_NE(ReadAll(dir / "FRAME3D.Z3O").find(c.inReport), std::string::npos) << ReadAll(dir / "FRAME3D.Z3O");
+            EXPECT_NE(ReadBytes(dir / "FRAME3D.Z3O").find(c.inReport), std::string::npos) << ReadBytes(dir / "FRAME3D.Z3O");
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_system.h"
 #include "platform/text_screen.h"
+#include "tests/support/temp_dir.h"
 #include "ui/console.h"
 
 class QuietBackend : public Backend {
@@ -46,13 +47,11 @@ inline std::string FixturePath(const std::string& name) {
 
 class ModelTest : public ::testing::Test {
 protected:
-    std::string dir;
+    TempDir temp{"model"};
+    std::string dir = temp.Dir();
 
     void SetUp() override {
         InstallBackend(std::make_unique<QuietBackend>());
-        char tmpl[] = "/tmp/tavro-model-XXXXXX";
-        dir = mkdtemp(tmpl);
-        dir += "/";
         Clean();
         MemReset(64u << 20);
         CurrentPropertyFiles() = {dir + "MATERIAL.PRO", dir + "GEOMETRY.PRO"};
@@ -61,7 +60,6 @@ protected:
 
     void TearDown() override {
         Clean();
-        std::filesystem::remove_all(dir);
     }
 
     static void Clean() {

@@ -4,7 +4,7 @@
 #include "tests/support/temp_dir.h"
 
 TEST(BinaryFile, WriteSeekAndRead) {
-    TempDir d;
+    TempDir d{"platform"};
     IOResult();
     BinaryFile f;
     f.Assign(d / "p.z3p");
@@ -38,7 +38,7 @@ TEST(BinaryFile, WriteErrorOnADeviceIsReported) {
 }
 
 TEST(WholeFiles, HelpersWorkCaseInsensitivelyAndNeverOverwriteOnRename) {
-    TempDir d;
+    TempDir d{"platform"};
     IOResult();
     EXPECT_TRUE(WriteFileAtomically(d / "A.Z3E", "model"));
     EXPECT_TRUE(FileExistsAt(d / "a.z3e"));

@@ -37,7 +37,7 @@ TEST(Paths, SplitPath) {
 }
 
 TEST(Paths, ExpandPathNormalises) {
-    TempDir d;
+    TempDir d{"platform"};
     ASSERT_EQ(chdir(d.Dir().c_str()), 0);
     std::string cwd = DosCurrentDir();
     EXPECT_EQ(cwd.back(), '/');
@@ -48,7 +48,7 @@ TEST(Paths, ExpandPathNormalises) {
 }
 
 TEST(Paths, ResolveCaseMatchesEachComponent) {
-    TempDir d;
+    TempDir d{"platform"};
     mkdir((d / "Models").c_str(), 0777);
     d.Put("Models/case1.z3e", "x");
     EXPECT_EQ(ResolveCase(d / "MODELS/CASE1.Z3E"), d / "Models/case1.z3e");
@@ -65,7 +65,7 @@ TEST(Paths, ResolveCaseMatchesEachComponent) {
 }
 
 TEST(Paths, ChangeDirectory) {
-    TempDir d;
+    TempDir d{"platform"};
     mkdir((d / "Data").c_str(), 0777);
     IOResult();
     DosChangeDir(d / "DATA/");  // trailing slash dropped, case ignored
@@ -80,7 +80,7 @@ TEST(Paths, ChangeDirectory) {
 }
 
 TEST(Paths, MakeAndRemoveDirectory) {
-    TempDir d;
+    TempDir d{"platform"};
     IOResult();
     DosMakeDir(d / "NEW");
     EXPECT_EQ(IOResult(), 0);
@@ -109,7 +109,7 @@ TEST(Paths, WildcardMatch) {
 }
 
 TEST(Paths, FindFilesMatchesIgnoringCaseAndListsDirectoriesOnRequest) {
-    TempDir d;
+    TempDir d{"platform"};
     d.Put("ONE.Z3E", "1");
     d.Put("two.z3e", "22");
     d.Put("three.z3l", "3");

@@ -135,7 +135,7 @@ TEST(ScriptBackend, RightClickAndKeyReadSkippingAClick) {
 }
 
 TEST(ScriptBackend, SnapsAreTakenWhenTheProgramAsksForInput) {
-    TempDir d;
+    TempDir d{"platform"};
     Ended ended;
     TextScreen& s = Screen();
     s.attr = 0x07;
@@ -170,7 +170,7 @@ TEST(ScriptBackend, SnapsAreTakenWhenTheProgramAsksForInput) {
 }
 
 TEST(ScriptBackend, EscPollsOfAComputationLeaveTheSnapForTheNextWait) {
-    TempDir d;
+    TempDir d{"platform"};
     Ended ended;
     TextScreen& s = Screen();
     s.Clear();
@@ -195,7 +195,7 @@ TEST(ScriptBackend, EscPollsOfAComputationLeaveTheSnapForTheNextWait) {
 }
 
 TEST(ScriptBackend, GraphicsSnapIsAPng) {
-    TempDir d;
+    TempDir d{"platform"};
     Ended ended;
     ScriptBackend b(Parse("<snap plot> x"), d.Dir(), ended.Fn());
     b.SetGraphicsMode(true);
@@ -209,7 +209,7 @@ TEST(ScriptBackend, GraphicsSnapIsAPng) {
 }
 
 TEST(ScriptBackendDeathTest, UsedUpScriptEndsTheProgramWith99) {
-    TempDir d;
+    TempDir d{"platform"};
     d.Put("keys.txt", "a <snap last>");
     EXPECT_EXIT(
         {

@@ -55,7 +55,7 @@ TEST(System, VersionAndProgramDirectory) {
     EXPECT_GT(major, 1);
     EXPECT_GE(minor, 0);
     EXPECT_TRUE(FpuPresent());
-    TempDir d;
+    TempDir d{"platform"};
     setenv("TAVRO_HOME", d.Dir().substr(0, d.Dir().size() - 1).c_str(), 1);
     EXPECT_EQ(ProgramDir(), d.Dir());
     d.Put("TAVRO.CFG", "x");
@@ -72,7 +72,7 @@ TEST(System, VersionAndProgramDirectory) {
 }
 
 TEST(Printer, DestinationsAndWriteFaults) {
-    TempDir d;
+    TempDir d{"platform"};
     setenv("TAVRO_LPT2", (d / "printer.out").c_str(), 1);
     EXPECT_EQ(PrinterDestination("lpt2"), d / "printer.out");
     PrinterPort file("LPT2");

@@ -102,7 +102,7 @@ TEST(ScreenUpdate, OnlyChangedCells) {
 }
 
 TEST(TerminalBackend, PipedInputAndPlainDumps) {
-    TempDir d;
+    TempDir d{"platform"};
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     ASSERT_EQ(write(fds[1], "ab\x1b[A", 5), 5);

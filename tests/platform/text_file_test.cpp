@@ -11,7 +11,7 @@
 
 namespace {
 struct Reader {
-    TempDir dir;
+    TempDir dir{"platform"};
     TextFile f;
     explicit Reader(const std::string& content) {
         IOResult();
@@ -95,7 +95,7 @@ TEST(TextFileRead, NumberThenRestOfLine) {
 }
 
 TEST(TextFileOpen, ErrorsMapToResultCodes) {
-    TempDir d;
+    TempDir d{"platform"};
     IOResult();
     TextFile f;
     f.Assign(d / "missing.txt");
@@ -115,7 +115,7 @@ TEST(TextFileOpen, ErrorsMapToResultCodes) {
 }
 
 TEST(TextFileWrite, RewriteReplacesOnlyAfterClose) {
-    TempDir d;
+    TempDir d{"platform"};
     IOResult();
     d.Put("m.z3e", "old content\r\n");
     chmod((d / "m.z3e").c_str(), 0640);
@@ -138,7 +138,7 @@ TEST(TextFileWrite, RewriteReplacesOnlyAfterClose) {
 }
 
 TEST(TextFileWrite, UnclosedRewriteLeavesTheOldFile) {
-    TempDir d;
+    TempDir d{"platform"};
     d.Put("keep.txt", "precious");
     {
         TextFile f;
@@ -164,7 +164,7 @@ TEST(TextFileWrite, WriteErrorIsReportedByClose) {
 }
 
 TEST(TextFileWrite, FullDiskKeepsTheOldFile) {
-    TempDir d;
+    TempDir d{"platform"};
     IOResult();
     d.Put("model.z3e", "the old model\r\n");
     // A file size limit makes the write fail as a full disk would, even for root.
@@ -188,7 +188,7 @@ TEST(TextFileWrite, FullDiskKeepsTheOldFile) {
 }
 
 TEST(TextFileWrite, ReadOnlyFileIsNotReplaced) {
-    TempDir d;
+    TempDir d{"platform"};
     d.Put("model.z3e", "the kept model\r\n");
     chmod((d / "model.z3e").c_str(), 0444);
     // Root may write anything, so the check runs as an ordinary user in a child.
@@ -217,7 +217,7 @@ TEST(TextFileWrite, ReadOnlyFileIsNotReplaced) {
 }
 
 TEST(TextFileWrite, AppendAddsAtTheEnd) {
-    TempDir d;
+    TempDir d{"platform"};
     IOResult();
     d.Put("log.txt", "a\r\n");
     TextFile f;

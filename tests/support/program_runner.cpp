@@ -7,12 +7,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <thread>
-
-extern char** environ;
 
 std::string ProgramPath(const std::string& program) {
     return program.find('/') != std::string::npos ? program : std::string(TAVRO_TEST_BIN_DIR) + "/" + program;
@@ -22,10 +19,7 @@ namespace {
 [[noreturn]] void StartChild(const Launch& l) {
     setpgid(0, 0);  // its own group, so a kill reaches what it started
     if (chdir(l.dir.c_str()) != 0) _exit(120);
-    std::vector<std::string> names;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "TAVRO_", 6) == 0) names.emplace_back(*e, std::strchr(*e, '=') - *e);
-    for (const std::string& n : names) unsetenv(n.c_str());
+    for (const std::string& n : l.unset) unsetenv(n.c_str());
     for (const auto& [k, v] : l.env) setenv(k.c_str(), v.c_str(), 1);
     const int in = open(l.input.c_str(), O_RDONLY);
     const int out = open(l.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -96,7 +90,7 @@ RunResult RunIn(const std::string& program, const std::vector<std::string>& args
                 const std::string& input) {
     const std::string inputFile = d.File(".stdin-" + program), outputFile = d.File(".output-" + program);
     WriteBytes(inputFile, input);
-    Launch l{program, args, d.path, env, inputFile, outputFile, ""};
+    Launch l{program, args, d.path, env, {}, inputFile, outputFile, ""};
     RunResult r;
     r.exitCode = RunProgram(l).exitCode;
     r.output = ReadBytes(outputFile);

@@ -1,8 +1,8 @@
 #pragma once
-// The one way the tests start a program: in a directory of its own, with a clean
-// environment (no TAVRO_ setting of the caller leaks in), standard input from a
-// file and standard output and error to files, killed with everything it started
-// when it runs too long.
+// The one way the tests start a program: in a directory of its own, with the
+// caller's environment and the given changes to it, standard input from a file and
+// standard output and error to files, killed with everything it started when it
+// runs too long.
 #include <sys/types.h>
 
 #include <filesystem>
@@ -17,6 +17,7 @@ struct Launch {
     std::vector<std::string> args;
     std::filesystem::path dir;                                // working directory
     std::vector<std::pair<std::string, std::string>> env;     // variables set for the run
+    std::vector<std::string> unset;                           // variables removed for the run
     std::string input = "/dev/null";                          // standard input
     std::string output = "/dev/null";                         // standard output
     std::string errors;  // standard error; empty: together with the output

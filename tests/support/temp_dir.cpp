@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavro-test-XXXXXX").string();
+TempDir::TempDir(const std::string& tag) {
+    std::string pattern = (std::filesystem::temp_directory_path() / ("tavro-" + tag + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
     path = pattern;
 }

@@ -6,7 +6,8 @@
 
 class TempDir {
 public:
-    TempDir();
+    // Named /tmp/tavro-<tag>-XXXXXX (in TMPDIR when set).
+    explicit TempDir(const std::string& tag = "test");
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

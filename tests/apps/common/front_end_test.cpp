@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "apps/common/batch_front_end.h"
 #include "platform/dos_paths.h"

@@ -2,12 +2,6 @@
 // Random key and mouse scripts for the four programs, run on the script backend
 // in a fresh directory, with checks that each run ended cleanly and left the
 // user's files whole.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,8 +10,10 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/support/program_runner.h"
+#include "tests/support/temp_dir.h"
 
 namespace monkey {
 
@@ -169,67 +165,26 @@ struct Outcome {
 inline Outcome Run(const std::string& exe, const std::vector<std::string>& args, const fs::path& dir,
                    const std::vector<std::pair<std::string, std::string>>& env, int seconds) {
     Outcome o;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setpgid(0, 0);
-        if (chdir(dir.c_str()) != 0) _exit(120);
-        for (const char* k : {"TAVRO_MEMORY", "TAVRO_DATA_DIRS", "TAVRO_WINDOW_SCALE", "TAVRO_DISPLAY"}) unsetenv(k);
-        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-        const int in = open("/dev/null", O_RDONLY);
-        const int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0) _exit(122);
-        dup2(in, 0), dup2(out, 1), dup2(err, 2);
-        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(121);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            o.timedOut = true;
-            kill(-pid, SIGKILL);
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
-    std::ifstream e(dir / "stderr.txt", std::ios::binary);
-    o.errors.assign(std::istreambuf_iterator<char>(e), {});
+    const ::Outcome r = RunProgram({exe, args, dir, env, {"TAVRO_MEMORY", "TAVRO_DATA_DIRS", "TAVRO_WINDOW_SCALE", "TAVRO_DISPLAY"}, "/dev/null", (dir / "stdout.txt").string(),
+                                    (dir / "stderr.txt").string(), seconds});
+    o.exitCode = r.exitCode, o.signal = r.signal, o.timedOut = r.timedOut;
+    o.errors = ReadBytes(dir / "stderr.txt");
     return o;
-}
-
-inline std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 inline std::map<std::string, std::string> Snapshot(const fs::path& dir) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::directory_iterator(dir))
-        if (e.is_regular_file()) files[e.path().filename().string()] = ReadAll(e.path());
+        if (e.is_regular_file()) files[e.path().filename().string()] = ReadBytes(e.path());
     return files;
 }
 
 // One run's scratch directory: the model files in the working directory, which
 // is also the program directory; printers go to files there.
 struct Scratch {
-    fs::path dir;
-    Scratch() {
-        std::string t = (fs::temp_directory_path() / "tavro-monkey-XXXXXX").string();
-        dir = mkdtemp(t.data());
-        fs::create_directory(dir / "snaps");
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    TempDir temp{"monkey"};
+    fs::path dir = temp.path;
+    Scratch() { fs::create_directory(dir / "snaps"); }
 };
 
 struct Setup {
@@ -286,7 +241,7 @@ inline void Prepare(const fs::path& dir, const fs::path& examples, const Setup& 
     if (!s.example) return;
     std::map<std::string, std::string> files;
     for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
-        files[f] = ReadAll(examples / f);
+        files[f] = ReadBytes(examples / f);
     files["OLD15.Z3E"] = OldModel();
     Rng r(seed ^ 0xBADF11Eull);
     if (s.mutations && r.Chance(25)) {

@@ -13,7 +13,7 @@
 namespace {
 
 std::string Example(const std::string& name) {
-    return ReadFile(fs::path(TAVRO_TEST_SOURCE_DIR) / "examples" / name);
+    return ReadBytes(fs::path(TAVRO_TEST_SOURCE_DIR) / "examples" / name);
 }
 
 // Colours of the screen drawing of the model.
@@ -40,7 +40,7 @@ bool SameView(const IndexedImage& a, const IndexedImage& b) {
 // The reference: the batch solver on the same files, with the same answers.
 void RunBatchSolver(const fs::path& dir) {
     for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
-        WriteFile(dir / f, Example(f));
+        WriteBytes(dir / f, Example(f));
     std::string cmd = "cd '" + dir.string() + "' && printf 'NNNN\\r\\r\\r\\r' | TAVRO_HOME='" +
                       dir.string() + "/' '" + TAVRO_TEST_BIN_DIR +
                       "/tavroc' FRAME3D MATERIAL GEOMETRY > /dev/null 2>&1";
@@ -122,10 +122,10 @@ TEST(NewUser, FirstSessionFromDisclaimerToAnalysis) {
     // The analysis from the model menu writes what the batch solver writes.
     EXPECT_EQ(t.Screen("analysed")[24],
               std::string(18, ' ') + "ANALYSIS SUCCESSFUL. . . . press any key");
-    TempDir batch;
+    TempDir batch{"mu"};
     RunBatchSolver(batch.path);
-    EXPECT_EQ(t.Read("FRAME3D.Z3O"), ReadFile(batch.path / "FRAME3D.Z3O"));
-    EXPECT_EQ(t.Read("FRAME3D.Z3P"), ReadFile(batch.path / "FRAME3D.Z3P"));
+    EXPECT_EQ(t.Read("FRAME3D.Z3O"), ReadBytes(batch.path / "FRAME3D.Z3O"));
+    EXPECT_EQ(t.Read("FRAME3D.Z3P"), ReadBytes(batch.path / "FRAME3D.Z3P"));
     EXPECT_EQ(t.Attr("results", 31, 12), 0x70);  // " R un Analysis" still offered
 }
 

@@ -53,8 +53,8 @@ void ExpectNodeMark(const IndexedImage& img, ScreenPoint p) {
 
 class ModelUtilityScreen : public ::testing::Test {
 protected:
-    TempDir dir;
-    void SetUp() override { WriteFile(dir.path / "SQUARE.Z3E", CrLf(SquareModel)); }
+    TempDir dir{"mu"};
+    void SetUp() override { WriteBytes(dir.path / "SQUARE.Z3E", CrLf(SquareModel)); }
     IndexedImage Snap(const std::string& name) {
         return ReadIndexedPng(dir.path / "snaps" / (name + ".png"));
     }
@@ -66,7 +66,7 @@ protected:
     void UseCard(int card) {
         ConfigRecord c = DefaultConfig(dir.path.string() + "/");
         c.card = card;
-        WriteFile(dir.path / "TAVRO.CFG", EncodeConfig(c));
+        WriteBytes(dir.path / "TAVRO.CFG", EncodeConfig(c));
     }
 };
 
@@ -148,13 +148,13 @@ TEST_F(ModelUtilityScreen, NodeNumbersComeAndGo) {
 }
 
 TEST_F(ModelUtilityScreen, SaveQuestionWritesOnlyWhatExists) {
-    const std::string before = ReadFile(dir.path / "SQUARE.Z3E");
+    const std::string before = ReadBytes(dir.path / "SQUARE.Z3E");
     ASSERT_EQ(Run("", "<Esc>"), 0);
-    EXPECT_EQ(ReadFile(dir.path / "SQUARE.Z3E"), before);
+    EXPECT_EQ(ReadBytes(dir.path / "SQUARE.Z3E"), before);
     // Y rewrites the model file in the program's own layout and makes no load file.
-    WriteFile(dir.path / "SQUARE.Z3E", before + "trailing words the writer drops\r\n");
+    WriteBytes(dir.path / "SQUARE.Z3E", before + "trailing words the writer drops\r\n");
     ASSERT_EQ(Run("", "Y"), 0);
-    EXPECT_EQ(ReadFile(dir.path / "SQUARE.Z3E"), before);
+    EXPECT_EQ(ReadBytes(dir.path / "SQUARE.Z3E"), before);
     EXPECT_FALSE(fs::exists(dir.path / "SQUARE.Z3L"));
 }
 

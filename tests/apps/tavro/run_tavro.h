@@ -2,46 +2,16 @@
 // Runs the interactive program on the script backend in a fresh directory and
 // reads back what it left: exit code, snapshots, files.
 #include <png.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/raster.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "tavro-mu-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-inline void WriteFile(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
-
-inline std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Lines joined with CR LF, as the program's text files are.
 inline std::string CrLf(const std::vector<std::string>& lines) {
@@ -60,32 +30,11 @@ inline int RunTavro(const fs::path& dir, const std::string& script, int seconds 
         std::error_code ec;
         if (fs::exists(src)) fs::copy_file(src, dir / f, fs::copy_options::overwrite_existing, ec);
     }
-    WriteFile(dir / "script.txt", script);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(120);
-        setenv("TAVRO_DISPLAY", "script", 1);
-        setenv("TAVRO_SCRIPT", (dir / "script.txt").c_str(), 1);
-        setenv("TAVRO_SNAPDIR", (dir / "snaps").c_str(), 1);
-        setenv("TAVRO_HOME", dir.c_str(), 1);
-        unsetenv("TAVRO_MEMORY");
-        const std::string exe = std::string(TAVRO_TEST_BIN_DIR) + "/tavro";
-        freopen("/dev/null", "r", stdin);
-        freopen((dir / "stdout.txt").c_str(), "w", stdout);
-        execl(exe.c_str(), exe.c_str(), "M=N", (char*)nullptr);
-        _exit(121);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    WriteBytes(dir / "script.txt", script);
+    Env env = ScriptEnv((dir / "script.txt").string(), (dir / "snaps").string());
+    env.push_back({"TAVRO_HOME", dir.string()});
+    return RunProgram({"tavro", {"M=N"}, dir, env, {"TAVRO_MEMORY"}, "/dev/null", (dir / "stdout.txt").string(), "/dev/stderr", seconds})
+        .exitCode;
 }
 
 // An indexed PNG read back as colour indices (width 0 when unreadable).

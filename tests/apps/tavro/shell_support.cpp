@@ -1,22 +1,13 @@
 #include "tests/apps/tavro/shell_support.h"
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "tests/support/program_runner.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -33,32 +24,25 @@ std::string TrimEnd(std::string s) {
 
 }  // namespace
 
-TavroRun::TavroRun() {
-    char pattern[] = "/tmp/tavro-shell-XXXXXX";
-    home = std::string(mkdtemp(pattern)) + "/";
+TavroRun::TavroRun() : home(temp.Dir()) {
     fs::create_directories(home + "snaps");
     fs::copy_file(fs::path(TAVRO_TEST_BIN_DIR) / "LITT.CHR", home + "LITT.CHR");
 }
 
-TavroRun::~TavroRun() {
-    std::error_code ec;
-    fs::remove_all(home, ec);
-}
+TavroRun::~TavroRun() = default;
 
-int TavroRun::Run(const std::string& script, const std::string& args) {
+int TavroRun::Run(const std::string& script, const std::vector<std::string>& args) {
     Write("script.txt", script);
-    std::string cmd = "cd '" + home + "' && TAVRO_DISPLAY=script TAVRO_SCRIPT='" + home +
-                      "script.txt' TAVRO_SNAPDIR='" + home + "snaps' TAVRO_HOME='" + home +
-                      "' TAVRO_MEMORY= '" + TAVRO_TEST_BIN_DIR + "/tavro' " + args +
-                      " > '" + home + "out.txt' 2>&1 < /dev/null";
-    int status = std::system(cmd.c_str());
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    Env env = ScriptEnv(home + "script.txt", home + "snaps");
+    env.push_back({"TAVRO_HOME", home});
+    env.push_back({"TAVRO_MEMORY", ""});
+    exitCode = RunProgram({"tavro", args, home, env, {}, "/dev/null", home + "out.txt", ""}).exitCode;
     return exitCode;
 }
 
 std::vector<std::string> TavroRun::Screen(const std::string& name) const {
     std::vector<std::string> rows;
-    for (std::string line : Lines(Slurp(home + "snaps/" + name + ".txt"))) {
+    for (std::string line : Lines(ReadBytes(home + "snaps/" + name + ".txt"))) {
         for (size_t at; (at = line.find(home)) != std::string::npos;) line.replace(at, home.size(), "HOME/");
         rows.push_back(TrimEnd(line));
     }
@@ -66,7 +50,7 @@ std::vector<std::string> TavroRun::Screen(const std::string& name) const {
 }
 
 int TavroRun::Attr(const std::string& name, int column, int row) const {
-    std::vector<std::string> lines = Lines(Slurp(home + "snaps/" + name + ".attr"));
+    std::vector<std::string> lines = Lines(ReadBytes(home + "snaps/" + name + ".attr"));
     if (row < 1 || row > int(lines.size())) return -1;
     const std::string& l = lines[row - 1];
     size_t at = size_t(column - 1) * 2;
@@ -74,12 +58,9 @@ int TavroRun::Attr(const std::string& name, int column, int row) const {
     return std::stoi(l.substr(at, 2), nullptr, 16);
 }
 
-std::string TavroRun::Read(const std::string& file) const { return Slurp(home + file); }
+std::string TavroRun::Read(const std::string& file) const { return ReadBytes(home + file); }
 
-void TavroRun::Write(const std::string& file, const std::string& bytes) const {
-    std::ofstream out(home + file, std::ios::binary);
-    out << bytes;
-}
+void TavroRun::Write(const std::string& file, const std::string& bytes) const { WriteBytes(home + file, bytes); }
 
 bool TavroRun::Exists(const std::string& file) const { return fs::exists(home + file); }
 

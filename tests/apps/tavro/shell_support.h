@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 struct TavroRun {
+    TempDir temp{"shell"};
     std::string home;  // program directory (TAVRO_HOME), ends in '/'
     int exitCode = -1;
 
@@ -12,7 +15,7 @@ struct TavroRun {
     TavroRun();
     ~TavroRun();
     // Starts tavro with the script text and arguments; returns the exit code.
-    int Run(const std::string& script, const std::string& args = "");
+    int Run(const std::string& script, const std::vector<std::string>& args = {});
     // A snapshot's 25 rows, trailing blanks removed, the home path shown as "HOME/".
     std::vector<std::string> Screen(const std::string& name) const;
     // A snapshot's attribute of the cell at (column, row), 1-based.

@@ -226,7 +226,7 @@ TEST(TavroStart, MouseChoosesUnlessSwitchedOffOnTheCommandLine) {
     TavroRun t;
     EXPECT_EQ(t.Run("a <click 32 9> <snap clicked> <Esc> q"), 0);
     EXPECT_EQ(t.Screen("clicked")[22], At(5, "Please input Drive:Directory > HOME/"));
-    EXPECT_EQ(t.Run("a <click 32 9> <snap ignored> <Alt-M> <click 32 9> q", "m=n"), 0);
+    EXPECT_EQ(t.Run("a <click 32 9> <snap ignored> <Alt-M> <click 32 9> q", {"m=n"}), 0);
     EXPECT_EQ(t.Screen("ignored"), FileMenu());
 }
 

@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/program_runner.h"
+#include "tests/support/temp_dir.h"
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -192,17 +195,12 @@ bool ModelScreenShown(const Capture& cap, Placement& p) {
 
 class WindowBackend : public ::testing::Test {
 protected:
-    fs::path dir;
+    TempDir temp{"win"};
+    fs::path dir = temp.path;
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "tavro-win-XXXXXX").string();
-        dir = mkdtemp(tmpl.data());
         std::error_code ec;
         fs::copy_file(fs::path(TAVRO_TEST_BIN_DIR) / "LITT.CHR", dir / "LITT.CHR", ec);
         std::ofstream(dir / "SQUARE.Z3E", std::ios::binary) << SquareModel;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 };
 
@@ -212,24 +210,20 @@ TEST_F(WindowBackend, ModelUtilityScreenInARealWindow) {
     const int display = StartXvfb(xvfb);
     ASSERT_GE(display, 0) << "Xvfb did not start";
 
-    Process tavro;
-    tavro.pid = fork();
-    if (tavro.pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(120);
-        setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
-        setenv("TAVRO_DISPLAY", "window", 1);
-        setenv("TAVRO_HOME", dir.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        freopen("/dev/null", "r", stdin);
-        freopen((dir / "out.txt").c_str(), "w", stdout);
-        freopen((dir / "err.txt").c_str(), "w", stderr);
-        const std::string exe = std::string(TAVRO_TEST_BIN_DIR) + "/tavro";
-        execl(exe.c_str(), exe.c_str(), "M=N", (char*)nullptr);
-        _exit(121);
-    }
+    StartedProgram tavro({"tavro",
+                          {"M=N"},
+                          dir,
+                          {{"DISPLAY", ":" + std::to_string(display)},
+                           {"TAVRO_DISPLAY", "window"},
+                           {"TAVRO_HOME", dir.string()},
+                           {"SDL_AUDIODRIVER", "dummy"}},
+                          {},
+                          "/dev/null",
+                          (dir / "out.txt").string(),
+                          (dir / "err.txt").string()});
 
     // The window appears; give it the keyboard.
-    const std::string pid = std::to_string(tavro.pid);
+    const std::string pid = std::to_string(tavro.Pid());
     bool found = false;
     for (auto end = Clock::now() + std::chrono::seconds(20); !found && Clock::now() < end;) {
         found = Xdotool(display, "search --pid " + pid + " windowfocus");
@@ -279,7 +273,7 @@ TEST_F(WindowBackend, ModelUtilityScreenInARealWindow) {
 
     // Quit the utility without saving, then the menus; the program ends.
     ASSERT_TRUE(Xdotool(display, "key --delay 200 q n q q"));
-    EXPECT_EQ(tavro.Wait(20), 0);
+    EXPECT_EQ(tavro.Wait(20).exitCode, 0);
 }
 
 }  // namespace

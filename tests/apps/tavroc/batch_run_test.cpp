@@ -1,31 +1,20 @@
 // The batch solver end to end on the bundled example: report bytes, plot file, and
 // how each kind of failure ends (screen text, files, exit code).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/property_tables.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 // The date line is masked even though the date is pinned.
 std::string MaskDate(std::string report) {
@@ -38,50 +27,48 @@ std::string MaskDate(std::string report) {
 
 class BatchRun : public ::testing::Test {
 protected:
+    std::optional<TempDir> temp;
     fs::path dir;
     std::string screen;
 
     void SetUp() override {
-        char tmpl[] = "/tmp/tavro-analysis-run.XXXXXX";
-        dir = mkdtemp(tmpl);
+        dir = temp.emplace("analysis-run").path;
         for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
             fs::copy_file(fs::path(TAVRO_TEST_SOURCE_DIR) / "examples" / f, dir / f);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Runs tavroc on FRAME3D with the given keys piped in; returns the exit code.
     // `shell` runs first in the same shell (limits, traps).
     int Run(const std::string& keys, const std::string& env = "", const std::string& shell = "") {
-        WriteAll(dir / "keys", keys);
-        std::string cmd = "cd '" + dir.string() + "' && " + shell + " TAVRO_HOME='" + dir.string() +
-                          "' TAVRO_DISPLAY=terminal TAVRO_DATE=1993-03-05 " + env + " '" + TAVRO_TEST_BIN_DIR +
-                          "/tavroc' FRAME3D MATERIAL GEOMETRY < keys > screen 2>&1";
-        int status = std::system(cmd.c_str());
-        screen = ReadAll(dir / "screen");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        WriteBytes(dir / "keys", keys);
+        const std::string cmd = shell + " TAVRO_HOME='" + dir.string() + "' TAVRO_DISPLAY=terminal TAVRO_DATE=1993-03-05 " +
+                                env + " '" + ProgramPath("tavroc") + "' FRAME3D MATERIAL GEOMETRY";
+        const Outcome o = RunProgram({"/bin/sh", {"-c", cmd}, dir, {}, {}, (dir / "keys").string(), (dir / "screen").string(), ""});
+        screen = ReadBytes(dir / "screen");
+        return o.exitCode;
     }
-    std::string Report() { return ReadAll(dir / "FRAME3D.Z3O"); }
+    std::string Report() { return ReadBytes(dir / "FRAME3D.Z3O"); }
     void Replace(const char* file, const std::string& from, const std::string& to) {
-        std::string text = ReadAll(dir / file);
+        std::string text = ReadBytes(dir / file);
         size_t at = text.find(from);
         ASSERT_NE(at, std::string::npos) << from;
-        WriteAll(dir / file, text.replace(at, from.size(), to));
+        WriteBytes(dir / file, text.replace(at, from.size(), to));
     }
 };
 
 TEST_F(BatchRun, ReportMatchesGoldenFileByteForByte) {
     ASSERT_EQ(Run("YYYY"), 0) << screen;
     EXPECT_NE(screen.find("ANALYSIS SUCCESSFUL."), std::string::npos);
-    std::string golden = ReadAll(fs::path(TAVRO_TEST_FIXTURES) / "analysis" / "FRAME3D.Z3O");
+    std::string golden = ReadBytes(fs::path(TAVRO_TEST_FIXTURES) / "analysis" / "FRAME3D.Z3O");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(MaskDate(Report()), MaskDate(golden));
     EXPECT_NE(Report().find("\r\nMarch 5, 1993\r\n"), std::string::npos);
-    std::string plot = ReadAll(dir / "FRAME3D.Z3P");
+    std::string plot = ReadBytes(dir / "FRAME3D.Z3P");
 
     // Each question offers the answer before it: Y then Enter three times is YYYY.
     ASSERT_EQ(Run("Y\r\r\r"), 0) << screen;
     EXPECT_EQ(MaskDate(Report()), MaskDate(golden));
-    EXPECT_EQ(ReadAll(dir / "FRAME3D.Z3P"), plot);
+    EXPECT_EQ(ReadBytes(dir / "FRAME3D.Z3P"), plot);
 }
 
 TEST_F(BatchRun, AllAnswersNoKeepsSummaryEchoReactionsAndFullPlotFile) {
@@ -93,7 +80,7 @@ TEST_F(BatchRun, AllAnswersNoKeepsSummaryEchoReactionsAndFullPlotFile) {
     EXPECT_EQ(r.find("Node    X-Coord."), std::string::npos);
     EXPECT_EQ(r.find("Element   1  Nodes"), std::string::npos);
     EXPECT_EQ(r.substr(r.size() - 4), "\r\n\r\n");  // one empty line closes the report
-    std::string plot = ReadAll(dir / "FRAME3D.Z3P");
+    std::string plot = ReadBytes(dir / "FRAME3D.Z3P");
     ASSERT_EQ(plot.size(), 8u * (6 * 8 + 24 * 11));
     std::vector<double> v(plot.size() / 8);
     std::memcpy(v.data(), plot.data(), plot.size());
@@ -144,8 +131,8 @@ TEST_F(BatchRun, FailuresEndWithTheirMessagesFilesAndExitCodes) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        WriteAll(dir / "FRAME3D.Z3O", "OLD");
-        WriteAll(dir / "FRAME3D.Z3P", "OLD PLOT");
+        WriteBytes(dir / "FRAME3D.Z3O", "OLD");
+        WriteBytes(dir / "FRAME3D.Z3P", "OLD PLOT");
         if (c.file) Replace(c.file, c.from, c.to);
         std::string name = c.name;
         if (name.find("load file missing") != std::string::npos) fs::remove(dir / "FRAME3D.Z3L");
@@ -160,7 +147,7 @@ TEST_F(BatchRun, FailuresEndWithTheirMessagesFilesAndExitCodes) {
             EXPECT_EQ(Report().find("Global Reactions"), std::string::npos);
         } else {
             EXPECT_EQ(Report(), "OLD");
-            EXPECT_EQ(ReadAll(dir / "FRAME3D.Z3P"), "OLD PLOT");
+            EXPECT_EQ(ReadBytes(dir / "FRAME3D.Z3P"), "OLD PLOT");
         }
     }
 }
@@ -178,19 +165,15 @@ TEST_F(BatchRun, UnstableModelLeavesAnEmptyPlotFile) {
 
 TEST(BundledExample, UsesTheDefaultPropertyFiles) {
     fs::path ex = fs::path(TAVRO_TEST_SOURCE_DIR) / "examples";
-    EXPECT_EQ(ReadAll(ex / "MATERIAL.PRO"), DefaultMaterialFileText());
-    EXPECT_EQ(ReadAll(ex / "GEOMETRY.PRO"), DefaultGeometryFileText());
+    EXPECT_EQ(ReadBytes(ex / "MATERIAL.PRO"), DefaultMaterialFileText());
+    EXPECT_EQ(ReadBytes(ex / "GEOMETRY.PRO"), DefaultGeometryFileText());
 }
 
 TEST(BatchHelp, HelpNamesTheExitCodes) {
-    std::string cmd = std::string("'") + TAVRO_TEST_BIN_DIR + "/tavroc' --help";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[256];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    EXPECT_EQ(pclose(p), 0);
-    EXPECT_NE(out.find("2 the analysis stopped with a reported error"), std::string::npos) << out;
+    TempDir d;
+    const RunResult r = RunIn("tavroc", {"--help"}, d, {}, "");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.output.find("2 the analysis stopped with a reported error"), std::string::npos) << r.output;
 }
 
 }  // namespace

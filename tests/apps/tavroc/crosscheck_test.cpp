@@ -2,8 +2,6 @@
 // a plain dense reference; displacements, end loads and stresses (plot file) and the
 // constraint and spring reactions (report) must agree.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -18,6 +16,8 @@
 
 #include "tests/analysis/crosscheck_model.h"
 #include "tests/analysis/crosscheck_reference.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace crosscheck;
@@ -27,14 +27,6 @@ namespace {
 constexpr double Tol = 1E-9;   // relative to the largest value of the quantity
 constexpr double CutOff = 1E-20;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
 struct BatchOutput {
     int code = -1;
     std::string screen, report;
@@ -43,32 +35,28 @@ struct BatchOutput {
 
 class CrossCheck : public ::testing::Test {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        char tmpl[] = "/tmp/tavro-crosscheck.XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
+    TempDir temp{"crosscheck"};
+    fs::path dir = temp.path;
     void TearDown() override {
-        if (HasFailure()) std::cerr << "files kept in " << dir << "\n";
-        else fs::remove_all(dir);
+        temp.keep = HasFailure();
+        if (temp.keep) std::cerr << "files kept in " << dir << "\n";
     }
 
     BatchOutput Run(const XModel& m, const std::string& keys) {
-        WriteAll(dir / "CASE.Z3E", ModelText(m));
-        WriteAll(dir / "CASE.Z3L", LoadText(m));
-        WriteAll(dir / "MATERIAL.PRO", MaterialText(m));
-        WriteAll(dir / "GEOMETRY.PRO", GeometryText(m));
-        WriteAll(dir / "keys", keys);
+        WriteBytes(dir / "CASE.Z3E", ModelText(m));
+        WriteBytes(dir / "CASE.Z3L", LoadText(m));
+        WriteBytes(dir / "MATERIAL.PRO", MaterialText(m));
+        WriteBytes(dir / "GEOMETRY.PRO", GeometryText(m));
+        WriteBytes(dir / "keys", keys);
         fs::remove(dir / "CASE.Z3P");
-        std::string cmd = "cd '" + dir.string() + "' && TAVRO_HOME='" + dir.string() +
-                          "' TAVRO_DISPLAY=terminal TAVRO_DATE=1993-03-05 '" + TAVRO_TEST_BIN_DIR +
-                          "/tavroc' CASE MATERIAL GEOMETRY < keys > screen 2>&1";
+        const Env env = {{"TAVRO_HOME", dir.string()}, {"TAVRO_DISPLAY", "terminal"}, {"TAVRO_DATE", "1993-03-05"}};
         BatchOutput out;
-        int status = std::system(cmd.c_str());
-        out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        out.screen = ReadAll(dir / "screen");
-        out.report = ReadAll(dir / "CASE.Z3O");
-        std::string plot = ReadAll(dir / "CASE.Z3P");
+        out.code = RunProgram({"tavroc", {"CASE", "MATERIAL", "GEOMETRY"}, dir, env, {}, (dir / "keys").string(),
+                               (dir / "screen").string(), ""})
+                       .exitCode;
+        out.screen = ReadBytes(dir / "screen");
+        out.report = ReadBytes(dir / "CASE.Z3O");
+        std::string plot = ReadBytes(dir / "CASE.Z3P");
         out.plot.resize(plot.size() / 8);
         std::memcpy(out.plot.data(), plot.data(), out.plot.size() * 8);
         return out;
@@ -277,8 +265,8 @@ TEST_F(CrossCheck, RandomModelsAgreeWithTheReference) {
         XModel m = Generate(seed, shape);
         CheckModel(m, Run(m, Answers(seed)), Answers(seed));
         if (HasFailure()) {
-            WriteAll(dir / "FAILED.Z3E", ModelText(m));
-            WriteAll(dir / "FAILED.Z3L", LoadText(m));
+            WriteBytes(dir / "FAILED.Z3E", ModelText(m));
+            WriteBytes(dir / "FAILED.Z3L", LoadText(m));
             return;
         }
     }

@@ -1,59 +1,46 @@
 #pragma once
-// Runs a built program in a fresh directory with the script or terminal backend,
-// and reads back its exit code, output and snapshots.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
+// A fresh directory for the batch solver's end-to-end tests, with its program
+// directory "home/" and the snapshot directory "snaps/" in it; runs a built program
+// there with the script or terminal backend and reads back its output and snapshots.
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/program_runner.h"
+#include "tests/support/temp_dir.h"
+
 struct ProgramRun {
+    TempDir temp{"tavroc"};
     std::string dir;  // the working directory, ends in '/'
-    ProgramRun() {
-        char tmpl[] = "/tmp/tavro-tavroc-XXXXXX";
-        dir = mkdtemp(tmpl);
-        dir += '/';
+    ProgramRun() : dir(temp.Dir()) {
         std::filesystem::create_directory(dir + "snaps");
         std::filesystem::create_directory(dir + "home");
-    }
-    ~ProgramRun() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     static std::string Quote(const std::string& s) {
         std::string q = "'";
         for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
         return q + "'";
     }
-    static std::string Bin(const std::string& program) { return std::string(TAVRO_TEST_BIN_DIR) + "/" + program; }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string Bin(const std::string& program) { return ProgramPath(program); }
+    std::string Read(const std::string& name) const { return ReadBytes(dir + name); }
+    // A shell command line in the directory, for runs that need the shell's own doing.
     int Shell(const std::string& command) const {
-        std::string full = "cd " + Quote(dir) + " && TAVRO_HOME=" + Quote(dir + "home") + " " + command;
-        int status = std::system(full.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Args(const std::vector<std::string>& args) const {
-        std::string a;
-        for (const auto& s : args) a += " " + Quote(s);
-        return a;
+        return RunProgram({"/bin/sh", {"-c", command}, dir, {{"TAVRO_HOME", dir + "home"}}, {}, "/dev/null", "/dev/stdout", ""})
+            .exitCode;
     }
     // Through the script backend; the script text goes to a file.
     int Script(const std::string& program, const std::vector<std::string>& args, const std::string& script) const {
-        std::ofstream(dir + "script.txt") << script;
-        return Shell("TAVRO_DISPLAY=script TAVRO_SCRIPT=script.txt TAVRO_SNAPDIR=snaps " + Quote(Bin(program)) +
-                     Args(args) + " </dev/null >out.txt 2>err.txt");
+        WriteBytes(dir + "script.txt", script);
+        Env env = ScriptEnv("script.txt", "snaps");
+        env.push_back({"TAVRO_HOME", dir + "home"});
+        return RunProgram({program, args, dir, env, {}, "/dev/null", dir + "out.txt", dir + "err.txt"}).exitCode;
     }
     // Through the terminal backend with the given bytes as standard input.
     int Piped(const std::string& program, const std::vector<std::string>& args, const std::string& input) const {
-        std::ofstream(dir + "input.bin", std::ios::binary) << input;
-        return Shell("TAVRO_DISPLAY=terminal " + Quote(Bin(program)) + Args(args) + " <input.bin >out.txt 2>err.txt");
+        WriteBytes(dir + "input.bin", input);
+        const Env env = {{"TAVRO_DISPLAY", "terminal"}, {"TAVRO_HOME", dir + "home"}};
+        return RunProgram({program, args, dir, env, {}, dir + "input.bin", dir + "out.txt", dir + "err.txt"}).exitCode;
     }
     // Row y (1-based) of a text snapshot.
     std::string SnapRow(const std::string& snap, int y) const {
