@@ -28,6 +28,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_system.h"
 #include "platform/keys.h"
+#include "tests/support/temp_dir.h"
 #include "ui/console.h"
 #include "ui/flags.h"
 
@@ -166,16 +167,10 @@ void Put(const std::string& path, const void* data, size_t size) {
 void Put(const std::string& path, const std::string& text) { Put(path, text.data(), text.size()); }
 
 const std::string& ScratchDir() {
-    static char tmpl[] = "/dev/shm/tavro-fuzz-run-XXXXXX";  // outlives the exit handler
-    static const std::string dir = [] {
-        if (!mkdtemp(tmpl)) {
-            std::strcpy(tmpl, "/tmp/tavro-fuzz-run-XXXXXX");
-            if (!mkdtemp(tmpl)) std::abort();
-        }
-        std::atexit([] { std::filesystem::remove_all(tmpl); });
-        return std::string(tmpl) + "/";
-    }();
-    return dir;
+    // In memory where the machine has it: the target writes files at every run.
+    static const TempDir dir = access("/dev/shm", W_OK) == 0 ? TempDir("fuzz-run", "/dev/shm") : TempDir("fuzz-run");
+    static const std::string path = dir.Dir();
+    return path;
 }
 
 size_t budget = 0;

@@ -13,6 +13,7 @@
 #include "model/records.h"
 #include "platform/dos_files.h"
 #include "platform/dos_system.h"
+#include "tests/support/temp_dir.h"
 #include "ui/console.h"
 
 namespace {
@@ -20,12 +21,9 @@ namespace {
 void Silent(const std::string&) {}
 
 const std::string& Scratch() {
-    static const std::string dir = [] {
-        char tmpl[] = "/tmp/tavro-fuzz-cvt-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        return std::string(d ? d : "/tmp") + "/";
-    }();
-    return dir;
+    static const TempDir dir("fuzz-cvt");
+    static const std::string path = dir.Dir();
+    return path;
 }
 
 void CheckElementEnds() {

@@ -14,6 +14,7 @@
 #include "model/records.h"
 #include "platform/dos_files.h"
 #include "platform/dos_system.h"
+#include "tests/support/temp_dir.h"
 #include "ui/console.h"
 
 namespace fuzzmodel {
@@ -21,13 +22,9 @@ namespace fuzzmodel {
 inline void Silent(const std::string&) {}
 
 inline const std::string& ScratchDir() {
-    static char tmpl[] = "/tmp/tavro-fuzz-model-XXXXXX";  // outlives the exit handler
-    static const std::string dir = [] {
-        if (!mkdtemp(tmpl)) std::abort();
-        std::atexit([] { std::filesystem::remove_all(tmpl); });
-        return std::string(tmpl) + "/";
-    }();
-    return dir;
+    static const TempDir dir("fuzz-model");
+    static const std::string path = dir.Dir();
+    return path;
 }
 
 // A plain write: the input needs no crash safety, and syncing slows every run.

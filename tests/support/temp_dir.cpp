@@ -5,8 +5,10 @@
 #include <fstream>
 #include <iterator>
 
-TempDir::TempDir(const std::string& tag) {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("tavro-" + tag + "-XXXXXX")).string();
+TempDir::TempDir(const std::string& tag) : TempDir(tag, std::filesystem::temp_directory_path()) {}
+
+TempDir::TempDir(const std::string& tag, const std::filesystem::path& base) {
+    std::string pattern = (base / ("tavro-" + tag + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
     path = pattern;
 }

@@ -6,8 +6,9 @@
 
 class TempDir {
 public:
-    // Named /tmp/tavro-<tag>-XXXXXX (in TMPDIR when set).
+    // Named /tmp/tavro-<tag>-XXXXXX (in TMPDIR when set), or in `base`.
     explicit TempDir(const std::string& tag = "test");
+    TempDir(const std::string& tag, const std::filesystem::path& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

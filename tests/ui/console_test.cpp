@@ -8,6 +8,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/dos_paths.h"
+#include "tests/support/temp_dir.h"
 #include "tests/ui/fake_keys.h"
 #include "ui/console.h"
 
@@ -255,9 +256,8 @@ TEST(Keyboard, CursorShapes) {
 }
 
 TEST(Files, ExistenceAndSizeLeaveNoPendingResult) {
-    std::string dir = testing::TempDir() + "console_files_" + std::to_string(getpid()) + "/";
-    std::string cmd = "mkdir -p " + dir;
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    TempDir temp("console-files");
+    const std::string dir = temp.Dir();
     ASSERT_TRUE(WriteFileAtomically(dir + "A.TXT", "12345"));
     IOResult();
     EXPECT_TRUE(FileExists(dir + "A.TXT"));
@@ -270,7 +270,7 @@ TEST(Files, ExistenceAndSizeLeaveNoPendingResult) {
     std::string cwd = CurrentDirOf(0);
     ChangeDir(dir);
     EXPECT_EQ(IOResult(), 0);
-    EXPECT_NE(CurrentDirOf(0).find("console_files_"), std::string::npos);
+    EXPECT_NE(CurrentDirOf(0).find("tavro-console-files-"), std::string::npos);
     EXPECT_EQ(CurrentDirOf(0).back(), '/');
     ChangeDir(dir + "missing");
     EXPECT_EQ(IOResult(), 3);
@@ -278,8 +278,8 @@ TEST(Files, ExistenceAndSizeLeaveNoPendingResult) {
 }
 
 TEST(Files, NoCurrentDirectoryGivesAnEmptyText) {
-    std::string dir = testing::TempDir() + "console_gone_" + std::to_string(getpid());
-    ASSERT_EQ(mkdir(dir.c_str(), 0777), 0);
+    TempDir temp("console-gone");
+    const std::string dir = temp.path.string();
     std::string cwd = CurrentDirOf(0);
     ChangeDir(dir);
     ASSERT_EQ(rmdir(dir.c_str()), 0);  // the current directory is gone

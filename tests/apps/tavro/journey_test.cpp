@@ -41,10 +41,10 @@ bool SameView(const IndexedImage& a, const IndexedImage& b) {
 void RunBatchSolver(const fs::path& dir) {
     for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
         WriteBytes(dir / f, Example(f));
-    std::string cmd = "cd '" + dir.string() + "' && printf 'NNNN\\r\\r\\r\\r' | TAVRO_HOME='" +
-                      dir.string() + "/' '" + TAVRO_TEST_BIN_DIR +
-                      "/tavroc' FRAME3D MATERIAL GEOMETRY > /dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    WriteBytes(dir / "keys", "NNNN\r\r\r\r");
+    const Outcome o = RunProgram({"tavroc", {"FRAME3D", "MATERIAL", "GEOMETRY"}, dir, {{"TAVRO_HOME", dir.string() + "/"}},
+                                  {}, (dir / "keys").string(), "/dev/null", ""});
+    ASSERT_EQ(o.exitCode, 0);
 }
 
 const char* const Journey =
