@@ -41,10 +41,20 @@ BackendKind ProgramDefault() {
     return name == "tavro" ? BackendKind::Window : BackendKind::Terminal;
 }
 
+std::string g_closingMessage, g_closingResults;
+
+void PrintClosingLines(BackendKind kind) {
+    if (kind == BackendKind::Script || !isatty(STDOUT_FILENO)) return;
+    if (!g_closingMessage.empty()) std::fprintf(stderr, "%s\n", g_closingMessage.c_str());
+    if (!g_closingResults.empty()) std::fprintf(stdout, "%s\n", g_closingResults.c_str());
+    g_closingMessage.clear(), g_closingResults.clear();
+}
+
 void ShutdownAtExit() {
     if (g_backend && !g_shutDown) {
         g_shutDown = true;
         g_backend->Shutdown();
+        PrintClosingLines(g_backend->Kind());
     }
 }
 
@@ -92,6 +102,11 @@ Backend& CurrentBackend() {
 void InstallBackend(std::unique_ptr<Backend> backend) {
     g_backend = std::move(backend);
     g_shutDown = false;
+}
+
+void SetClosingLines(const std::string& message, const std::string& results) {
+    g_closingMessage = message;
+    g_closingResults = results;
 }
 
 void EndProgram(int code) {

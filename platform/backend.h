@@ -61,3 +61,9 @@ bool BackendStarted();
 void InstallBackend(std::unique_ptr<Backend> backend);
 // Ends the program through the backend's shutdown, with the exit code.
 [[noreturn]] void EndProgram(int code);
+
+// What the user's terminal keeps once the program's screen is gone (the terminal's
+// alternate screen, or the window): a status line for standard error and result
+// lines (paths of the files written) for standard output. Printed at shutdown only
+// when standard output is a terminal; plain screen dumps already say it otherwise.
+void SetClosingLines(const std::string& message, const std::string& results);

@@ -125,8 +125,15 @@ std::string IOErrorTextOf(int code) {
 
 std::string IOErrorText() { return IOErrorTextOf(IOResult()); }
 
+namespace {
+std::string lastErrorText;
+}
+
+const std::string& LastErrorText() { return lastErrorText; }
+
 void ShowError(const std::string& text) {
     ErrorShown = true;
+    lastErrorText = text;
     if (errorDisplay) {
         errorDisplay(text);
         return;
@@ -157,7 +164,9 @@ void ShowNotice(const std::string& text, bool beep) {
 void FatalError(const std::string& text) {
     // A fatal error always shows on the text screen, whatever display was installed.
     errorDisplay = nullptr;
-    ShowError("FATAL EXITING: " + (text.empty() ? std::string("Cannot execute program!") : text));
+    std::string line = "FATAL EXITING: " + (text.empty() ? std::string("Cannot execute program!") : text);
+    ShowError(line);
+    SetClosingLines(TrimRight(line), "");
     HaltProgram(1);
 }
 

@@ -29,6 +29,8 @@ void SetErrorDisplay(ErrorDisplayFn fn);
 std::string IOErrorText();           // takes the pending I/O result
 std::string IOErrorTextOf(int code); // the table's text of a code
 void ShowError(const std::string& text);
+// The text of the last error shown, for the status line left on the terminal at exit.
+const std::string& LastErrorText();
 void CheckIO();
 void ShowNotice(const std::string& text, bool beep);
 [[noreturn]] void FatalError(const std::string& text);

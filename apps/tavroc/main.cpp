@@ -7,16 +7,37 @@
 
 #include "analysis/analysis_run.h"
 #include "apps/common/batch_front_end.h"
+#include "apps/common/program_options.h"
+#include "platform/backend.h"
 #include "ui/console.h"
 
 namespace {
 const char* const HelpText =
     "Usage: tavroc MODEL MATERIAL GEOMETRY\n"
+    "       tavroc --help | --version\n"
     "Analyses MODEL.Z3E with its load case MODEL.Z3L and writes the report MODEL.Z3O\n"
     "and the plot results file MODEL.Z3P beside them. MATERIAL and GEOMETRY name the\n"
     "property files (.PRO) in the program directory. Missing names are asked for.\n"
+    "An argument after -- is a name even when it starts with --.\n"
+    "\n"
+    "Environment:\n"
+    "  TAVRO_HOME      the program directory (property files, TAVRO.CFG)\n"
+    "  TAVRO_DISPLAY   terminal (default) or script\n"
+    "  TAVRO_MEMORY    the memory budget in bytes\n"
+    "  TAVRO_DATE, TAVRO_TIME  pin the clock of the report\n"
+    "\n"
     "Exit codes: 0 analysis successful or ended with Esc, 1 fatal error,\n"
-    "2 the analysis stopped with a reported error (model check, memory, file, unstable model).\n";
+    "2 the analysis stopped with a reported error (model check, memory, file, unstable model)\n"
+    "or an unknown option.\n";
+
+// The run's last word stays in the terminal after its screen is gone: the
+// outcome on standard error, the files written on standard output.
+void LeaveOutcome(const AnalysisOutcome& outcome, const ModelFamily& family) {
+    if (!outcome.failed)
+        SetClosingLines("ANALYSIS SUCCESSFUL.", family.outputPath + "\n" + family.plotPath);
+    else if (!outcome.userEsc && !LastErrorText().empty())
+        SetClosingLines(TrimRight(LastErrorText()), "");
+}
 
 int RunBatchAnalysis(const BatchNames& names) {
     AnalysisFileNames files;
@@ -25,17 +46,18 @@ int RunBatchAnalysis(const BatchNames& names) {
     UseAnalysisFiles(files);
     AnalysisOutcome outcome = RunAnalysis();
     ReleaseAnalysisTables(outcome);
+    LeaveOutcome(outcome, names.model);
     return AnalysisExitCode(outcome);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::fputs(HelpText, stdout);
-        return 0;
-    }
+    std::vector<std::string> args = ArgumentsOf(argc, argv);
+    if (args.size() == 1 && args[0] == "-h") args[0] = "--help";
+    ProgramOptions options = ParseProgramOptions("tavroc", args);
+    int answered = AnswerProgramOptions(options, "tavroc", HelpText);
+    if (answered >= 0) return answered;
     BatchNames names;
-    if (!RunBatchFrontEnd(args, names)) HaltProgram(0);
+    if (!RunBatchFrontEnd(options.args, names)) HaltProgram(0);
     HaltProgram(RunBatchAnalysis(names));
 }

@@ -5,11 +5,26 @@
 #include <string>
 
 #include "apps/common/converter.h"
+#include "apps/common/program_options.h"
 #include "platform/backend.h"
 #include "platform/text_screen.h"
 #include "ui/console.h"
 
 namespace {
+
+const char* const HelpText =
+    "Usage: tavrocvt NAME\n"
+    "       tavrocvt --help | --version\n"
+    "Converts version-1.5 model files (NAME.Z3E) in place to the current layout.\n"
+    "NAME may hold the wildcards * and ? (quote them for the shell); the program\n"
+    "asks before it converts. An argument after -- is a name even when it starts with --.\n"
+    "\n"
+    "Environment:\n"
+    "  TAVRO_DISPLAY   terminal (default) or script\n"
+    "  TAVRO_MEMORY    the memory budget in bytes\n"
+    "\n"
+    "Exit codes: 0 when the program ran (the totals say what was converted),\n"
+    "2 for an unknown option.\n";
 
 // A terminal's alternate screen vanishes at exit; the usage lines and the totals
 // must stay readable in the user's terminal, so they are repeated there as text.
@@ -27,8 +42,12 @@ void LeaveScreenInTerminal() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProgramOptions options = ParseProgramOptions("tavrocvt", ArgumentsOf(argc, argv));
+    int answered = AnswerProgramOptions(options, "tavrocvt", HelpText);
+    if (answered >= 0) return answered;
     CurrentBackend();  // chosen once at start, so its end-of-run screen dump happens
-    int code = RunConverter(argc, argv);
+    ArgvOf left(argc > 0 ? argv[0] : "tavrocvt", options.args);
+    int code = RunConverter(left.argc(), left.argv());
     LeaveScreenInTerminal();
     EndProgram(code);
 }
