@@ -4,7 +4,7 @@ PREFIX ?= /usr/local
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build test demo install fuzz clean
+.PHONY: all deps configure build test demo install package fuzz clean
 
 all: build
 
@@ -27,6 +27,10 @@ demo: build
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the programs, their data, manual pages and desktop entry.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # libFuzzer builds of the readers and the evaluator, in their own tree.
 fuzz: deps

@@ -17,6 +17,7 @@
 #include "platform/keys.h"
 #include "platform/raster.h"
 #include "platform/text_screen.h"
+#include "platform/window_icon.h"
 
 namespace {
 
@@ -247,6 +248,12 @@ bool WindowBackend::Open() {
     if (!window_) {
         SDL_Quit();
         return false;
+    }
+    std::vector<uint32_t> icon = IconPixels();
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), IconSize, IconSize, 32, IconSize * 4,
+                                                             SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(window_, s);
+        SDL_FreeSurface(s);
     }
     SDL_StartTextInput();
     speaker_.Open();

@@ -8,17 +8,22 @@
 #include "analysis/analysis_run.h"
 #include "apps/common/batch_front_end.h"
 #include "apps/common/program_options.h"
+#include "apps/common/results_csv.h"
 #include "platform/backend.h"
 #include "ui/console.h"
 
 namespace {
 const char* const HelpText =
     "Usage: tavroc MODEL MATERIAL GEOMETRY\n"
+    "       tavroc --csv MODEL\n"
     "       tavroc --help | --version\n"
     "Analyses MODEL.Z3E with its load case MODEL.Z3L and writes the report MODEL.Z3O\n"
     "and the plot results file MODEL.Z3P beside them. MATERIAL and GEOMETRY name the\n"
     "property files (.PRO) in the program directory. Missing names are asked for.\n"
     "An argument after -- is a name even when it starts with --.\n"
+    "--csv MODEL writes the results of the last analysis (MODEL.Z3E and MODEL.Z3P,\n"
+    "no analysis is run) to standard output as CSV: the node displacements, a blank\n"
+    "line, then the element end loads and stresses, with every stored digit.\n"
     "\n"
     "Environment:\n"
     "  TAVRO_HOME      the program directory (property files, TAVRO.CFG)\n"
@@ -54,6 +59,13 @@ int RunBatchAnalysis(const BatchNames& names) {
 int main(int argc, char** argv) {
     std::vector<std::string> args = ArgumentsOf(argc, argv);
     if (args.size() == 1 && args[0] == "-h") args[0] = "--help";
+    if (!args.empty() && args[0] == "--csv") {
+        ProgramOptions rest = ParseProgramOptions("tavroc", {args.begin() + 1, args.end()});
+        if (rest.action == ProgramOptions::Action::Run && rest.args.size() == 1)
+            return ExportResultsCsv(rest.args[0], stdout, stderr);
+        std::fputs("tavroc: --csv takes one model name (try 'tavroc --help')\n", stderr);
+        return 2;
+    }
     ProgramOptions options = ParseProgramOptions("tavroc", args);
     int answered = AnswerProgramOptions(options, "tavroc", HelpText);
     if (answered >= 0) return answered;

@@ -1,0 +1,87 @@
+#include "apps/common/results_csv.h"
+
+#include <string>
+
+#include "analysis/plot_file.h"
+#include "apps/common/file_naming.h"
+#include "model/model_file.h"
+#include "model/model_files.h"
+#include "model/records.h"
+#include "platform/dos_files.h"
+#include "ui/console.h"
+
+namespace {
+
+std::string g_readError;
+void KeepReadError(const std::string& text) {
+    if (g_readError.empty()) g_readError = TrimRight(text);
+}
+
+const char* const Components[6] = {"axial", "shear_y", "shear_z", "torsion", "moment_y", "moment_z"};
+
+std::string Number(double v) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%.17g", v);
+    return b;
+}
+
+std::string CsvText(const ModelData& m) {
+    const std::string eol = "\r\n";  // CSV records end in CR LF
+    std::string t = "node,DX,DY,DZ,RX,RY,RZ" + eol;
+    for (int n = 1; n <= m.nodeCount; ++n) {
+        t += std::to_string(n);
+        for (int d = 1; d <= 6; ++d) t += "," + Number(m.nodes[n]->result->displacement[d]);
+        t += eol;
+    }
+    t += eol + "element,end";
+    for (const char* kind : {"load", "stress"})
+        for (const char* c : Components) t += std::string(",") + kind + "_" + c;
+    t += eol;
+    for (int e = 1; e <= m.elementCount; ++e) {
+        const ElementResult& r = *m.elements[e]->result;
+        for (int end = 0; end < 2; ++end) {
+            t += std::to_string(e) + (end == 0 ? ",I" : ",J");
+            for (int k = 0; k < 6; ++k) t += "," + Number(r.load[2 * k + end]);
+            for (int k = 0; k < 6; ++k) t += "," + Number(r.stress[2 * k + end]);
+            t += eol;
+        }
+    }
+    return t;
+}
+
+// Reads the family's model and results into Model(); false with g_readError set.
+bool ReadResults(const std::string& modelName) {
+    ModelFamily& family = CurrentFamily();
+    family = FamilyOf(ModelBaseOf(CommandLineName(modelName)));
+    LookUpFamily(family);
+    if (!family.modelExists || !family.plotExists) {
+        g_readError = IOErrorTextOf(2);
+        return false;
+    }
+    if (!ReadModelFile(false, false, true)) return false;
+    // A results file written for another model cannot be told apart by its bytes
+    // except by its length, which the counts fix.
+    if (FileSizeAt(family.plotPath) != PlotFileLength(Model().nodeCount, Model().elementCount)) {
+        g_readError = IOErrorTextOf(100);
+        return false;
+    }
+    return ReadPlotFile();
+}
+
+}  // namespace
+
+int ExportResultsCsv(const std::string& modelName, std::FILE* out, std::FILE* err) {
+    g_readError.clear();
+    SetErrorDisplay(KeepReadError);
+    bool ok = ReadResults(modelName);
+    SetErrorDisplay(nullptr);
+    std::string text = ok ? CsvText(Model()) : "";
+    ReleaseAll(false, true);
+    if (!ok) {
+        std::fprintf(err, "tavroc: %s: %s\n", modelName.c_str(),
+                     g_readError.empty() ? IOErrorTextOf(100).c_str() : g_readError.c_str());
+        return 2;
+    }
+    std::fwrite(text.data(), 1, text.size(), out);
+    return std::fflush(out) == 0 ? 0 : 2;
+}

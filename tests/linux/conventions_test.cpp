@@ -1,0 +1,226 @@
+// What Linux users expect of the four programs on top of their screens: --help and
+// --version, refused options, the outcome left in the terminal, and CSV results.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/tavroc/run_program.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const char* const Programs[] = {"tavro", "tavroc", "tavrocvt", "tavrodoc"};
+
+std::vector<std::string> Entries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void CopyExample(const ProgramRun& run) {
+    fs::path ex = fs::path(TAVRO_TEST_SOURCE_DIR) / "examples";
+    for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L"}) fs::copy_file(ex / f, run.dir + f);
+    for (const char* f : {"MATERIAL.PRO", "GEOMETRY.PRO"}) fs::copy_file(ex / f, run.dir + "home/" + f);
+}
+
+// --help and --version answer on standard output through either input path and
+// leave the program directory and the working directory as they were.
+TEST(Conventions, HelpAndVersionPrintAndTouchNothing) {
+    for (const char* program : Programs)
+        for (const char* option : {"--help", "--version"})
+            for (bool scripted : {true, false}) {
+                SCOPED_TRACE(std::string(program) + " " + option + (scripted ? " script" : " pipe"));
+                ProgramRun run;
+                int code = scripted ? run.Script(program, {option}, "<Esc>") : run.Piped(program, {option}, "");
+                EXPECT_EQ(code, 0);
+                std::string out = run.Read("out.txt");
+                if (std::string(option) == "--help") {
+                    EXPECT_EQ(out.rfind("Usage: " + std::string(program), 0), 0u) << out;
+                    EXPECT_NE(out.find("Exit codes"), std::string::npos);
+                } else {
+                    EXPECT_EQ(out.rfind("TAVRO 2.0 (" + std::string(program) + ") build ", 0), 0u) << out;
+                    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+                }
+                EXPECT_EQ(run.Read("err.txt"), "");
+                EXPECT_TRUE(Entries(run.dir + "home").empty());
+                EXPECT_TRUE(Entries(run.dir + "snaps").empty());
+            }
+}
+
+TEST(Conventions, UnknownOptionsAreRefusedWithOneLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"}, {"--help", "extra"}, {"FRAME3D", "--version"}, {"--csv"}, {"--csv", "A", "B"}};
+    for (const char* program : Programs)
+        for (const auto& args : cases) {
+            if (args[0] == "--csv" && std::string(program) != "tavroc") continue;
+            SCOPED_TRACE(std::string(program) + " " + args[0]);
+            ProgramRun run;
+            EXPECT_EQ(run.Piped(program, args, ""), 2);
+            EXPECT_EQ(run.Read("out.txt"), "");
+            std::string err = run.Read("err.txt");
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_EQ(err.rfind(std::string(program) + ": ", 0), 0u) << err;
+        }
+}
+
+// After "--" a name may start with "--": it reaches the front end as a model name.
+TEST(Conventions, DoubleDashEndsOptions) {
+    ProgramRun run;
+    EXPECT_EQ(run.Script("tavroc", {"--", "--x"}, "<snap names> <Esc>"), 0);
+    EXPECT_EQ(run.SnapRow("names", 4), Padded80(" Model filename    > --X"));
+    EXPECT_EQ(run.Read("err.txt"), "");
+}
+
+// Runs a program on a pseudo-terminal with the keys typed up front; returns the
+// exit code and everything the terminal received.
+int OnTerminal(const ProgramRun& run, const std::vector<std::string>& argv, const std::string& keys,
+               std::string& received) {
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (chdir(run.dir.c_str()) != 0) _exit(127);
+        setenv("TAVRO_HOME", (run.dir + "home").c_str(), 1);
+        setenv("TAVRO_DISPLAY", "terminal", 1);
+        setenv("TERM", "xterm", 1);
+        std::vector<char*> args;
+        std::string bin = ProgramRun::Bin(argv[0]);
+        args.push_back(bin.data());
+        std::vector<std::string> rest(argv.begin() + 1, argv.end());
+        for (auto& a : rest) args.push_back(a.data());
+        args.push_back(nullptr);
+        execv(bin.c_str(), args.data());
+        _exit(127);
+    }
+    size_t typed = 0;
+    char buf[4096];
+    for (int idle = 0; idle < 300;) {  // at most 30 s without output
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) {
+            ++idle;
+            if (typed < keys.size() && write(master, &keys[typed], 1) == 1) ++typed;
+            continue;
+        }
+        ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        received.append(buf, size_t(n));
+    }
+    close(master);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string AfterScreen(const std::string& received) {
+    size_t at = received.rfind("\x1b[?1049l");
+    return at == std::string::npos ? "<screen never left>" : received.substr(at + 8);
+}
+
+TEST(Conventions, TavrocLeavesItsOutcomeInTheTerminal) {
+    ProgramRun run;
+    CopyExample(run);
+    std::string received;
+    ASSERT_EQ(OnTerminal(run, {"tavroc", "FRAME3D", "MATERIAL", "GEOMETRY"}, "NNNN\r\r", received), 0);
+    EXPECT_EQ(AfterScreen(received),
+              "ANALYSIS SUCCESSFUL.\r\n" + run.dir + "FRAME3D.Z3O\r\n" + run.dir + "FRAME3D.Z3P\r\n");
+
+    std::string failed;
+    ASSERT_EQ(OnTerminal(run, {"tavroc", "FRAME3D", "NOPE", "GEOMETRY"}, "\r\r", failed), 2);
+    EXPECT_EQ(AfterScreen(failed), "File not found\r\n");
+}
+
+// The CSV read back with Python's csv module gives the values of the results file
+// bit for bit.
+TEST(Conventions, CsvResultsRoundTrip) {
+    ProgramRun run;
+    CopyExample(run);
+    ASSERT_EQ(run.Piped("tavroc", {"FRAME3D", "MATERIAL", "GEOMETRY"}, "NNNN\r"), 0);
+    ASSERT_EQ(run.Shell(ProgramRun::Quote(ProgramRun::Bin("tavroc")) + " --csv frame3d >results.csv 2>err.txt"), 0);
+    EXPECT_EQ(run.Read("err.txt"), "");
+    std::ofstream(run.dir + "check.py") << R"(import csv, struct, sys
+rows = list(csv.reader(open('results.csv', newline='')))
+blank = rows.index([])
+nodes, elements = rows[1:blank], rows[blank + 2:]
+assert rows[0] == ['node', 'DX', 'DY', 'DZ', 'RX', 'RY', 'RZ'], rows[0]
+assert rows[blank + 1][:3] == ['element', 'end', 'load_axial'], rows[blank + 1]
+data = open('FRAME3D.Z3P', 'rb').read()
+values = struct.unpack('<%dd' % (len(data) // 8), data)
+want = []
+for i, r in enumerate(nodes):
+    assert int(r[0]) == i + 1
+    want += [float(v) for v in r[1:]]
+for k in range(0, len(elements), 2):
+    ri, rj = elements[k], elements[k + 1]
+    assert ri[:2] == [str(k // 2 + 1), 'I'] and rj[:2] == [str(k // 2 + 1), 'J']
+    for c in range(12):
+        want += [float(ri[2 + c]), float(rj[2 + c])]
+assert len(want) == len(values), (len(want), len(values))
+bad = [i for i, (a, b) in enumerate(zip(want, values)) if struct.pack('<d', a) != struct.pack('<d', b)]
+assert not bad, bad[:5]
+print(len(values))
+)";
+    EXPECT_EQ(run.Shell("python3 check.py >check.txt 2>&1"), 0) << run.Read("check.txt");
+}
+
+TEST(Conventions, CsvRefusesMissingOrForeignResults) {
+    ProgramRun run;
+    CopyExample(run);
+    std::ofstream(run.dir + "FRAME3D.Z3P", std::ios::binary) << std::string(100, '\0');
+    struct Case {
+        std::string model, error;
+    };
+    for (const Case& c : {Case{"FRAME3D", "Disk read error"}, Case{"NONE", "File not found"}}) {
+        ASSERT_EQ(run.Shell(ProgramRun::Quote(ProgramRun::Bin("tavroc")) + " --csv " + c.model +
+                            " >out.csv 2>err.txt"),
+                  2);
+        EXPECT_EQ(run.Read("out.csv"), "");
+        EXPECT_EQ(run.Read("err.txt"), "tavroc: " + c.model + ": " + c.error + "\n");
+    }
+}
+
+TEST(Conventions, ManualPagesRenderWithoutWarnings) {
+    for (const char* program : Programs) {
+        SCOPED_TRACE(program);
+        ProgramRun run;
+        std::string page = std::string(TAVRO_TEST_SOURCE_DIR) + "/man/" + program + ".1";
+        ASSERT_TRUE(fs::exists(page));
+        EXPECT_EQ(run.Shell("groff -man -ww -z " + ProgramRun::Quote(page) + " >out.txt 2>err.txt"), 0);
+        EXPECT_EQ(run.Read("err.txt"), "");
+    }
+}
+
+TEST(Conventions, DesktopEntryValidates) {
+    ProgramRun run;
+    std::string entry = std::string(TAVRO_TEST_SOURCE_DIR) + "/data/desktop/tavro.desktop";
+    EXPECT_EQ(run.Shell("desktop-file-validate " + ProgramRun::Quote(entry) + " >out.txt 2>&1"), 0);
+    EXPECT_EQ(run.Read("out.txt"), "");
+}
+
+// The Debian package holds the programs, their data, the manual pages and the
+// desktop entry, and depends on the libraries the programs link.
+TEST(Conventions, DebianPackageHoldsTheProductAndItsDependencies) {
+    ProgramRun run;
+    std::string config = std::string(TAVRO_TEST_BIN_DIR) + "/../CPackConfig.cmake";
+    ASSERT_EQ(run.Shell("cpack -G DEB --config " + ProgramRun::Quote(config) + " -B pkg >cpack.txt 2>&1"), 0)
+        << run.Read("cpack.txt");
+    ASSERT_EQ(run.Shell("dpkg-deb -c pkg/tavro_*.deb >contents.txt && dpkg-deb -f pkg/tavro_*.deb Depends >depends.txt"),
+              0);
+    std::string contents = run.Read("contents.txt");
+    for (const char* path : {"./usr/bin/tavro", "./usr/bin/tavroc", "./usr/bin/tavrocvt", "./usr/bin/tavrodoc",
+                             "./usr/share/tavro/LITT.CHR", "./usr/share/man/man1/tavro.1",
+                             "./usr/share/man/man1/tavroc.1", "./usr/share/man/man1/tavrocvt.1",
+                             "./usr/share/man/man1/tavrodoc.1", "./usr/share/applications/tavro.desktop",
+                             "./usr/share/icons/hicolor/scalable/apps/tavro.svg"})
+        EXPECT_NE(contents.find(std::string(path) + "\n"), std::string::npos) << path;
+    std::string depends = run.Read("depends.txt");
+    for (const char* lib : {"libsdl2", "libpng", "libc6"}) EXPECT_NE(depends.find(lib), std::string::npos) << depends;
+}
+
+}  // namespace
