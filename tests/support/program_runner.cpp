@@ -1,6 +1,8 @@
 #include "tests/support/program_runner.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,16 +18,19 @@ std::string ProgramPath(const std::string& program) {
 }
 
 namespace {
-[[noreturn]] void StartChild(const Launch& l) {
-    setpgid(0, 0);  // its own group, so a kill reaches what it started
+// The standard files stay as they are when the child runs on a pseudo-terminal.
+[[noreturn]] void StartChild(const Launch& l, bool onTerminal = false) {
+    if (!onTerminal) setpgid(0, 0);  // its own group, so a kill reaches what it started
     if (chdir(l.dir.c_str()) != 0) _exit(120);
     for (const std::string& n : l.unset) unsetenv(n.c_str());
     for (const auto& [k, v] : l.env) setenv(k.c_str(), v.c_str(), 1);
-    const int in = open(l.input.c_str(), O_RDONLY);
-    const int out = open(l.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = l.errors.empty() ? out : open(l.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0) _exit(122);
-    dup2(in, 0), dup2(out, 1), dup2(err, 2);
+    if (!onTerminal) {
+        const int in = open(l.input.c_str(), O_RDONLY);
+        const int out = open(l.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = l.errors.empty() ? out : open(l.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0) _exit(122);
+        dup2(in, 0), dup2(out, 1), dup2(err, 2);
+    }
     const std::string exe = ProgramPath(l.program);
     std::vector<char*> argv{const_cast<char*>(exe.c_str())};
     for (const std::string& a : l.args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -72,6 +77,39 @@ Outcome StartedProgram::Wait(int seconds) {
 Outcome RunProgram(const Launch& launch) {
     StartedProgram p(launch);
     return p.Wait(launch.seconds);
+}
+
+TerminalRun RunOnTerminal(const Launch& launch, const std::string& keys) {
+    TerminalRun run;
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) return run;
+    if (pid == 0) StartChild(launch, true);
+    size_t typed = 0;
+    char buf[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(launch.seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) {
+            // A key each time the program has gone quiet.
+            if (typed < keys.size() && write(master, &keys[typed], 1) == 1) ++typed;
+            continue;
+        }
+        const ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) break;  // the program closed the terminal: it ended
+        run.received.append(buf, size_t(n));
+    }
+    close(master);
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        run.outcome.timedOut = true;
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return run;
+    }
+    if (WIFEXITED(status)) run.outcome.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) run.outcome.signal = WTERMSIG(status);
+    return run;
 }
 
 std::vector<std::pair<std::string, std::string>> ScriptEnv(const std::string& script, const std::string& snapDir) {

@@ -52,6 +52,15 @@ private:
 // Starts the program and waits for it.
 Outcome RunProgram(const Launch& launch);
 
+// Runs the program on a pseudo-terminal (its standard input, output and error),
+// typing `keys` one at a time whenever it has gone quiet; `received` is everything
+// the terminal was sent. Input, output and errors of the launch are not used.
+struct TerminalRun {
+    Outcome outcome;
+    std::string received;
+};
+TerminalRun RunOnTerminal(const Launch& launch, const std::string& keys);
+
 // Script backend settings: keys from `script` (a file), snapshots into `snapDir`.
 std::vector<std::pair<std::string, std::string>> ScriptEnv(const std::string& script, const std::string& snapDir);
 

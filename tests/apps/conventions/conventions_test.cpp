@@ -1,16 +1,12 @@
 // What Linux users expect of the four programs on top of their screens: --help and
 // --version, refused options, the outcome left in the terminal, and CSV results.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
-#include "tests/tavroc/run_program.h"
+#include "tests/apps/tavroc/run_program.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -78,44 +74,18 @@ TEST(Conventions, DoubleDashEndsOptions) {
     EXPECT_EQ(run.Read("err.txt"), "");
 }
 
-// Runs a program on a pseudo-terminal with the keys typed up front; returns the
-// exit code and everything the terminal received.
+// A program of the build on a pseudo-terminal with the keys typed as it waits.
 int OnTerminal(const ProgramRun& run, const std::vector<std::string>& argv, const std::string& keys,
                std::string& received) {
-    int master = -1;
-    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        if (chdir(run.dir.c_str()) != 0) _exit(127);
-        setenv("TAVRO_HOME", (run.dir + "home").c_str(), 1);
-        setenv("TAVRO_DISPLAY", "terminal", 1);
-        setenv("TERM", "xterm", 1);
-        std::vector<char*> args;
-        std::string bin = ProgramRun::Bin(argv[0]);
-        args.push_back(bin.data());
-        std::vector<std::string> rest(argv.begin() + 1, argv.end());
-        for (auto& a : rest) args.push_back(a.data());
-        args.push_back(nullptr);
-        execv(bin.c_str(), args.data());
-        _exit(127);
-    }
-    size_t typed = 0;
-    char buf[4096];
-    for (int idle = 0; idle < 300;) {  // at most 30 s without output
-        pollfd p{master, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0) {
-            ++idle;
-            if (typed < keys.size() && write(master, &keys[typed], 1) == 1) ++typed;
-            continue;
-        }
-        ssize_t n = read(master, buf, sizeof buf);
-        if (n <= 0) break;
-        received.append(buf, size_t(n));
-    }
-    close(master);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    Launch l;
+    l.program = argv[0];
+    l.args.assign(argv.begin() + 1, argv.end());
+    l.dir = run.dir;
+    l.env = {{"TAVRO_HOME", run.dir + "home"}, {"TAVRO_DISPLAY", "terminal"}, {"TERM", "xterm"}};
+    l.seconds = 60;
+    TerminalRun t = RunOnTerminal(l, keys);
+    received = t.received;
+    return t.outcome.exitCode;
 }
 
 std::string AfterScreen(const std::string& received) {
