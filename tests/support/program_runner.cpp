@@ -101,11 +101,15 @@ TerminalRun RunOnTerminal(const Launch& launch, const std::string& keys) {
     }
     close(master);
     int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        run.outcome.timedOut = true;
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        return run;
+    // The terminal closes a moment before the program has ended.
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            run.outcome.timedOut = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return run;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (WIFEXITED(status)) run.outcome.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) run.outcome.signal = WTERMSIG(status);

@@ -106,6 +106,18 @@ TEST(Conventions, TavrocLeavesItsOutcomeInTheTerminal) {
     EXPECT_EQ(AfterScreen(failed), "File not found\r\n");
 }
 
+// The interactive program says nothing at a normal end, and leaves a fatal error.
+TEST(Conventions, TavroLeavesOnlyAFatalErrorInTheTerminal) {
+    ProgramRun run;
+    std::string quiet;
+    ASSERT_EQ(OnTerminal(run, {"tavro", "M=N"}, "aq", quiet), 0);
+    EXPECT_EQ(AfterScreen(quiet), "");
+    WriteBytes(run.dir + "home/TAVRO.CFG", std::string(100, '\0'));  // a record cut short
+    std::string fatal;
+    ASSERT_EQ(OnTerminal(run, {"tavro", "M=N"}, "a\r", fatal), 1);
+    EXPECT_EQ(AfterScreen(fatal), "FATAL EXITING: Cannot read default parameter!\r\n");
+}
+
 // The CSV read back with Python's csv module gives the values of the results file
 // bit for bit.
 TEST(Conventions, CsvResultsRoundTrip) {
