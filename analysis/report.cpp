@@ -1,6 +1,6 @@
 #include "analysis/report.h"
 
-#include "ui/console.h"
+#include "platform/text_format.h"
 
 namespace {
 std::string W(long n, int width) { return width == 0 ? WholeToText(n) : WholeToTextWidth(n, width); }

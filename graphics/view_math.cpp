@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "graphics/view.h"
-#include "ui/evaluator.h"
+#include "platform/math_helpers.h"
 
 namespace {
 

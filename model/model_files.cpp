@@ -1,6 +1,6 @@
 #include "model/model_files.h"
 
-#include "ui/console.h"
+#include "platform/file_lookup.h"
 
 ModelFamily& CurrentFamily() {
     static ModelFamily family;

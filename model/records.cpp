@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ui/evaluator.h"
+#include "platform/math_helpers.h"
 
 ModelData& Model() {
     static ModelData model;

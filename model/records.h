@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/vec3.h"
+
 constexpr int MaxNodes = 600;
 constexpr int MaxElements = 600;
 constexpr int MaxTitle = 79;
@@ -110,9 +112,6 @@ void SetElementType(int e, int type);
 void SetElementProperties(int e, int material, int geometry);
 void SetElementRotation(int e, double rotation);
 
-struct Vec3 {
-    double x = 0, y = 0, z = 0;
-};
 // Rows: local x, y, z in global components.
 struct LocalFrame {
     double r[3][3] = {};

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/vec3.h"
+
 // Runs the utility once. The node and element tables still hold the model on
 // return; the caller releases them.
 void RunModelUtility();
@@ -18,9 +20,7 @@ bool AcceptRange(int32_t start, int32_t end, int32_t step, int32_t max, Range& r
 Range AskRange(int x, int y, int width, const std::string& prompt, std::string& text,
                int32_t max);
 
-struct Point3 {
-    double x = 0, y = 0, z = 0;
-};
+using Point3 = Vec3;
 // Acceptance of a point text: "N<k>" for the position of node k (lowest..highest),
 // else three comma-separated expressions.
 bool ParsePoint(const std::string& text, int32_t lowest, int32_t highest, Point3& p);

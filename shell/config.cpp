@@ -8,7 +8,7 @@
 #include "platform/dos_system.h"
 #include "shell/shell_state.h"
 #include "ui/console.h"
-#include "ui/evaluator.h"
+#include "platform/math_helpers.h"
 #include "ui/flags.h"
 
 namespace {

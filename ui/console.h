@@ -1,10 +1,15 @@
 #pragma once
 // Text console: positioned coloured writing on the 80 x 25 text screen, banner,
-// error and notice lines on row 25, number and text conversions, date and elapsed
-// time, keyboard and file helpers. Columns and rows are 1-based.
+// error and notice lines on row 25, keyboard helpers. Columns and rows
+// are 1-based. The number and text conversions, the clock texts and the file
+// look-ups live below (platform/text_format.h, clock_text.h, file_lookup.h) and
+// come with this header.
 #include <cstdint>
 #include <string>
+#include "platform/clock_text.h"
 #include "platform/dos_system.h"
+#include "platform/file_lookup.h"
+#include "platform/text_format.h"
 #include "ui/flags.h"
 
 // Writers.
@@ -36,41 +41,7 @@ void ShowNotice(const std::string& text, bool beep);
 [[noreturn]] void FatalError(const std::string& text);
 void ReportNoMemory();
 
-// Numbers to text.
-std::string RealToSci(double x, int decimals, int expDigits);
-std::string RealToSciTrim(double x, int decimals, int expDigits);
-std::string RealToFixed(double x, int decimals);
-std::string WholeToText(long n);
-std::string WholeToTextWidth(long n, int width);
-
-// Text utilities.
-std::string Blanks(int n);
-std::string TrimRight(const std::string& s);
-std::string TrimLeft(const std::string& s);
-std::string Trim(const std::string& s);
-std::string RemoveBlanks(const std::string& s);
-std::string UpperText(const std::string& s);
-std::string ReplaceAt(const std::string& text, int position, int count, const std::string& replacement);
-std::string ReplaceAll(const std::string& pattern, const std::string& text, const std::string& replacement);
-void SplitAtComma(const std::string& text, std::string& first, std::string& rest);
-void SplitTriple(const std::string& text, std::string& a, std::string& b, std::string& c);
-
-// Date and time.
-std::string MonthName(int month);
-std::string DayName(int day);
-std::string DateText(bool withDay);
-void StartTimer();
-std::string ElapsedText();
-// The clock that StartTimer and ElapsedText read; tests pin it (nullptr: the system clock).
-using TimeSource = TimeParts (*)();
-void SetTimeSource(TimeSource source);
-// The stopwatch arithmetic: the time from one reading to a later one (24 hours
-// added when midnight passed), a carried sum, and the HH:MM:SS.CC text.
-TimeParts TimeBetween(const TimeParts& from, const TimeParts& to);
-TimeParts AddTimes(const TimeParts& a, const TimeParts& b);
-std::string TimeText(const TimeParts& t);
-
-// Keyboard and files.
+// Keyboard.
 int ReadKeyCode();
 int ReadKeyUpper();
 void WaitKey();
@@ -79,7 +50,3 @@ void SetCursorShape(int startLine, int endLine);
 void CursorBlock();
 void CursorUnderline();
 void CursorHidden();
-bool FileExists(const std::string& name);
-int64_t FileSizeOf(const std::string& name);
-std::string CurrentDirOf(int drive);
-void ChangeDir(const std::string& path);

@@ -1,10 +1,12 @@
 #pragma once
 // Typed numbers as small arithmetic expressions: + - * / ^ and parentheses,
 // applied strictly from left to right, with PI. Nothing is shown here; errors are
-// returned as values. Also the small math helpers of the view and drawing code.
+// returned as values.
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "platform/math_helpers.h"  // PI of the expressions
 
 enum class EvalError {
     None,
@@ -49,13 +51,3 @@ private:
     char op_;
     std::unique_ptr<ExprNode> left_, right_;
 };
-
-// Math helpers.
-constexpr double Pi = 3.14159265358979323846;
-int SignOf(double x);                 // +1 for x >= 0, else -1
-double DegToRad(double x);
-double RadToDeg(double x);
-double Power(double a, double b);     // exp(b ln a) for a > 0, else 0
-double SignedArcCos(double x, bool positive);
-double SignedArcCosDeg(double x, bool positive);
-double NormalizeAngle(double a);      // into [-360, 360], the ends kept
