@@ -11,8 +11,6 @@
 
 namespace {
 
-DisplayLayers layers;
-double shrinkFactor = 0.08;
 LayerPainter painters[LayerCount] = {};
 
 // The layer's colour when it is on, the paper when it is off (erasing).
@@ -49,8 +47,6 @@ void PlainText() { gr::SetTextJustify(gr::LeftText, gr::TopText); }
 
 }  // namespace
 
-DisplayLayers& Layers() { return layers; }
-double& ShrinkFactor() { return shrinkFactor; }
 
 void SetLayerPainter(Layer layer, LayerPainter painter) { painters[int(layer)] = painter; }
 
@@ -61,8 +57,8 @@ std::string PropertyLabel(int type, int material, int geometry) {
 }
 
 void ClearLayers() {
-    layers = DisplayLayers{};
-    layers[Layer::ModelTriad] = true;
+    Layers() = DisplayLayers{};
+    Layers()[Layer::ModelTriad] = true;
 }
 
 void DrawNodeMarks() {
@@ -83,8 +79,8 @@ void DrawElements() {
     ActivateView();
     const ModelData& m = Model();
     const DrawingColours& c = CurrentDrawingColours();
-    const bool shrink = layers[Layer::Shrink];
-    const double s = shrinkFactor;
+    const bool shrink = Layers()[Layer::Shrink];
+    const double s = ShrinkFactor();
     const int background = CurrentDeviceColours().background;
     gr::SetLineStyle(gr::SolidLine, 0, c.elementThickness);
     for (int e = 1; e <= ElementCount(m); ++e) {
@@ -108,7 +104,7 @@ void DrawNodeNumbers() {
     const ForegroundAfterwards restore;
     ActivateView();
     const ModelData& m = Model();
-    UseColour(layers[Layer::NodeNumbers], CurrentDrawingColours().nodeNumbers);
+    UseColour(Layers()[Layer::NodeNumbers], CurrentDrawingColours().nodeNumbers);
     CentredText();
     for (int n = 1; n <= NodeCount(m); ++n)
         if (m.nodes[n]) LabelAt(NodePosition(n), std::to_string(n));
@@ -119,7 +115,7 @@ void DrawElementNumbers() {
     const ForegroundAfterwards restore;
     ActivateView();
     const ModelData& m = Model();
-    UseColour(layers[Layer::ElementNumbers], CurrentDrawingColours().elementNumbers);
+    UseColour(Layers()[Layer::ElementNumbers], CurrentDrawingColours().elementNumbers);
     CentredText();
     for (int e = 1; e <= ElementCount(m); ++e)
         if (ElementDrawable(m, e)) LabelAt(PointAlong(e, 0.4), std::to_string(e));
@@ -130,7 +126,7 @@ void DrawPropertyLabels() {
     const ForegroundAfterwards restore;
     ActivateView();
     const ModelData& m = Model();
-    UseColour(layers[Layer::PropertyLabels], CurrentDrawingColours().propertyLabels);
+    UseColour(Layers()[Layer::PropertyLabels], CurrentDrawingColours().propertyLabels);
     CentredText();
     for (int e = 1; e <= ElementCount(m); ++e) {
         if (!ElementDrawable(m, e)) continue;
@@ -145,7 +141,7 @@ void DrawBeamTriads() {
     const ForegroundAfterwards restore;
     ActivateView();
     const ModelData& m = Model();
-    UseColour(layers[Layer::BeamTriads], CurrentDrawingColours().beamTriads);
+    UseColour(Layers()[Layer::BeamTriads], CurrentDrawingColours().beamTriads);
     const double L = 0.06 * (View().x1 - View().x0);
     static const char letters[3] = {'x', 'y', 'z'};
     for (int e = 1; e <= ElementCount(m); ++e) {
@@ -168,7 +164,7 @@ void DrawModelTriad() {
     const ForegroundAfterwards restore;
     ActivateView();
     const ViewState& v = View();
-    UseColour(layers[Layer::ModelTriad], CurrentDrawingColours().modelTriad);
+    UseColour(Layers()[Layer::ModelTriad], CurrentDrawingColours().modelTriad);
     int style, thickness;
     uint16_t pattern;
     gr::GetLineStyle(style, pattern, thickness);
@@ -195,7 +191,7 @@ void DrawOwnLayer(Layer layer) {
             if (painters[int(layer)]) {
                 const ForegroundAfterwards restore;
                 ActivateView();
-                painters[int(layer)](layers[layer]);
+                painters[int(layer)](Layers()[layer]);
             }
             break;
     }
@@ -204,8 +200,8 @@ void DrawOwnLayer(Layer layer) {
 }  // namespace
 
 void SetLayer(Layer layer, bool on) {
-    if (layers[layer] == on) return;
-    layers[layer] = on;
+    if (Layers()[layer] == on) return;
+    Layers()[layer] = on;
     DrawOwnLayer(layer);
 }
 
@@ -222,7 +218,7 @@ void Redraw() {
         Layer::StressMomentY, Layer::StressMomentZ, Layer::LoadAxial, Layer::LoadShearY,
         Layer::LoadShearZ, Layer::LoadTorsion, Layer::LoadMomentY, Layer::LoadMomentZ};
     for (Layer l : order)
-        if (layers[l]) DrawOwnLayer(l);
+        if (Layers()[l]) DrawOwnLayer(l);
     gr::SetColor(CurrentDeviceColours().foreground);
 }
 

@@ -4,37 +4,8 @@
 // drawing colours of every output device, and the MODEL display menu.
 #include <string>
 
-enum class Layer {
-    ModelTriad, NodeNumbers, ElementNumbers, BeamTriads, PropertyLabels, Shrink,
-    // load symbols
-    Constraints, Springs, NodalLoads, NodalMoments, PrescribedDisplacements,
-    TemperatureChanges, TrapezoidalLoads, UniformLoads, Acceleration,
-    // results
-    DisplacedShape,
-    StressAxial, StressShearY, StressShearZ, StressTorsion, StressMomentY, StressMomentZ,
-    LoadAxial, LoadShearY, LoadShearZ, LoadTorsion, LoadMomentY, LoadMomentZ,
-    Count
-};
-constexpr int LayerCount = int(Layer::Count);
+#include "graphics/graphics_session.h"
 
-struct DisplayLayers {
-    bool on[LayerCount] = {};
-    bool& operator[](Layer l) { return on[int(l)]; }
-    bool operator[](Layer l) const { return on[int(l)]; }
-};
-DisplayLayers& Layers();
-
-// Shrink factor 0.001..1.0; 0.08 whenever a model is opened.
-double& ShrinkFactor();
-
-struct DrawingColours {
-    int nodeMarks = 10, elementLines = 2, nodeNumbers = 12, elementNumbers = 3;
-    int beamTriads = 9, propertyLabels = 11, modelTriad = 1;
-    int constraints = 14, springs = 14, temperature = 4, nodalLoads = 4;
-    int trapezoidal = 6, uniform = 6, moments = 4, displacements = 12, acceleration = 4;
-    int elementThickness = 1, loadThickness = 1;
-};
-DrawingColours& CurrentDrawingColours();
 enum class ColourSet { Col, Mono, Dot, Ink, PJ8, PJ16 };
 DrawingColours MakeColourSet(ColourSet set, int foreground);
 // The set for an output device (printer 0 = screen with `driver`); false for

@@ -3,12 +3,6 @@
 #include "platform/graph.h"
 #include "ui/graphic_window_device.h"
 
-namespace {
-DrawingColours current;
-}
-
-DrawingColours& CurrentDrawingColours() { return current; }
-
 DrawingColours MakeColourSet(ColourSet set, int fg) {
     // Columns: node, element, node no., element no., beam triad, property,
     // model triad, constraint, spring, temperature, nodal load, trapezoidal,
@@ -101,5 +95,5 @@ void ChooseDrawingColours() {
     const OutputDevice& dev = CurrentOutputDevice();
     ColourSet set;
     if (ColourSetFor(dev.printer, dev.mode, Graphics().driver, set))
-        current = MakeColourSet(set, CurrentDeviceColours().foreground);
+        CurrentDrawingColours() = MakeColourSet(set, CurrentDeviceColours().foreground);
 }

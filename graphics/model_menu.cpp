@@ -63,8 +63,6 @@ void InfoLoop(const std::string& prompt, int count, std::string& text, void (*sh
     }
 }
 
-std::string nodeInfoText, elementInfoText;
-
 void ToggleNumbers(Layer layer, const std::string& title) {
     const bool nodes = layer == Layer::NodeNumbers;
     const int count = nodes ? Model().nodeCount : Model().elementCount;
@@ -72,11 +70,11 @@ void ToggleNumbers(Layer layer, const std::string& title) {
     TitleMessageWindow(title);
     ShowProcessing();
     SetLayer(layer, !Layers()[layer]);
-    if (!Layers()[layer] || !Config().autoInfo) return;
+    if (!Layers()[layer] || !Settings().autoInfo) return;
     if (nodes)
-        InfoLoop("Node > ", count, nodeInfoText, ShowNodeInfo);
+        InfoLoop("Node > ", count, GraphicsSession().nodeInfoText, ShowNodeInfo);
     else
-        InfoLoop("Elem > ", count, elementInfoText, ShowElementInfo);
+        InfoLoop("Elem > ", count, GraphicsSession().elementInfoText, ShowElementInfo);
 }
 
 void ToggleShrink() {
@@ -138,7 +136,7 @@ void ModelMenu() {
             case 'V': ShowViewSpace(); break;
             case 'M': SetLayer(Layer::ModelTriad, !Layers()[Layer::ModelTriad]); break;
             case 'O': SetOrigin(); break;
-            case Key::AltN: Config().autoInfo = !Config().autoInfo; break;
+            case Key::AltN: Settings().autoInfo = !Settings().autoInfo; break;
             case 'Q': return;
             default: break;
         }

@@ -29,11 +29,6 @@ void ReportStartFailure(int code) {
 
 }  // namespace
 
-ConfigRecord& Config() {
-    static ConfigRecord record;
-    return record;
-}
-
 std::string CardName(int setting) {
     if (setting < 0 || setting >= CardSettings) return "";
     return Cards[setting].name;

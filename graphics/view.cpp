@@ -4,24 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "graphics/model_draw.h"
-#include "graphics/startup.h"
 #include "model/records.h"
 #include "platform/graph.h"
 #include "ui/graphic_window.h"
 #include "ui/graphic_window_device.h"
 
-KeptViewRecord KeptView;
-
-namespace {
-ViewState view;
-double loadDisplayFactor = 1.0;
-double loadSymbolSize = 1.0;
-}  // namespace
-
-ViewState& View() { return view; }
-double& LoadDisplayFactor() { return loadDisplayFactor; }
-double& LoadSymbolSize() { return loadSymbolSize; }
 
 void CreateViewState(int width, int height, double aspect) {
     if (width <= 0) {
@@ -29,13 +16,13 @@ void CreateViewState(int width, int height, double aspect) {
         height = ViewWindow.innerHeight;
     }
     if (aspect <= 0) aspect = Graphics().aspect;
-    const ConfigRecord& c = Config();
-    InitViewState(view, width, height, aspect, c.viewMin, c.viewMax, c.viewAngles);
+    const DisplaySettings& c = Settings();
+    InitViewState(View(), width, height, aspect, c.viewMin, c.viewMax, c.viewAngles);
 }
 
 void FitView(ViewState& v) {
     v.zoomAllowance = 2000;
-    const ConfigRecord& c = Config();
+    const DisplaySettings& c = Settings();
     double lo[3] = {1e35, 1e35, c.viewMin[2]};
     double hi[3] = {-1e35, -1e35, c.viewMax[2]};
     auto widen = [&](double u, double w) {
@@ -66,10 +53,10 @@ void FitView(ViewState& v) {
         }
     }
     SetWorldWindow(v, lo, hi, 0.08);
-    loadSymbolSize = (v.x1 - v.x0) * 0.06 * loadDisplayFactor;
+    LoadSymbolSize() = (v.x1 - v.x0) * 0.06 * LoadDisplayFactor();
 }
 
-void FitView() { FitView(view); }
+void FitView() { FitView(View()); }
 
 namespace {
 
@@ -111,8 +98,8 @@ bool ClipToSafeBox(double& xa, double& ya, double& xb, double& yb) {
 
 void DrawLine3D(double xa, double ya, double za, double xb, double yb, double zb) {
     double pxa, pya, pxb, pyb;
-    ProjectExact(view, xa, ya, za, pxa, pya);
-    ProjectExact(view, xb, yb, zb, pxb, pyb);
+    ProjectExact(View(), xa, ya, za, pxa, pya);
+    ProjectExact(View(), xb, yb, zb, pxb, pyb);
     if (!ClipToSafeBox(pxa, pya, pxb, pyb)) return;
     gr::Line(int(std::lround(pxa)), int(std::lround(pya)), int(std::lround(pxb)),
              int(std::lround(pyb)));
@@ -121,40 +108,21 @@ void DrawLine3D(double xa, double ya, double za, double xb, double yb, double zb
 void DrawAxis3D(double xa, double ya, double za, double xb, double yb, double zb, char letter) {
     DrawLine3D(xa, ya, za, xb, yb, zb);
     const std::string text(1, letter);
-    const Pixel p = Project(view, xb, yb, zb);
-    if (!LabelFits(view, p.x, p.y, gr::TextWidth(text) / 2, gr::TextHeight(text) / 2)) return;
+    const Pixel p = Project(View(), xb, yb, zb);
+    if (!LabelFits(View(), p.x, p.y, gr::TextWidth(text) / 2, gr::TextHeight(text) / 2)) return;
     gr::SetTextJustify(gr::CenterText, gr::CenterText);
     gr::OutTextXY(p.x, p.y, text);
     gr::SetTextJustify(gr::LeftText, gr::TopText);
 }
 
-void StartView() {
-    ShowProcessing(true);
-    ClearLayers();
-    if (KeptView.firstFit) {
-        FitView(view);
-        KeptView.firstFit = false;
-    } else {
-        SetWorldWindow(view, KeptView.min, KeptView.max, 0);
-        SetOrientation(view, KeptView.angles[0], KeptView.angles[1], KeptView.angles[2]);
-    }
-    Redraw();
-}
-
 void KeepView() {
-    KeptView.min[0] = view.x0;
-    KeptView.min[1] = view.y0;
-    KeptView.min[2] = view.z0;
-    KeptView.max[0] = view.x1;
-    KeptView.max[1] = view.y1;
-    KeptView.max[2] = view.z1;
-    KeptView.angles[0] = view.ax;
-    KeptView.angles[1] = view.ay;
-    KeptView.angles[2] = view.az;
-}
-
-void ResetViewForNewModel() {
-    KeptView.firstFit = true;
-    loadDisplayFactor = 1.0;
-    ShrinkFactor() = 0.08;
+    KeptView.min[0] = View().x0;
+    KeptView.min[1] = View().y0;
+    KeptView.min[2] = View().z0;
+    KeptView.max[0] = View().x1;
+    KeptView.max[1] = View().y1;
+    KeptView.max[2] = View().z1;
+    KeptView.angles[0] = View().ax;
+    KeptView.angles[1] = View().ay;
+    KeptView.angles[2] = View().az;
 }

@@ -79,7 +79,7 @@ void DynamicRotation() {
         double d[3];
         if (RotationOf(key, v.dynamicStep, d)) {
             SetOrientation(v, v.ax + d[0], v.ay + d[1], v.az + d[2]);
-            if (Config().autoFit) FitView(v);
+            if (Settings().autoFit) FitView(v);
             v.noRedraw = false;
             redrawPending = true;
             continue;

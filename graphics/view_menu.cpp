@@ -24,7 +24,7 @@ constexpr int FieldWidth = 16;
 
 void ApplyAngles(double ax, double ay, double az) {
     SetOrientation(View(), ax, ay, az);
-    if (Config().autoFit) FitView(View());
+    if (Settings().autoFit) FitView(View());
 }
 
 void StandardView(double ax, double ay, double az) {
@@ -171,7 +171,7 @@ void ViewMenu() {
             case 'X': ShowProcessing(); ClearLayers(); Redraw(); break;
             case 'O': ShowOrientation(); break;
             case 'H': ShowNotAvailable(); break;
-            case Key::AltV: Config().autoFit = !Config().autoFit; break;
+            case Key::AltV: Settings().autoFit = !Settings().autoFit; break;
             case 'Q': return;
             default: break;
         }

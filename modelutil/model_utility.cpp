@@ -7,6 +7,7 @@
 #include "graphics/model_draw.h"
 #include "graphics/screen.h"
 #include "graphics/view.h"
+#include "graphics/view_start.h"
 #include "model/load_file.h"
 #include "model/model_file.h"
 #include "model/model_files.h"

@@ -14,8 +14,6 @@
 #include "platform/dos_paths.h"
 
 namespace {
-int g_pending = 0;
-
 constexpr int kNotOpen = 103, kNotForInput = 104, kNotForOutput = 105;
 constexpr int kReadError = 100, kBadNumber = 106;
 
@@ -28,32 +26,6 @@ mode_t NewFileMode() {
 }
 }  // namespace
 
-int IOResult() {
-    int r = g_pending;
-    g_pending = 0;
-    return r;
-}
-
-void SetIOResult(int code) {
-    if (g_pending == 0) g_pending = code;
-}
-
-int IOCodeFromErrno(int err, bool writing) {
-    switch (err) {
-    case ENOENT: return 2;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
-    case EMFILE: case ENFILE: return 4;
-    case EACCES: case EPERM: case EISDIR: case EEXIST: case EBUSY: case ETXTBSY: return 5;
-    case EBADF: return 6;
-    case EXDEV: return 17;
-    case ENOSPC: case EDQUOT: case EFBIG: return 101;
-    case EROFS: return 150;
-    case ENXIO: case ENODEV: return 152;
-    case ENOMEM: return 203;
-    default: return writing ? 101 : 100;
-    }
-}
-
 // ---- the state both file kinds share ----
 
 void FileCore::Fail(int code) {
@@ -62,7 +34,7 @@ void FileCore::Fail(int code) {
     SetIOResult(code);
 }
 
-bool FileCore::Blocked() const { return failed && g_pending != 0; }
+bool FileCore::Blocked() const { return failed && IOPending(); }
 
 bool FileCore::Usable() {
     if (Blocked()) return false;

@@ -1,19 +1,12 @@
 #pragma once
-// DOS-style file services with I/O result codes (0 = success), mapped from errno.
-// The pending result is kept until IOResult() reads it, as the readers expect:
-// after a failure further operations on that file do nothing until it is read.
+// DOS-style file services. Each operation leaves its I/O result pending
+// (platform/io_result.h) until IOResult() or IoStatus() reads it.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-// Reads and resets the pending I/O result.
-int IOResult();
-// Sets the pending result when none is pending (for callers that do their own I/O).
-void SetIOResult(int code);
-// errno to I/O result code (ENOENT 2, ENOTDIR 3, EMFILE 4, EACCES/EPERM 5, EROFS 150, ENOSPC 101, ...).
-// Called after a failure, so an errno left at 0 still gives a failure (100 or 101).
-int IOCodeFromErrno(int err, bool writing);
+#include "platform/io_result.h"
 
 // The open state both file kinds share: the file, the replacement in progress and
 // the first failure. Rewrite() of an existing file writes to a temporary file beside

@@ -10,7 +10,7 @@
 #include <climits>
 #include <strings.h>
 
-#include "platform/dos_files.h"
+#include "platform/io_result.h"
 
 namespace {
 bool Exists(const std::string& path) {

@@ -159,7 +159,6 @@ void ReadConfig() {
     if (readResult != 0 || closeResult != 0 || !DecodeConfig(bytes, Config()))
         FatalError("Cannot read default parameter!");
     MendViewFields(Config());
-    ApplyConfig();
 }
 
 void EnsureConfig() {

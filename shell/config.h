@@ -1,7 +1,18 @@
 #pragma once
 // TAVRO.CFG: one record of 336 bytes, little-endian, in the program directory.
 #include <string>
-#include "graphics/startup.h"
+#include "graphics/graphics_session.h"
+
+// The configuration as it is in memory. The display settings that graphics and
+// the utilities read are its base (graphics/graphics_session.h); the rest is
+// the shell's own.
+struct ConfigRecord : DisplaySettings {
+    std::string fileDirectory;
+    std::string materialName = "MATERIAL";
+    std::string geometryName = "GEOMETRY";
+};
+// The configuration of the program (kept in the shell session).
+ConfigRecord& Config();
 
 constexpr int ConfigFileSize = 336;
 
@@ -19,11 +30,10 @@ ConfigRecord DefaultConfig(const std::string& programDir);
 
 std::string ConfigFileName();  // ProgramDirectory + "TAVRO.CFG"
 
-// Start-up: create the file with the defaults when missing, then read and apply it.
+// Start-up: create the file with the defaults when missing, then read it (the
+// start-up applies it).
 // Failures are fatal with their own texts.
 void EnsureConfig();
 void WriteDefaultConfig();
 void ReadConfig();
 void WriteConfig();
-// Applies a freshly read record: driver, file directory, property files.
-void ApplyConfig();

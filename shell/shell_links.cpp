@@ -2,6 +2,7 @@
 
 #include "graphics/model_draw.h"
 #include "graphics/view.h"
+#include "graphics/view_start.h"
 #include "model/model_files.h"
 #include "model/property_tables.h"
 #include "model/records.h"

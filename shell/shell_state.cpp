@@ -5,11 +5,6 @@
 #include "ui/console.h"
 #include "ui/flags.h"
 
-ShellState& Shell() {
-    static ShellState state;
-    return state;
-}
-
 void SetFileNames(const std::string& base) { CurrentFamily() = FamilyOf(base); }
 
 void CheckFilesExist() {

@@ -10,7 +10,7 @@ struct ShellState {
     std::string currentFileName;   // base name without extension
     std::string fileTitle;         // title of a model file about to be created
 };
-ShellState& Shell();
+ShellState& Shell();  // kept in the shell session
 
 // The four file names and their existence live in the model family (CurrentFamily).
 // Forms the four file names from the base.

@@ -5,6 +5,7 @@
 #include "platform/dos_paths.h"
 #include "platform/dos_system.h"
 #include "shell/config.h"
+#include "shell/shell_session.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "shell/shell_links.h"
@@ -36,6 +37,24 @@ void EstablishDirectories() {
     s.currentFileName.clear();
 }
 
+// Applies a freshly read configuration: driver, file directory, property files.
+void ApplyConfig() {
+    ShellState& s = Shell();
+    ConfigRecord& c = Config();
+    SelectDriver(c.card);
+    ChangeDir(c.fileDirectory);
+    CheckIO();
+    if (ErrorShown) {
+        c.fileDirectory = s.programDirectory;
+        ChangeDir(s.programDirectory);
+        IOResult();
+    }
+    s.fileDirectory = CurrentDirOf(0);
+    if (IOResult() != 0 || s.fileDirectory.empty()) FatalError("Cannot set file directory!");
+    EnsurePropertyFiles(s.programDirectory + c.materialName + ".PRO",
+                        s.programDirectory + c.geometryName + ".PRO");
+}
+
 }  // namespace
 
 bool ShowDisclaimer() {
@@ -54,28 +73,12 @@ bool ShowDisclaimer() {
     return answer == 'A';
 }
 
-void ApplyConfig() {
-    ShellState& s = Shell();
-    ConfigRecord& c = Config();
-    SelectDriver(c.card);
-    ChangeDir(c.fileDirectory);
-    CheckIO();
-    if (ErrorShown) {
-        c.fileDirectory = s.programDirectory;
-        ChangeDir(s.programDirectory);
-        IOResult();
-    }
-    s.fileDirectory = CurrentDirOf(0);
-    if (IOResult() != 0 || s.fileDirectory.empty()) FatalError("Cannot set file directory!");
-    EnsurePropertyFiles(s.programDirectory + c.materialName + ".PRO",
-                        s.programDirectory + c.geometryName + ".PRO");
-}
-
 int RunTavro(int argc, char** argv) {
     EstablishDirectories();
     UseMouse(MouseWanted(argc, argv));
     if (!ShowDisclaimer()) HaltProgram(0);
     EnsureConfig();
+    ApplyConfig();
     RunFileMenu();
     ChangeDir(Shell().startupDirectory);
     IOResult();

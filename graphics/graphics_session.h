@@ -1,0 +1,111 @@
+#pragma once
+// The graphics session: what the model picture keeps from one utility to the
+// next, in one owned object. The view of the open window, the kept view, the
+// layers, the shrink and load factors, the drawing colours, the information
+// texts, and the configured display settings. GraphicsSession() reaches it;
+// ResetGraphicsSession() puts it back to its start (tests, a new program run).
+// The accessors below are the names the drawing code uses.
+#include <cstdint>
+#include <string>
+
+struct ViewState {
+    // World window in view coordinates.
+    double x0 = -25, y0 = -25, z0 = -25;
+    double x1 = 25, y1 = 25, z1 = 25;
+    double sx = 1, sy = 1;            // world units per pixel
+    double ax = 0, ay = 0, az = 0;    // orientation angles in degrees
+    double R[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // rotation, row by row
+    double t[3] = {0, 0, 0};          // translation after the rotation
+    double zoomAllowance = 2000;
+    double zoomFactor = 2.0;
+    double rotationIncrements[3] = {5, 5, 5};
+    int16_t dynamicStep = 15;         // 1..45 degrees
+    double origin[3] = {0, 0, 0};     // centre of rotation, foot of the model triad
+    bool cancelled = false;
+    bool noRedraw = false;
+    // Inner area of the view window in pixels and the pixel aspect ratio.
+    int width = 1, height = 1;
+    double aspect = 1.0;
+};
+
+
+struct KeptViewRecord {
+    double min[3] = {-25, -25, -25};
+    double max[3] = {25, 25, 25};
+    double angles[3] = {0, 0, 0};
+    bool firstFit = true;  // set whenever a model is opened
+};
+
+enum class Layer {
+    ModelTriad, NodeNumbers, ElementNumbers, BeamTriads, PropertyLabels, Shrink,
+    // load symbols
+    Constraints, Springs, NodalLoads, NodalMoments, PrescribedDisplacements,
+    TemperatureChanges, TrapezoidalLoads, UniformLoads, Acceleration,
+    // results
+    DisplacedShape,
+    StressAxial, StressShearY, StressShearZ, StressTorsion, StressMomentY, StressMomentZ,
+    LoadAxial, LoadShearY, LoadShearZ, LoadTorsion, LoadMomentY, LoadMomentZ,
+    Count
+};
+constexpr int LayerCount = int(Layer::Count);
+
+struct DisplayLayers {
+    bool on[LayerCount] = {};
+    bool& operator[](Layer l) { return on[int(l)]; }
+    bool operator[](Layer l) const { return on[int(l)]; }
+};
+
+struct DrawingColours {
+    int nodeMarks = 10, elementLines = 2, nodeNumbers = 12, elementNumbers = 3;
+    int beamTriads = 9, propertyLabels = 11, modelTriad = 1;
+    int constraints = 14, springs = 14, temperature = 4, nodalLoads = 4;
+    int trapezoidal = 6, uniform = 6, moments = 4, displacements = 12, acceleration = 4;
+    int elementThickness = 1, loadThickness = 1;
+};
+
+// The configured values that graphics and the utilities read, and that the
+// Alt toggles of the menus change. The shell's configuration record is built on
+// it and binds itself here (BindDisplaySettings), so a toggle shows on the
+// configuration screen and is saved with it; unbound (graphics tests), the
+// session's own copy with the defaults is used.
+struct DisplaySettings {
+    int32_t card = 0;          // graphic card setting 0..10
+    int32_t printer = 1;       // 1..12
+    int32_t printerMode = 1;
+    int32_t orientation = 1;   // 1..2
+    int32_t port = 1;          // 1..5
+    double viewMin[3] = {-25, -25, -25};
+    double viewMax[3] = {25, 25, 25};
+    double viewAngles[3] = {0, 0, 0};
+    bool autoFit = false;
+    bool autoId = true;
+    bool autoInfo = false;
+    bool loadId = true;
+};
+
+struct GraphicsSessionState {
+    ViewState view;                 // the open view window
+    KeptViewRecord keptView;        // travels from one utility to the next
+    DisplayLayers layers;
+    double shrinkFactor = 0.08;     // 0.001..1.0; 0.08 whenever a model is opened
+    double loadDisplayFactor = 1.0; // 1.0 whenever a model is opened
+    double loadSymbolSize = 1.0;    // computed at each fit from the factor
+    DrawingColours drawingColours;
+    std::string nodeInfoText, elementInfoText;  // defaults of the information prompts
+    DisplaySettings ownSettings;    // used while no configuration is bound
+};
+
+GraphicsSessionState& GraphicsSession();
+void ResetGraphicsSession();
+
+// The configured display settings: the bound record, else the session's own.
+DisplaySettings& Settings();
+void BindDisplaySettings(DisplaySettings* settings);  // nullptr unbinds
+
+ViewState& View();
+extern KeptViewRecord& KeptView;
+DisplayLayers& Layers();
+double& ShrinkFactor();
+double& LoadDisplayFactor();
+double& LoadSymbolSize();
+DrawingColours& CurrentDrawingColours();

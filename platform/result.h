@@ -1,0 +1,57 @@
+#pragma once
+// Outcomes as values. An operation that can fail returns a Status, or a Result<T>
+// that holds its value on success. A failure carries either an I/O result code
+// (its text comes from the I/O error table when it is shown) or a finished
+// message such as "Node 12 ..." or "Cannot read default parameter!". Nothing is
+// shown here: the entry point of a facility shows a failure once, in its place
+// (ShowStatus of ui/console.h, or the graphics screen's twin), and that sets
+// ErrorShown.
+#include <optional>
+#include <string>
+#include <utility>
+
+class [[nodiscard]] Status {
+public:
+    Status() = default;  // success
+    static Status Io(int code) {
+        Status s;
+        s.ioCode_ = code;
+        return s;
+    }
+    static Status Message(std::string text) {
+        Status s;
+        s.message_ = std::move(text);
+        s.hasMessage_ = true;
+        return s;
+    }
+
+    bool Ok() const { return ioCode_ == 0 && !hasMessage_; }
+    explicit operator bool() const { return Ok(); }
+    bool IsIo() const { return ioCode_ != 0; }
+    int IoCode() const { return ioCode_; }
+    // The message of a message failure; empty for success and I/O failures.
+    const std::string& Text() const { return message_; }
+
+private:
+    int ioCode_ = 0;
+    bool hasMessage_ = false;
+    std::string message_;
+};
+
+template <class T> class [[nodiscard]] Result {
+public:
+    Result(T value) : value_(std::move(value)) {}
+    Result(Status failure) : status_(std::move(failure)) {}  // a failure, never Status()
+
+    bool Ok() const { return value_.has_value(); }
+    explicit operator bool() const { return Ok(); }
+    T& operator*() { return *value_; }
+    const T& operator*() const { return *value_; }
+    T* operator->() { return &*value_; }
+    const T* operator->() const { return &*value_; }
+    Status StatusOf() const { return Ok() ? Status() : status_; }
+
+private:
+    std::optional<T> value_;
+    Status status_;
+};

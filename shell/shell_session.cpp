@@ -1,0 +1,20 @@
+#include "shell/shell_session.h"
+
+#include "graphics/graphics_session.h"
+
+ShellSessionState& ShellSession() {
+    static ShellSessionState session;
+    static const bool bound = (BindDisplaySettings(&session.config), true);
+    (void)bound;
+    return session;
+}
+
+void ResetShellSession() { ShellSession() = ShellSessionState{}; }
+
+ShellState& Shell() { return ShellSession().shell; }
+ConfigRecord& Config() { return ShellSession().config; }
+
+void ResetAllSessions() {
+    ResetShellSession();
+    ResetGraphicsSession();
+}
