@@ -32,7 +32,6 @@ bool VerifyModel() {
         return false;
     }
     for (int row = 16; row <= 23; ++row) ClearLine(row);
-    ErrorShown = false;
-    EscPressed = false;
+    ClearFlags();
     return true;
 }

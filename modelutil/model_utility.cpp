@@ -68,7 +68,7 @@ void SaveQuestion(bool loadPresent) {
         char answer = 'Y';
         AskKey(5, 22, "Save Beam Model File (Y/N) > ", "YN", answer);
         if (EscPressed || answer == 'N') return;
-        ErrorShown = false;
+        ClearErrorShown();
         WriteLine(22, "Writing Beam Model File . . .");
         if (WriteModelFile() && loadPresent) {
             WriteLine(23, "Writing Beam Load File . . .");
@@ -82,7 +82,7 @@ void SaveQuestion(bool loadPresent) {
 
 void RunModelUtility() {
     ClearTextScreen();
-    ErrorShown = false;
+    ClearErrorShown();
     const bool loadPresent = CurrentFamily().loadExists;
     if (!ReadFiles(loadPresent)) return;
     const std::string banner = std::string(BannerTitle) + "  -  MODEL UTILITY";

@@ -131,7 +131,7 @@ std::string lastErrorText;
 const std::string& LastErrorText() { return lastErrorText; }
 
 void ShowError(const std::string& text) {
-    ErrorShown = true;
+    MarkErrorShown();
     lastErrorText = text;
     if (errorDisplay) {
         errorDisplay(text);
@@ -144,13 +144,20 @@ void ShowError(const std::string& text) {
     SetTextColors(15, 0);
 }
 
-void CheckIO() {
-    std::string text = IOErrorText();
-    if (text.empty())
-        ErrorShown = false;
-    else
-        ShowError(text);
+std::string FailureText(const Status& status) {
+    return status.IsIo() ? IOErrorTextOf(status.IoCode()) : status.Text();
 }
+
+bool ShowStatus(const Status& status) {
+    if (status) {
+        ClearErrorShown();
+        return true;
+    }
+    ShowError(FailureText(status));
+    return false;
+}
+
+void CheckIO() { ShowStatus(IoStatus()); }
 
 void ShowNotice(const std::string& text, bool beep) {
     if (beep) Beep(450, 70);

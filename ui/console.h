@@ -9,6 +9,8 @@
 #include "platform/clock_text.h"
 #include "platform/dos_system.h"
 #include "platform/file_lookup.h"
+#include "platform/io_result.h"
+#include "platform/result.h"
 #include "platform/text_format.h"
 #include "ui/flags.h"
 
@@ -36,6 +38,13 @@ std::string IOErrorTextOf(int code); // the table's text of a code
 void ShowError(const std::string& text);
 // The text of the last error shown, for the status line left on the terminal at exit.
 const std::string& LastErrorText();
+// The text a failure shows: the I/O code's text of the table, or its message.
+std::string FailureText(const Status& status);
+// Where a facility shows the outcome of a step returned as a value: a failure
+// goes to ShowError (which marks ErrorShown), a success clears ErrorShown, as
+// the I/O check after a good operation always has. True when it went well.
+bool ShowStatus(const Status& status);
+// ShowStatus of the pending I/O result.
 void CheckIO();
 void ShowNotice(const std::string& text, bool beep);
 [[noreturn]] void FatalError(const std::string& text);

@@ -60,7 +60,6 @@ void TitleMenuWindow(const std::string& title);
 // Error display of the graphics screen; installed as the console's error
 // display while graphics are open.
 void ShowGraphicError(const std::string& text);
-void CheckIOGraphic();
 
 // The blinking cursor of the graphics prompts: a bar one character wide at
 // (x, y) of the current viewport, drawn over a saved copy of the screen

@@ -34,7 +34,7 @@ void TitleMessageWindow(const std::string& title) { DrawWindowTitle(MessageWindo
 void TitleMenuWindow(const std::string& title) { DrawWindowTitle(MenuWindow, true, title); }
 
 void ShowGraphicError(const std::string& text) {
-    ErrorShown = true;
+    MarkErrorShown();
     Beep(200, 100);
     ActivateMessageWindow(true);
     DrawText(5, MessageWindow.innerHeight - 20, text);
@@ -43,14 +43,6 @@ void ShowGraphicError(const std::string& text) {
     // A failure during a hard copy leaves the drawing set back to the screen.
     ResetOutputDevice();
     CurrentDeviceColours() = DeviceColours{15, 0};
-}
-
-void CheckIOGraphic() {
-    std::string text = IOErrorText();
-    if (text.empty())
-        ErrorShown = false;
-    else
-        ShowGraphicError(text);
 }
 
 namespace {

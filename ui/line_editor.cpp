@@ -116,7 +116,7 @@ TextLineRenderer& TextRenderer() {
 
 void EditLineOn(LineRenderer& renderer, int x, int y, int width, const std::string& prompt,
                 std::string& text, std::string& result, bool upper) {
-    EscPressed = false;
+    ClearEscPressed();
     LineEditor editor(text, width, upper);
     renderer.Begin(x, y, prompt.substr(0, MaxEditLength), editor.Width());
     std::string drawnBuffer;
@@ -131,7 +131,7 @@ void EditLineOn(LineRenderer& renderer, int x, int y, int width, const std::stri
                              editor.InsertMode() ? CursorStyle::Insert : CursorStyle::Overwrite);
         EditAction action = editor.Key(renderer.ReadKey());
         if (action == EditAction::Esc) {
-            EscPressed = true;
+            MarkEscPressed();
             result.clear();
             break;
         }

@@ -92,8 +92,7 @@ int ReadMenuKey(const MenuScreen& screen, bool echo, int defaultLetter) {
 
 int RunMenu(const MenuScreen& screen, bool echo, bool escAllowed, bool clickAnywhere,
             bool waitRelease, int defaultLetter, const MenuItems& items, int count) {
-    EscPressed = false;
-    ErrorShown = false;
+    ClearFlags();
     IOResult();
     screen.ShowPrompt(echo, defaultLetter);
     std::string valid = ValidLetters(items, count, escAllowed);
@@ -119,7 +118,7 @@ int RunMenu(const MenuScreen& screen, bool echo, bool escAllowed, bool clickAnyw
     }
     if (!screen.graphics) CursorUnderline();
     if (mouse.active) HideMousePointer();
-    if (letter == Key::Esc) EscPressed = true;
+    if (letter == Key::Esc) MarkEscPressed();
     return letter;
 }
 

@@ -109,7 +109,7 @@ struct KeyChoice {
 
 char RunKeyChoice(LineRenderer& r, int x, int y, const std::string& prompt, const KeyChoice& c,
                   char& current) {
-    EscPressed = false;
+    ClearEscPressed();
     r.Begin(x, y, prompt.substr(0, MaxEditLength), 1);
     for (;;) {
         if (c.show) r.ShowField(std::string(1, current ? current : ' '));
@@ -117,7 +117,7 @@ char RunKeyChoice(LineRenderer& r, int x, int y, const std::string& prompt, cons
         int key = r.ReadKey();
         if (c.upper) key = Upper(key);
         if (key == Key::Esc && c.escAllowed) {
-            EscPressed = true;
+            MarkEscPressed();
             break;
         }
         if (key != Key::Enter) current = char(key);

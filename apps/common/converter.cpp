@@ -218,7 +218,7 @@ bool ReadVersion15Model(const std::string& path) {
 }
 
 bool ConvertModelFile(const std::string& path) {
-    ErrorShown = false;
+    ClearErrorShown();
     bool exists = FileExistsAt(path);
     bool ok = !IOFailed();
     if (ok && !exists) ok = Refuse("No .Z3E model file found");

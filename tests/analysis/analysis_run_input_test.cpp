@@ -81,7 +81,7 @@ protected:
         n.material = (dir / "MATERIAL.PRO").string(), n.geometry = (dir / "GEOMETRY.PRO").string();
         UseAnalysisFiles(n);
         shownError.clear();
-        ErrorShown = EscPressed = false;
+        ClearFlags();
         AnalysisOutcome o = RunAnalysis();
         ReleaseAnalysisTables(o);
         ReleaseAll(true, true);

@@ -248,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     backend->Start(in.code);
     lastError.clear();
     changedShown = false;
-    ErrorShown = EscPressed = false;
+    ClearFlags();
 
     const AnalysisOutcome outcome = RunAnalysis();
     ReleaseAnalysisTables(outcome);
@@ -259,7 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!outcome.failed && !lastError.empty()) std::abort();                   // error, yet success
     if (outcome.verified && changedShown) std::abort();  // verification and run disagree
     ReleaseAll(true, true);
-    ErrorShown = EscPressed = false;
+    ClearFlags();
     IOResult();
     return 0;
 }

@@ -38,7 +38,7 @@ void CheckElementEnds() {
 
 void Release() {
     ReleaseAll(false, false);
-    ErrorShown = false;
+    ClearErrorShown();
     IOResult();
 }
 

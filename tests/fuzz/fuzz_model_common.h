@@ -70,7 +70,7 @@ inline void CheckModelInvariant() {
 
 inline void Reset() {
     ReleaseAll(true, true);
-    ErrorShown = false;
+    ClearErrorShown();
     IOResult();
 }
 

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         ReleaseMaterialTable();
         ReleaseGeometryTable();
-        ErrorShown = false;
+        ClearErrorShown();
         IOResult();
     }
     CurrentPropertyFiles() = saved;

@@ -211,7 +211,7 @@ TEST_F(ModelFileTest, FailedWriteKeepsTheOldFilesAndSaysSo) {
     const Writer writers[] = {{WriteModelFile, CurrentFamily().modelPath, "old model\r\n"},
                               {WriteLoadFile, CurrentFamily().loadPath, "old load\r\n"}};
     for (const Writer& w : writers) {
-        ErrorShown = false;
+        ClearErrorShown();
         Screen().Clear();
         {
             FileSizeLimit limit(4096);

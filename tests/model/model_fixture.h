@@ -68,8 +68,7 @@ protected:
         ReleaseGeometryTable();
         Model().title.clear();
         Model().loadCase = LoadSummary{};
-        ErrorShown = false;
-        EscPressed = false;
+        ClearFlags();
         IOResult();
         Screen().Clear();
     }

@@ -142,7 +142,7 @@ TEST(ErrorLine, ShowsBlinkingRedOnGreyBeepsAndWaits) {
 TEST(ErrorLine, CheckIOShowsThePendingResultOrClearsTheFlag) {
     UseKeys({'a'});
     IOResult();
-    ErrorShown = true;
+    MarkErrorShown();
     CheckIO();
     EXPECT_FALSE(ErrorShown);
     SetIOResult(103);

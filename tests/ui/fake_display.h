@@ -73,8 +73,7 @@ inline FakeDisplay& UseDisplay(std::vector<FakeEvent> events, bool mouse = false
     InstallBackend(std::move(b));
     Screen().attr = 0x07;
     Screen().Clear();
-    ErrorShown = false;
-    EscPressed = false;
+    ClearFlags();
     return ref;
 }
 

@@ -31,8 +31,7 @@ inline FakeKeys& UseKeys(std::vector<int> keys) {
     InstallBackend(std::move(b));
     Screen().attr = 0x07;
     Screen().Clear();
-    ErrorShown = false;
-    EscPressed = false;
+    ClearFlags();
     return ref;
 }
 

@@ -206,7 +206,7 @@ TEST(Prompts, AnEarlierEscIsClearedOnEntry) {
     };
     for (const Case& c : cases) {
         UseKeys(c.keys);
-        EscPressed = true;
+        MarkEscPressed();
         c.ask();
         EXPECT_FALSE(EscPressed) << c.what;
     }

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         keys = &UseQueueBackend();
         MemReset();
-        ErrorShown = false;
+        ClearErrorShown();
         ClearTextScreen();
     }
     std::string Row25() const { return TrimRight(Screen().RowText(25)); }

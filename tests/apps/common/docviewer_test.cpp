@@ -68,7 +68,7 @@ protected:
     void SetUp() override {
         keys = &UseQueueBackend();
         MemReset();
-        ErrorShown = false;
+        ClearErrorShown();
         SetTextColors(15, 0);
         ClearTextScreen();
     }
