@@ -2,11 +2,6 @@
 
 #include "platform/file_lookup.h"
 
-ModelFamily& CurrentFamily() {
-    static ModelFamily family;
-    return family;
-}
-
 ModelFamily FamilyOf(const std::string& base) {
     ModelFamily f;
     f.modelPath = base + ".Z3E";

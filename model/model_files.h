@@ -15,7 +15,7 @@ struct ModelFamily {
     bool plotExists = false;
 };
 
-// The one current family of the program.
+// The one current family of the program (kept in the model session).
 ModelFamily& CurrentFamily();
 
 // The four names of a base (directory and name, no extension); the flags stay clear.

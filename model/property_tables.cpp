@@ -2,15 +2,13 @@
 
 #include <vector>
 
+#include "model/model_session.h"
 #include "model/read_helpers.h"
 #include "model/records.h"
 #include "platform/dos_files.h"
 #include "ui/console.h"
 
 namespace {
-
-MaterialTable* materials = nullptr;
-GeometryTable* geometries = nullptr;
 
 const char* const kMaterialLines[] = {
     "3D Beam Element Material Property Table",
@@ -55,18 +53,6 @@ bool NoZero(const double* v, int count) {
     return true;
 }
 
-template <class Table> Table* TakeTable() {
-    if (!MemTake(sizeof(Table))) return nullptr;
-    return new (std::nothrow) Table();
-}
-
-template <class Table> void GiveTable(Table*& t) {
-    if (!t) return;
-    delete t;
-    t = nullptr;
-    MemGive(sizeof(Table));
-}
-
 // Reads the entry lines; store(n, values, comment) keeps a line.
 template <class Store>
 bool ReadEntries(TextFile& f, const TableKind& kind, bool withChecks, Store store) {
@@ -99,14 +85,14 @@ bool ReadEntries(TextFile& f, const TableKind& kind, bool withChecks, Store stor
 }
 
 template <class Table, class Store>
-bool ReadTable(Table*& table, const std::string& path, const TableKind& kind, bool withChecks,
+bool ReadTable(BlockPtr<Table>& table, const std::string& path, const TableKind& kind, bool withChecks,
                Store store) {
-    GiveTable(table);
+    table.reset();
     TextFile f;
     f.Assign(path);
     f.Reset();
     if (IOFailed()) return false;
-    table = TakeTable<Table>();
+    table = MakeBlock<Table>();
     if (!table) return ReportNoMemory(), false;
     for (int i = 0; i < 2; ++i) {
         f.SkipLine();
@@ -134,32 +120,24 @@ void EnsureFile(const std::string& path, const char* const* lines, size_t count,
 
 }  // namespace
 
-PropertyFiles& CurrentPropertyFiles() {
-    static PropertyFiles files;
-    return files;
-}
-
-MaterialTable* Materials() { return materials; }
-GeometryTable* Geometries() { return geometries; }
-
 bool ReadMaterialTable(bool withChecks) {
-    return ReadTable(materials, CurrentPropertyFiles().materialPath, kMaterialKind, withChecks,
+    return ReadTable(ModelSession().materials, CurrentPropertyFiles().materialPath, kMaterialKind, withChecks,
                      [](int n, const double* v, const std::string& comment) {
-                         materials->entries[n] = Material{v[0], v[1], v[2], v[3]};
-                         materials->comments[n] = comment;
+                         Materials()->entries[n] = Material{v[0], v[1], v[2], v[3]};
+                         Materials()->comments[n] = comment;
                      });
 }
 
 bool ReadGeometryTable(bool withChecks) {
-    return ReadTable(geometries, CurrentPropertyFiles().geometryPath, kGeometryKind, withChecks,
+    return ReadTable(ModelSession().geometries, CurrentPropertyFiles().geometryPath, kGeometryKind, withChecks,
                      [](int n, const double* v, const std::string& comment) {
-                         geometries->entries[n] = Geometry{v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
-                         geometries->comments[n] = comment;
+                         Geometries()->entries[n] = Geometry{v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+                         Geometries()->comments[n] = comment;
                      });
 }
 
-void ReleaseMaterialTable() { GiveTable(materials); }
-void ReleaseGeometryTable() { GiveTable(geometries); }
+void ReleaseMaterialTable() { ModelSession().materials.reset(); }
+void ReleaseGeometryTable() { ModelSession().geometries.reset(); }
 
 void EnsureMaterialFile() {
     EnsureFile(CurrentPropertyFiles().materialPath, kMaterialLines, std::size(kMaterialLines),
@@ -183,10 +161,10 @@ const std::string& DefaultGeometryFileText() {
 
 static bool InTable(int n) { return n >= 1 && n <= MaxPropertyNumber; }
 
-Material MaterialOf(int n) { return materials && InTable(n) ? materials->entries[n] : Material{}; }
-Geometry GeometryOf(int n) { return geometries && InTable(n) ? geometries->entries[n] : Geometry{}; }
-std::string MaterialComment(int n) { return materials && InTable(n) ? materials->comments[n] : ""; }
-std::string GeometryComment(int n) { return geometries && InTable(n) ? geometries->comments[n] : ""; }
+Material MaterialOf(int n) { return Materials() && InTable(n) ? Materials()->entries[n] : Material{}; }
+Geometry GeometryOf(int n) { return Geometries() && InTable(n) ? Geometries()->entries[n] : Geometry{}; }
+std::string MaterialComment(int n) { return Materials() && InTable(n) ? Materials()->comments[n] : ""; }
+std::string GeometryComment(int n) { return Geometries() && InTable(n) ? Geometries()->comments[n] : ""; }
 
 bool IsDefined(const Material& m) {
     const double v[4] = {m.young, m.poisson, m.thermal, m.density};
@@ -198,5 +176,5 @@ bool IsDefined(const Geometry& g) {
     return NoZero(v, 7);
 }
 
-bool MaterialDefined(int n) { return materials && InTable(n) && IsDefined(materials->entries[n]); }
-bool GeometryDefined(int n) { return geometries && InTable(n) && IsDefined(geometries->entries[n]); }
+bool MaterialDefined(int n) { return Materials() && InTable(n) && IsDefined(Materials()->entries[n]); }
+bool GeometryDefined(int n) { return Geometries() && InTable(n) && IsDefined(Geometries()->entries[n]); }

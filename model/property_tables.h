@@ -32,9 +32,9 @@ struct PropertyFiles {
     std::string materialPath;
     std::string geometryPath;
 };
-PropertyFiles& CurrentPropertyFiles();
+PropertyFiles& CurrentPropertyFiles();  // kept in the model session
 
-// The loaded tables; null when not loaded.
+// The loaded tables (kept in the model session); null when not loaded.
 MaterialTable* Materials();
 GeometryTable* Geometries();
 

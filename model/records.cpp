@@ -6,11 +6,6 @@
 
 #include "platform/math_helpers.h"
 
-ModelData& Model() {
-    static ModelData model;
-    return model;
-}
-
 NodePtr CreateNode(double x, double y, double z, bool withBoundary, bool withResult) {
     NodePtr node = MakeBlock<NodeRecord>();
     if (!node) return nullptr;

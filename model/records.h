@@ -93,7 +93,7 @@ struct ModelData {
     LoadSummary loadCase;
 };
 
-// The one model of the program.
+// The one model of the program (kept in the model session).
 ModelData& Model();
 
 // Creation: all numbers 0; none when the memory budget refuses any block (the caller

@@ -1,6 +1,10 @@
 #include "shell/shell_session.h"
 
 #include "graphics/graphics_session.h"
+#include "model/model_session.h"
+#include "platform/io_result.h"
+#include "ui/flags.h"
+#include "ui/ui_session.h"
 
 ShellSessionState& ShellSession() {
     static ShellSessionState session;
@@ -17,4 +21,8 @@ ConfigRecord& Config() { return ShellSession().config; }
 void ResetAllSessions() {
     ResetShellSession();
     ResetGraphicsSession();
+    ResetModelSession();
+    ResetUiSession();
+    ClearFlags();
+    IOResult();
 }

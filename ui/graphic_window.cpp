@@ -8,10 +8,6 @@
 #include "ui/flags.h"
 #include "ui/graphic_window_device.h"
 
-TitledWindow ViewWindow;
-TitledWindow MessageWindow;
-TitledWindow MenuWindow;
-
 namespace {
 
 constexpr size_t MaxText = 79;

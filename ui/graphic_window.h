@@ -6,19 +6,13 @@
 #include <string>
 #include <vector>
 
-struct TitledWindow {
-    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // outer corners in screen pixels
-    int16_t innerWidth = 0, innerHeight = 0;
-    int16_t border = 0;
-    int16_t titleHeight = 0;
-    std::string title;  // at most 79 characters
-    bool exists = false;
-};
+#include "ui/ui_session.h"
 
-// The three windows of a utility screen (built by EnterGraphicsScreen).
-extern TitledWindow ViewWindow;
-extern TitledWindow MessageWindow;
-extern TitledWindow MenuWindow;
+// The three windows of a utility screen (built by EnterGraphicsScreen), parts
+// of the ui session.
+extern TitledWindow& ViewWindow;
+extern TitledWindow& MessageWindow;
+extern TitledWindow& MenuWindow;
 
 // Computes the inner sizes, resets the drawing settings and draws the window.
 // False (no window) when memory is short.

@@ -4,11 +4,6 @@
 
 namespace {
 
-GraphicsState graphicsState;
-OutputDevice outputDevice;
-DeviceColours deviceColours;
-UiColours uiColours;
-
 struct DeviceColourRow {
     int printer;
     int modeLo, modeHi;  // 0, 0: any mode
@@ -29,38 +24,34 @@ bool ColourDriver(int driver) { return driver == 3 || driver == 9 || driver == 6
 
 }  // namespace
 
-GraphicsState& Graphics() { return graphicsState; }
-OutputDevice& CurrentOutputDevice() { return outputDevice; }
-bool DrawingForScreen() { return outputDevice.printer == 0; }
-void ResetOutputDevice() { outputDevice = OutputDevice{}; }
-DeviceColours& CurrentDeviceColours() { return deviceColours; }
-UiColours& CurrentUiColours() { return uiColours; }
+bool DrawingForScreen() { return CurrentOutputDevice().printer == 0; }
+void ResetOutputDevice() { CurrentOutputDevice() = OutputDevice{}; }
 
 void ChooseDeviceColours(bool apply) {
-    const OutputDevice& d = outputDevice;
+    const OutputDevice& d = CurrentOutputDevice();
     if (d.printer == 0) {
-        deviceColours = {15, 0};
+        CurrentDeviceColours() = {15, 0};
     } else {
         for (const DeviceColourRow& r : DeviceColourTable) {
             bool anyMode = r.modeLo == 0;
             if (r.printer == d.printer && (anyMode || (d.mode >= r.modeLo && d.mode <= r.modeHi))) {
-                deviceColours = {r.foreground, r.background};
+                CurrentDeviceColours() = {r.foreground, r.background};
                 break;
             }
         }
     }
     if (apply) {
-        gr::SetColor(deviceColours.foreground);
-        gr::SetBkColor(deviceColours.background);
+        gr::SetColor(CurrentDeviceColours().foreground);
+        gr::SetBkColor(CurrentDeviceColours().background);
     }
 }
 
 void DeriveUiColours() {
-    const DeviceColours& d = deviceColours;
-    if (ColourDriver(graphicsState.driver))
-        uiColours = {d.foreground, 5, d.foreground, 4, 2};
+    const DeviceColours& d = CurrentDeviceColours();
+    if (ColourDriver(Graphics().driver))
+        CurrentUiColours() = {d.foreground, 5, d.foreground, 4, 2};
     else
-        uiColours = {d.background, d.foreground, d.background, d.foreground, d.foreground};
+        CurrentUiColours() = {d.background, d.foreground, d.background, d.foreground, d.foreground};
 }
 
 void ResetDrawing(bool apply) {

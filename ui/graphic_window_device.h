@@ -4,39 +4,15 @@
 // interface colours of the utility screen.
 #include <cstdint>
 
-struct GraphicsState {
-    int driver = 9;          // graphics driver number (VGA unless configured)
-    int mode = 2;
-    double aspect = 1.0;     // pixel width over pixel height
-    bool textMode = true;    // graphics closed
-};
-GraphicsState& Graphics();
+#include "ui/ui_session.h"
 
-struct OutputDevice {
-    int printer = 0;         // 0 screen, 1..12 the printers
-    int mode = 0;
-    int port = 0;
-    int orientation = 0;
-    bool toFile = false;
-};
+// Parts of the ui session (ui/ui_session.h).
+GraphicsState& Graphics();
 OutputDevice& CurrentOutputDevice();
+DeviceColours& CurrentDeviceColours();
+UiColours& CurrentUiColours();
 bool DrawingForScreen();     // printer number 0
 void ResetOutputDevice();    // back to the screen
-
-struct DeviceColours {
-    int foreground = 15;
-    int background = 0;
-};
-DeviceColours& CurrentDeviceColours();
-
-struct UiColours {
-    int titleText = 15;
-    int titleBar = 5;
-    int keyLetter = 15;
-    int keyLetterBar = 4;
-    int menuText = 2;
-};
-UiColours& CurrentUiColours();
 
 // Device colours from the output device; with apply also the current colours.
 void ChooseDeviceColours(bool apply);

@@ -11,7 +11,6 @@
 
 namespace {
 
-MouseStatus mouse;
 
 bool Hits(const MenuItem& item, int x, int y) {
     return x >= item.x1 && x <= item.x2 && y >= item.y1 && y <= item.y2;
@@ -29,29 +28,29 @@ std::string ValidLetters(const MenuItems& items, int count, bool escAllowed) {
 int ClickedLetter(const MenuItems& items, int count) {
     int letter = 0;
     for (int i = 0; i < count && i < MaxMenuItems; ++i)
-        if (Hits(items[i], mouse.lastX, mouse.lastY)) letter = items[i].letter;
+        if (Hits(items[i], Mouse().lastX, Mouse().lastY)) letter = items[i].letter;
     return letter;
 }
 
-// One mouse poll of the menu loop; letter 0 when nothing was hit.
+// One Mouse() poll of the menu loop; letter 0 when nothing was hit.
 int PollMenuMouse(bool waitRelease, const MenuItems& items, int count) {
     if (waitRelease) {
-        while (mouse.lastButtons != 0 && !CurrentBackend().KeyPressed()) {
+        while (Mouse().lastButtons != 0 && !CurrentBackend().KeyPressed()) {
             PollMouse();
-            if (mouse.lastButtons != 0) CurrentBackend().Delay(5);
+            if (Mouse().lastButtons != 0) CurrentBackend().Delay(5);
         }
     }
     PollMouse();
-    if (mouse.lastButtons == 1) return ClickedLetter(items, count);
-    if (mouse.lastButtons == 2) return Key::Esc;
+    if (Mouse().lastButtons == 1) return ClickedLetter(items, count);
+    if (Mouse().lastButtons == 2) return Key::Esc;
     CurrentBackend().Delay(5);  // nothing pressed: do not spin
     return 0;
 }
 
 void ToggleMouse() {
-    if (!mouse.present) return;
-    mouse.active = !mouse.active;
-    if (mouse.active)
+    if (!Mouse().present) return;
+    Mouse().active = !Mouse().active;
+    if (Mouse().active)
         ShowMousePointer();
     else
         HideMousePointer();
@@ -102,36 +101,34 @@ int RunMenu(const MenuScreen& screen, bool echo, bool escAllowed, bool clickAnyw
         else
             CursorHidden();
     }
-    if (mouse.active) ShowMousePointer();
+    if (Mouse().active) ShowMousePointer();
     int letter = 0;
     for (;;) {
         letter = 0;
         if (!screen.graphics) Screen().cursorX = screen.EchoX(), Screen().cursorY = screen.y;
-        bool fromMouse = mouse.active && !CurrentBackend().KeyPressed();
+        bool fromMouse = Mouse().active && !CurrentBackend().KeyPressed();
         if (fromMouse)
             letter = PollMenuMouse(waitRelease, items, count);
         else
             letter = ReadMenuKey(screen, echo, defaultLetter);
         if (echo && letter != 0 && letter < 256) screen.Echo(letter);
         if (letter != 0 && valid.find(char(letter)) != std::string::npos) break;
-        if (clickAnywhere && fromMouse && mouse.lastButtons != 0) break;
+        if (clickAnywhere && fromMouse && Mouse().lastButtons != 0) break;
     }
     if (!screen.graphics) CursorUnderline();
-    if (mouse.active) HideMousePointer();
+    if (Mouse().active) HideMousePointer();
     if (letter == Key::Esc) MarkEscPressed();
     return letter;
 }
 
 }  // namespace
 
-MouseStatus& Mouse() { return mouse; }
-
 void UseMouse(bool enable) {
-    mouse = MouseStatus{};
-    mouse.textCoords = Graphics().textMode;
+    Mouse() = MouseStatus{};
+    Mouse().textCoords = Graphics().textMode;
     if (enable && CurrentBackend().MouseAvailable()) {
-        mouse.present = true;
-        mouse.active = true;
+        Mouse().present = true;
+        Mouse().active = true;
     }
 }
 
@@ -140,9 +137,9 @@ void HideMousePointer() { CurrentBackend().ShowMousePointer(false); }
 
 void PollMouse() {
     MouseState m = CurrentBackend().ReadMouse();
-    mouse.lastX = m.x;
-    mouse.lastY = m.y;
-    mouse.lastButtons = (m.left ? 1 : 0) | (m.right ? 2 : 0);
+    Mouse().lastX = m.x;
+    Mouse().lastY = m.y;
+    Mouse().lastButtons = (m.left ? 1 : 0) | (m.right ? 2 : 0);
 }
 
 void SetMousePos(int x, int y) { CurrentBackend().SetMousePosition(x, y); }

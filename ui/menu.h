@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/ui_session.h"
+
 struct MenuItem {
     uint8_t letter = 0;  // 0: shown but cannot be chosen; any key code otherwise
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // cells (1-based) in text mode, pixels in graphics
@@ -14,15 +16,7 @@ struct MenuItem {
 constexpr int MaxMenuItems = 20;
 using MenuItems = std::array<MenuItem, MaxMenuItems>;
 
-// Mouse state, one per program.
-struct MouseStatus {
-    bool present = false;      // a driver answered at start-up
-    bool active = false;       // menus use it (Alt-M toggles)
-    bool textCoords = true;    // positions in cells (text mode) or pixels (graphics)
-    int lastX = 0, lastY = 0;  // last polled position
-    int lastButtons = 0;       // 0 none, 1 left, 2 right, 3 both
-};
-MouseStatus& Mouse();
+MouseStatus& Mouse();  // part of the ui session
 
 // At start-up: present and active when enabled and a pointing device answers.
 void UseMouse(bool enable);

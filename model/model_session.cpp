@@ -1,0 +1,14 @@
+#include "model/model_session.h"
+
+ModelSessionState& ModelSession() {
+    static ModelSessionState session;
+    return session;
+}
+
+void ResetModelSession() { ModelSession() = ModelSessionState{}; }
+
+ModelFamily& CurrentFamily() { return ModelSession().family; }
+ModelData& Model() { return ModelSession().model; }
+PropertyFiles& CurrentPropertyFiles() { return ModelSession().propertyFiles; }
+MaterialTable* Materials() { return ModelSession().materials.get(); }
+GeometryTable* Geometries() { return ModelSession().geometries.get(); }

@@ -1,0 +1,25 @@
+#include "ui/ui_session.h"
+
+#include "ui/console.h"
+#include "ui/graphic_window.h"
+#include "ui/graphic_window_device.h"
+#include "ui/menu.h"
+
+UiSessionState& UiSession() {
+    static UiSessionState session;
+    return session;
+}
+
+void ResetUiSession() {
+    UiSession() = UiSessionState{};
+    SetErrorDisplay(nullptr);
+}
+
+GraphicsState& Graphics() { return UiSession().graphics; }
+OutputDevice& CurrentOutputDevice() { return UiSession().outputDevice; }
+DeviceColours& CurrentDeviceColours() { return UiSession().deviceColours; }
+UiColours& CurrentUiColours() { return UiSession().uiColours; }
+MouseStatus& Mouse() { return UiSession().mouse; }
+TitledWindow& ViewWindow = UiSession().viewWindow;
+TitledWindow& MessageWindow = UiSession().messageWindow;
+TitledWindow& MenuWindow = UiSession().menuWindow;

@@ -1,0 +1,68 @@
+#pragma once
+// The ui session: the state of the graphics screen and the pointing device in
+// one owned object. The open driver, the output device with its colours, the
+// interface colours, the mouse and the three titled windows of a utility
+// screen. UiSession() reaches it; the names the ui code uses (Graphics(),
+// CurrentOutputDevice(), CurrentDeviceColours(), CurrentUiColours(), Mouse(),
+// ViewWindow, MessageWindow, MenuWindow) are its parts. ResetUiSession() puts it
+// back to its start and the error display back on the text screen.
+#include <cstdint>
+#include <string>
+
+struct GraphicsState {
+    int driver = 9;          // graphics driver number (VGA unless configured)
+    int mode = 2;
+    double aspect = 1.0;     // pixel width over pixel height
+    bool textMode = true;    // graphics closed
+};
+
+struct OutputDevice {
+    int printer = 0;         // 0 screen, 1..12 the printers
+    int mode = 0;
+    int port = 0;
+    int orientation = 0;
+    bool toFile = false;
+};
+
+struct DeviceColours {
+    int foreground = 15;
+    int background = 0;
+};
+
+struct UiColours {
+    int titleText = 15;
+    int titleBar = 5;
+    int keyLetter = 15;
+    int keyLetterBar = 4;
+    int menuText = 2;
+};
+
+// Mouse state, one per program.
+struct MouseStatus {
+    bool present = false;      // a driver answered at start-up
+    bool active = false;       // menus use it (Alt-M toggles)
+    bool textCoords = true;    // positions in cells (text mode) or pixels (graphics)
+    int lastX = 0, lastY = 0;  // last polled position
+    int lastButtons = 0;       // 0 none, 1 left, 2 right, 3 both
+};
+
+struct TitledWindow {
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // outer corners in screen pixels
+    int16_t innerWidth = 0, innerHeight = 0;
+    int16_t border = 0;
+    int16_t titleHeight = 0;
+    std::string title;  // at most 79 characters
+    bool exists = false;
+};
+
+struct UiSessionState {
+    GraphicsState graphics;
+    OutputDevice outputDevice;
+    DeviceColours deviceColours;
+    UiColours uiColours;
+    MouseStatus mouse;
+    TitledWindow viewWindow, messageWindow, menuWindow;
+};
+
+UiSessionState& UiSession();
+void ResetUiSession();
