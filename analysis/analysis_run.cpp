@@ -448,7 +448,7 @@ void Run::Go() {
     SetTextColors(2, 0);
     WriteCentered(2, base);
     SetTextColors(15, 0);
-    if (!VerifyModel()) return;
+    if (!ShowStatus(VerifyModel())) return;
     outcome.verified = true;
     if (!ReadModel() || !ReadLoadHeader() || !StartOutput()) return;
     Beep(450, 70);

@@ -6,7 +6,6 @@
 #include "model/model_files.h"
 #include "model/records.h"
 #include "platform/dos_files.h"
-#include "ui/console.h"
 
 std::array<double, 24> PlotElementValues(const ElementResults& r) {
     std::array<double, 24> v;
@@ -32,32 +31,30 @@ void Consider(Extreme& x, double v, int number) {
     if (std::fabs(v) > std::fabs(x.value)) x = {v, number};
 }
 
-bool ReadValues(BinaryFile& f, double* out, int count) {
+Status ReadValues(BinaryFile& f, double* out, int count) {
     for (int k = 0; k < count; ++k) {
         unsigned char b[8];
         f.Read(b, 8);
-        CheckIO();
-        if (ErrorShown) return false;
+        if (Status s = IoStatus(); !s.Ok()) return s;
         uint64_t bits = 0;
         for (int i = 7; i >= 0; --i) bits = bits << 8 | b[i];
         std::memcpy(&out[k], &bits, 8);
     }
-    return true;
+    return {};
 }
 }  // namespace
 
-bool ReadPlotFile() {
+Status ReadPlotFile() {
     ResultExtremes& ex = PlotExtremes();
     ex = ResultExtremes{};
     ModelData& m = Model();
     BinaryFile f;
     f.Assign(CurrentFamily().plotPath);
     f.Reset();
-    CheckIO();
-    if (ErrorShown) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
     for (int n = 1; n <= m.nodeCount; ++n) {
         double v[6];
-        if (!ReadValues(f, v, 6)) return false;
+        if (Status s = ReadValues(f, v, 6); !s.Ok()) return s;
         NodeRecord* node = m.nodes[n].get();
         for (int d = 1; d <= 6; ++d) {
             if (node && node->result) node->result->displacement[d] = v[d - 1];
@@ -66,7 +63,7 @@ bool ReadPlotFile() {
     }
     for (int e = 1; e <= m.elementCount; ++e) {
         double v[24];
-        if (!ReadValues(f, v, 24)) return false;
+        if (Status s = ReadValues(f, v, 24); !s.Ok()) return s;
         ElementRecord* el = m.elements[e].get();
         for (int k = 0; k < 12; ++k) {
             if (el && el->result) {
@@ -78,6 +75,5 @@ bool ReadPlotFile() {
         }
     }
     f.Close();
-    CheckIO();
-    return !ErrorShown;
+    return IoStatus();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/assembly.h"
+#include "platform/result.h"
 
 std::array<double, 24> PlotElementValues(const ElementResults& r);
 // Bytes of a complete file for a model of the given size.
@@ -27,5 +28,5 @@ ResultExtremes& PlotExtremes();
 
 // Reads the plot file of the current model family into the result blocks of Model()
 // (which must have been read with them) and sets PlotExtremes(). Every read is checked;
-// false after a shown error, with the values read so far kept.
-bool ReadPlotFile();
+// a failure is returned for the caller to show, with the values read so far kept.
+Status ReadPlotFile();

@@ -6,7 +6,7 @@
 #include "model/read_helpers.h"
 #include "model/records.h"
 #include "platform/dos_files.h"
-#include "ui/console.h"
+#include "platform/text_format.h"
 
 namespace {
 
@@ -39,89 +39,86 @@ struct DataLine {
     long direction = 0;
 };
 
-bool ReadDataLine(TextFile& f, int reals, bool withDirection, DataLine& d) {
+Status ReadDataLine(TextFile& f, int reals, bool withDirection, DataLine& d) {
     d.number = f.ReadInt();
-    if (IOFailed()) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
     for (int i = 0; i < reals; ++i) {
         d.v[i] = f.ReadReal();
-        if (IOFailed()) return false;
+        if (Status s = IoStatus(); !s.Ok()) return s;
     }
     if (withDirection) {
         d.direction = f.ReadInt();
-        if (IOFailed()) return false;
+        if (Status s = IoStatus(); !s.Ok()) return s;
     }
     f.SkipLine();
-    return !IOFailed();
+    return IoStatus();
 }
 
-bool SkipHeading(TextFile& f) {
+Status SkipHeading(TextFile& f) {
     for (int i = 0; i < 2; ++i) {
         f.SkipLine();
-        if (IOFailed()) return false;
+        if (Status s = IoStatus(); !s.Ok()) return s;
     }
-    return true;
+    return {};
 }
 
-// The element's load block when the number names an element that has one. With
-// checks a number outside the model is an error; without, the line is passed over.
+// The element's load block when the number names an element that has one (else
+// null: the line is passed over). With checks a number outside the model is an
+// error; without, the line is passed over.
 // An empty model (no model file) is passed over too: the analysis then reports the
 // missing model file when it opens it, not every load line.
-enum class Target { Found, Skip, Error };
-
-Target FindElement(long e, bool withChecks, ElementLoads*& loads) {
+Status FindElement(long e, bool withChecks, ElementLoads*& loads) {
     const ModelData& m = Model();
     loads = nullptr;
     if (e < 1 || e > m.elementCount) {
-        if (!withChecks || m.elementCount == 0) return Target::Skip;
-        ShowElementError(e, ". Element number must be (1-" + WholeToText(m.elementCount) + ")! ");
-        return Target::Error;
+        if (!withChecks || m.elementCount == 0) return {};
+        return ElementFailure(e, ". Element number must be (1-" + WholeToText(m.elementCount) + ")! ");
     }
     if (m.elements[e]) loads = m.elements[e]->loads.get();
-    return loads ? Target::Found : Target::Skip;
+    return {};
 }
 
-Target FindNode(long n, bool withChecks, NodeBoundary*& b) {
+Status FindNode(long n, bool withChecks, NodeBoundary*& b) {
     const ModelData& m = Model();
     b = nullptr;
     if (n < 1 || n > m.nodeCount) {
-        if (!withChecks || m.nodeCount == 0) return Target::Skip;
-        ShowNodeError(n, ". Node number must be (1-" + WholeToText(m.nodeCount) + ")! ");
-        return Target::Error;
+        if (!withChecks || m.nodeCount == 0) return {};
+        return NodeFailure(n, ". Node number must be (1-" + WholeToText(m.nodeCount) + ")! ");
     }
     if (m.nodes[n]) b = m.nodes[n]->boundary.get();
-    return b ? Target::Found : Target::Skip;
+    return {};
 }
 
-bool Fail(long e, const char* text) { return ShowElementError(e, text), false; }
-bool FailNode(long n, const char* text) { return ShowNodeError(n, text), false; }
+Status Fail(long e, const char* text) { return ElementFailure(e, text); }
+Status FailNode(long n, const char* text) { return NodeFailure(n, text); }
 
 // Reads count element lines of a section; apply checks (with checks) and stores one.
 template <class Apply>
-bool ReadElementSection(TextFile& f, long count, int reals, bool withChecks, Apply apply) {
-    if (!SkipHeading(f)) return false;
+Status ReadElementSection(TextFile& f, long count, int reals, bool withChecks, Apply apply) {
+    if (Status s = SkipHeading(f); !s.Ok()) return s;
     for (long i = 0; i < count; ++i) {
         DataLine d;
-        if (!ReadDataLine(f, reals, false, d)) return false;
+        if (Status s = ReadDataLine(f, reals, false, d); !s.Ok()) return s;
         ElementLoads* loads = nullptr;
-        Target t = FindElement(d.number, withChecks, loads);
-        if (t == Target::Error) return false;
-        if (t == Target::Found && !apply(d, *loads)) return false;
+        if (Status s = FindElement(d.number, withChecks, loads); !s.Ok()) return s;
+        if (!loads) continue;
+        if (Status s = apply(d, *loads); !s.Ok()) return s;
     }
-    return true;
+    return {};
 }
 
 template <class Apply>
-bool ReadNodeSection(TextFile& f, long count, bool withChecks, Apply apply) {
-    if (!SkipHeading(f)) return false;
+Status ReadNodeSection(TextFile& f, long count, bool withChecks, Apply apply) {
+    if (Status s = SkipHeading(f); !s.Ok()) return s;
     for (long i = 0; i < count; ++i) {
         DataLine d;
-        if (!ReadDataLine(f, 1, true, d)) return false;
+        if (Status s = ReadDataLine(f, 1, true, d); !s.Ok()) return s;
         NodeBoundary* b = nullptr;
-        Target t = FindNode(d.number, withChecks, b);
-        if (t == Target::Error) return false;
-        if (t == Target::Found && !apply(d, *b)) return false;
+        if (Status s = FindNode(d.number, withChecks, b); !s.Ok()) return s;
+        if (!b) continue;
+        if (Status s = apply(d, *b); !s.Ok()) return s;
     }
-    return true;
+    return {};
 }
 
 bool AnyTrapezoid(const ElementLoads& l) {
@@ -131,17 +128,17 @@ bool AnyUniform(const ElementLoads& l) { return l.uniformX != 0 || l.uniformY !=
 // Signs compared directly: the product of two tiny intensities can underflow to 0.
 bool OppositeSigns(double a, double b) { return (a < 0 && b > 0) || (a > 0 && b < 0); }
 
-bool ReadTemperatures(TextFile& f, long count, bool ck) {
-    return ReadElementSection(f, count, 1, ck, [ck](const DataLine& d, ElementLoads& l) {
+Status ReadTemperatures(TextFile& f, long count, bool ck) {
+    return ReadElementSection(f, count, 1, ck, [ck](const DataLine& d, ElementLoads& l) -> Status {
         if (ck && d.v[0] == 0) return Fail(d.number, ". Zero temperature! ");
         if (ck && l.deltaT != 0) return Fail(d.number, ". Duplicate temperature! ");
         l.deltaT = d.v[0];
-        return true;
+        return {};
     });
 }
 
-bool ReadTrapezoids(TextFile& f, long count, bool ck) {
-    return ReadElementSection(f, count, 4, ck, [ck](const DataLine& d, ElementLoads& l) {
+Status ReadTrapezoids(TextFile& f, long count, bool ck) {
+    return ReadElementSection(f, count, 4, ck, [ck](const DataLine& d, ElementLoads& l) -> Status {
         const double* v = d.v;
         if (ck && v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0)
             return Fail(d.number, ". Zero trapezoid load! ");
@@ -154,54 +151,55 @@ bool ReadTrapezoids(TextFile& f, long count, bool ck) {
         l.trapY2 = v[1];
         l.trapZ1 = v[2];
         l.trapZ2 = v[3];
-        return true;
+        return {};
     });
 }
 
-bool ReadUniforms(TextFile& f, long count, bool ck) {
-    return ReadElementSection(f, count, 3, ck, [ck](const DataLine& d, ElementLoads& l) {
+Status ReadUniforms(TextFile& f, long count, bool ck) {
+    return ReadElementSection(f, count, 3, ck, [ck](const DataLine& d, ElementLoads& l) -> Status {
         const double* v = d.v;
         if (ck && v[0] == 0 && v[1] == 0 && v[2] == 0) return Fail(d.number, ". Zero global uniform load! ");
         if (ck && AnyUniform(l)) return Fail(d.number, ". Duplicate global uniform load! ");
         l.uniformX = v[0];
         l.uniformY = v[1];
         l.uniformZ = v[2];
-        return true;
+        return {};
     });
 }
 
-bool CheckConstraint(long n, const ParsedConstraint& p, const NodeBoundary& b) {
+Status CheckConstraint(long n, const ParsedConstraint& p, const NodeBoundary& b) {
     if (!p.valid) return FailNode(n, ". Invalid constraint specification! ");
     for (int d = 1; d <= 6; ++d)
         if (p.directions[d] && b.constrained[d]) return FailNode(n, ". Duplicate constraint! ");
     const bool rotation = p.directions[4] || p.directions[5] || p.directions[6];
     if (rotation && !NodeCarriesBeam(static_cast<int>(n)))
         return FailNode(n, ". RX,RY,RZ constraints are for beam elements only! ");
-    return true;
+    return {};
 }
 
 // Lines are read until the code characters read reach the count.
-bool ReadConstraints(TextFile& f, long count, bool ck) {
-    if (!SkipHeading(f)) return false;
+Status ReadConstraints(TextFile& f, long count, bool ck) {
+    if (Status s = SkipHeading(f); !s.Ok()) return s;
     for (long chars = 0; chars < count;) {
         long n = f.ReadInt();
-        if (IOFailed()) return false;
+        if (Status s = IoStatus(); !s.Ok()) return s;
         long code = f.ReadInt();
-        if (IOFailed()) return false;
+        if (Status s = IoStatus(); !s.Ok()) return s;
         f.SkipLine();
-        if (IOFailed()) return false;
+        if (Status s = IoStatus(); !s.Ok()) return s;
         const std::string text = WholeToText(code);
         chars += static_cast<long>(text.size());
         const ParsedConstraint p = ParseConstraintCode(text);
         NodeBoundary* b = nullptr;
-        Target t = FindNode(n, ck, b);
-        if (t == Target::Error) return false;
-        if (t == Target::Skip) continue;
-        if (ck && !CheckConstraint(n, p, *b)) return false;
+        if (Status s = FindNode(n, ck, b); !s.Ok()) return s;
+        if (!b) continue;
+        if (ck) {
+            if (Status s = CheckConstraint(n, p, *b); !s.Ok()) return s;
+        }
         for (int d = 1; d <= 6; ++d)
             if (p.directions[d]) b->constrained[d] = 1;
     }
-    return true;
+    return {};
 }
 
 // What differs between the four per-direction node sections.
@@ -225,30 +223,30 @@ const NodeSection kDisplacements{1, 6, ". Zero displaced node! ", ". Invalid dis
                                  ". RX,RY,RZ displaced node are for beam elements only! ",
                                  &NodeBoundary::displacement};
 
-bool ReadDirectionSection(TextFile& f, long count, bool ck, const NodeSection& s) {
-    return ReadNodeSection(f, count, ck, [ck, &s](const DataLine& d, NodeBoundary& b) {
+Status ReadDirectionSection(TextFile& f, long count, bool ck, const NodeSection& s) {
+    return ReadNodeSection(f, count, ck, [ck, &s](const DataLine& d, NodeBoundary& b) -> Status {
         const long dir = d.direction;
         const bool inRange = dir >= s.first && dir <= s.last;
         if (ck && d.v[0] == 0) return FailNode(d.number, s.zero);
         if (ck && !inRange) return FailNode(d.number, s.invalid);
-        if (!inRange) return true;  // nothing outside the record
+        if (!inRange) return {};  // nothing outside the record
         DirArray& values = b.*s.values;
         if (ck && values[dir] != 0) return FailNode(d.number, s.duplicate);
         if (ck && s.beamOnly && dir >= 4 && !NodeCarriesBeam(static_cast<int>(d.number)))
             return FailNode(d.number, s.beamOnly);
         values[dir] = d.v[0];
-        return true;
+        return {};
     });
 }
 
 int16_t ToCount(long v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 
-bool ReadSummary(TextFile& f, long counts[8]) {
+Status ReadSummary(TextFile& f, long counts[8]) {
     for (int i = 0; i < 8; ++i) {
         counts[i] = f.ReadInt();
-        if (IOFailed()) return false;
+        if (Status s = IoStatus(); !s.Ok()) return s;
         f.SkipLine();
-        if (IOFailed()) return false;
+        if (Status s = IoStatus(); !s.Ok()) return s;
     }
     LoadSummary& s = Model().loadCase;
     int16_t* fields[8] = {&s.constraints, &s.springs,  &s.temperatures, &s.loads,
@@ -257,11 +255,11 @@ bool ReadSummary(TextFile& f, long counts[8]) {
     double* acc[3] = {&s.accelerationX, &s.accelerationY, &s.accelerationZ};
     for (double* a : acc) {
         *a = f.ReadReal();
-        if (IOFailed()) return false;
+        if (Status s = IoStatus(); !s.Ok()) return s;
         f.SkipLine();
-        if (IOFailed()) return false;
+        if (Status s = IoStatus(); !s.Ok()) return s;
     }
-    return true;
+    return {};
 }
 
 bool EmptyLoadCase(const long counts[8]) {
@@ -271,18 +269,22 @@ bool EmptyLoadCase(const long counts[8]) {
     return s.accelerationX == 0 && s.accelerationY == 0 && s.accelerationZ == 0;
 }
 
-bool ReadLoadBody(TextFile& f, bool ck) {
+Status ReadLoadBody(TextFile& f, bool ck) {
     Model().title = f.ReadLine(MaxTitle);
-    if (IOFailed()) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
     f.SkipLine();
-    if (IOFailed()) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
     long c[8];  // file order: constraints, springs, temperatures, loads, trapezoidal, uniform, moments, displacements
-    if (!ReadSummary(f, c)) return false;
-    if (ck && EmptyLoadCase(c)) return ShowError("Empty load case! "), false;
-    return ReadTemperatures(f, c[2], ck) && ReadTrapezoids(f, c[4], ck) && ReadUniforms(f, c[5], ck) &&
-           ReadConstraints(f, c[0], ck) && ReadDirectionSection(f, c[1], ck, kSprings) &&
-           ReadDirectionSection(f, c[3], ck, kLoads) && ReadDirectionSection(f, c[6], ck, kMoments) &&
-           ReadDirectionSection(f, c[7], ck, kDisplacements);
+    if (Status s = ReadSummary(f, c); !s.Ok()) return s;
+    if (ck && EmptyLoadCase(c)) return Status::Message("Empty load case! ");
+    if (Status s = ReadTemperatures(f, c[2], ck); !s.Ok()) return s;
+    if (Status s = ReadTrapezoids(f, c[4], ck); !s.Ok()) return s;
+    if (Status s = ReadUniforms(f, c[5], ck); !s.Ok()) return s;
+    if (Status s = ReadConstraints(f, c[0], ck); !s.Ok()) return s;
+    if (Status s = ReadDirectionSection(f, c[1], ck, kSprings); !s.Ok()) return s;
+    if (Status s = ReadDirectionSection(f, c[3], ck, kLoads); !s.Ok()) return s;
+    if (Status s = ReadDirectionSection(f, c[6], ck, kMoments); !s.Ok()) return s;
+    return ReadDirectionSection(f, c[7], ck, kDisplacements);
 }
 
 // ---------------------------------------------------------------- writing
@@ -371,16 +373,16 @@ int CountNonZero(const DirArray& a, int first, int last) {
 
 }  // namespace
 
-bool ReadLoadFile(bool withChecks) {
+Status ReadLoadFile(bool withChecks) {
     Model().loadCase = LoadSummary{};
-    if (!CurrentFamily().loadExists) return true;
+    if (!CurrentFamily().loadExists) return {};
     TextFile f;
     f.Assign(CurrentFamily().loadPath);
     f.Reset();
-    if (IOFailed()) return false;
-    if (!ReadLoadBody(f, withChecks)) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
+    if (Status s = ReadLoadBody(f, withChecks); !s.Ok()) return s;
     f.Close();
-    return !IOFailed();
+    return IoStatus();
 }
 
 void CountLoadCase() {
@@ -407,8 +409,8 @@ void CountLoadCase() {
 }
 
 std::string LoadFileText() { return JoinCrLf(LoadFileLines()); }
-bool WriteLoadFileTo(const std::string& path) { return WriteLines(path, LoadFileLines()); }
-bool WriteLoadFile() { return WriteLoadFileTo(CurrentFamily().loadPath); }
+Status WriteLoadFileTo(const std::string& path) { return WriteLines(path, LoadFileLines()); }
+Status WriteLoadFile() { return WriteLoadFileTo(CurrentFamily().loadPath); }
 
 std::string ConstraintCode(int node) {
     if (node < 1 || node > MaxNodes || !Model().nodes[node] || !Model().nodes[node]->boundary) return "";

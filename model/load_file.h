@@ -4,16 +4,18 @@
 #include <array>
 #include <string>
 
+#include "platform/result.h"
+
 // Reads the load file of CurrentFamily(); the model must have been read with
 // boundary/load blocks. Without a load file the summary is zeroed, no message.
-// False when a message was shown (ErrorShown set); values stored so far remain.
+// A failure is returned for the caller to show; values stored so far remain.
 // Node or element numbers outside the model are refused with checks and skipped
 // without (and skipped with checks when the model is empty: no model file); so are
 // directions outside their range without checks.
-bool ReadLoadFile(bool withChecks);
+Status ReadLoadFile(bool withChecks);
 // Recounts the summary from the blocks and writes the file (replace-safe).
-bool WriteLoadFile();
-bool WriteLoadFileTo(const std::string& path);
+Status WriteLoadFile();
+Status WriteLoadFileTo(const std::string& path);
 std::string LoadFileText();
 // Recounts Model().loadCase from the blocks (accelerations untouched).
 void CountLoadCase();

@@ -19,74 +19,74 @@ struct ElementLine {
 };
 
 // Reads the first integer of the line and moves to the next line.
-bool ReadCountLine(TextFile& f, long& value) {
+Status ReadCountLine(TextFile& f, long& value) {
     value = f.ReadInt();
-    if (IOFailed()) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
     f.SkipLine();
-    return !IOFailed();
+    return IoStatus();
 }
 
-bool SkipLines(TextFile& f, int count) {
+Status SkipLines(TextFile& f, int count) {
     for (int i = 0; i < count; ++i) {
         f.SkipLine();
-        if (IOFailed()) return false;
+        if (Status s = IoStatus(); !s.Ok()) return s;
     }
-    return true;
+    return {};
 }
 
 // The three count lines, each checked as soon as it is read.
-bool ReadCounts(TextFile& f, bool withChecks, long& nodes, long& elements, long& difference) {
+Status ReadCounts(TextFile& f, bool withChecks, long& nodes, long& elements, long& difference) {
     const long m = withChecks ? 1 : 0;
     const std::string most = WholeToText(MaxNodes);
-    if (!ReadCountLine(f, nodes)) return false;
-    if (nodes < m) return ShowError("Number of nodes is zero!"), false;
-    if (nodes > MaxNodes) return ShowError("Maximum number of nodes is " + most + "!"), false;
-    if (!ReadCountLine(f, elements)) return false;
-    if (elements < m) return ShowError("Number of elements is zero!"), false;
+    if (Status s = ReadCountLine(f, nodes); !s.Ok()) return s;
+    if (nodes < m) return Status::Message("Number of nodes is zero!");
+    if (nodes > MaxNodes) return Status::Message("Maximum number of nodes is " + most + "!");
+    if (Status s = ReadCountLine(f, elements); !s.Ok()) return s;
+    if (elements < m) return Status::Message("Number of elements is zero!");
     if (elements > MaxElements)
-        return ShowError("Maximum number of elements is " + WholeToText(MaxElements) + "!"), false;
-    if (!ReadCountLine(f, difference)) return false;
-    if (difference < m || difference > MaxNodes) return ShowError("Invalid maximum node difference!"), false;
-    return true;
+        return Status::Message("Maximum number of elements is " + WholeToText(MaxElements) + "!");
+    if (Status s = ReadCountLine(f, difference); !s.Ok()) return s;
+    if (difference < m || difference > MaxNodes) return Status::Message("Invalid maximum node difference!");
+    return {};
 }
 
-bool ReadNodes(TextFile& f, long count, bool withBoundary, bool withResult) {
+Status ReadNodes(TextFile& f, long count, bool withBoundary, bool withResult) {
     ModelData& m = Model();
     for (int n = 1; n <= count; ++n) {
         double v[3];
         for (double& c : v) {
             c = f.ReadReal();
-            if (IOFailed()) return false;
+            if (Status s = IoStatus(); !s.Ok()) return s;
         }
         f.SkipLine();
-        if (IOFailed()) return false;
+        if (Status s = IoStatus(); !s.Ok()) return s;
         NodePtr node = CreateNode(v[0], v[1], v[2], withBoundary, withResult);
-        if (!node) return ReportNoMemory(), false;
+        if (!node) return NoMemory();
         m.nodes[n] = std::move(node);
         m.nodesCreated = static_cast<int16_t>(n);
     }
-    return true;
+    return {};
 }
 
-bool ReadElementLine(TextFile& f, ElementLine& l) {
+Status ReadElementLine(TextFile& f, ElementLine& l) {
     long* ints[] = {&l.type, &l.nodeI, &l.nodeJ};
     for (long* p : ints) {
         *p = f.ReadInt();
-        if (IOFailed()) return false;
+        if (Status s = IoStatus(); !s.Ok()) return s;
     }
     l.rotation = f.ReadReal();
-    if (IOFailed()) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
     l.material = f.ReadInt();
-    if (IOFailed()) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
     l.geometry = f.ReadInt();
-    if (IOFailed()) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
     f.SkipLine();
-    return !IOFailed();
+    return IoStatus();
 }
 
 // The checks that need no record, on the integers as read.
-bool CheckElementFields(int e, const ElementLine& l) {
-    auto fail = [e](const std::string& text) { return ShowElementError(e, text), false; };
+Status CheckElementFields(int e, const ElementLine& l) {
+    auto fail = [e](const std::string& text) { return ElementFailure(e, text); };
     if (l.type != 0 && l.type != 1) return fail(". Elememt type must be 0/truss or 1/beam!");
     if (l.material < 1 || l.material > MaxPropertyNumber) return fail(". Material number must be (1-255)!");
     if (l.geometry < 1 || l.geometry > MaxPropertyNumber) return fail(". Geometry number must be (1-255)!");
@@ -94,55 +94,59 @@ bool CheckElementFields(int e, const ElementLine& l) {
         return fail(". Invalid material specification (#" + WholeToText(l.material) + ")! ");
     if (!GeometryDefined(static_cast<int>(l.geometry)))
         return fail(". Invalid geometry specification (#" + WholeToText(l.geometry) + ")! ");
-    return true;
+    return {};
 }
 
 // End nodes must name existing nodes whatever the mode; with checks the element must
 // also lie within the stored band, which the solver sizes from that value.
-bool CheckElementNodes(int e, const ElementLine& l, bool withChecks) {
+Status CheckElementNodes(int e, const ElementLine& l, bool withChecks) {
     const long count = Model().nodeCount;
     if (l.nodeI < 1 || l.nodeI > count || l.nodeJ < 1 || l.nodeJ > count)
-        return ShowElementError(e, ". Node number must be (1-" + WholeToText(count) + ")!"), false;
+        return ElementFailure(e, ". Node number must be (1-" + WholeToText(count) + ")!");
     if (withChecks && std::labs(l.nodeI - l.nodeJ) > Model().largestNodeDifference)
-        return ShowElementError(e, ". Node difference exceeds maximum node difference!"), false;
-    return true;
+        return ElementFailure(e, ". Node difference exceeds maximum node difference!");
+    return {};
 }
 
-bool ReadElements(TextFile& f, long count, bool withChecks, bool withLoads, bool withResult) {
+Status ReadElements(TextFile& f, long count, bool withChecks, bool withLoads, bool withResult) {
     ModelData& m = Model();
     for (int e = 1; e <= count; ++e) {
         ElementLine l;
-        if (!ReadElementLine(f, l)) return false;
-        if (withChecks && !CheckElementFields(e, l)) return false;
-        if (!CheckElementNodes(e, l, withChecks)) return false;
+        if (Status s = ReadElementLine(f, l); !s.Ok()) return s;
+        if (withChecks) {
+            if (Status s = CheckElementFields(e, l); !s.Ok()) return s;
+        }
+        if (Status s = CheckElementNodes(e, l, withChecks); !s.Ok()) return s;
         ElementPtr el = CreateElement(static_cast<int>(l.nodeI), static_cast<int>(l.nodeJ),
                                       static_cast<int>(l.type & 0xFF), static_cast<int>(l.material & 0xFF),
                                       static_cast<int>(l.geometry & 0xFF), l.rotation, withLoads, withResult);
-        if (!el) return ReportNoMemory(), false;
+        if (!el) return NoMemory();
         m.elements[e] = std::move(el);
-        if (withChecks && ElementLength(e) == 0.0) return ShowElementError(e, ". Element length is zero! "), false;
+        if (withChecks && ElementLength(e) == 0.0) return ElementFailure(e, ". Element length is zero! ");
         m.elementsCreated = static_cast<int16_t>(e);
     }
-    return true;
+    return {};
 }
 
-bool ReadModelBody(TextFile& f, bool withChecks, bool withBoundary, bool withResult) {
+Status ReadModelBody(TextFile& f, bool withChecks, bool withBoundary, bool withResult) {
     ModelData& m = Model();
     m.title = f.ReadLine(MaxTitle);
-    if (IOFailed() || !SkipLines(f, 1)) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
+    if (Status s = SkipLines(f, 1); !s.Ok()) return s;
     long nodes = 0, elements = 0, difference = 0;
-    if (!ReadCounts(f, withChecks, nodes, elements, difference)) return false;
+    if (Status s = ReadCounts(f, withChecks, nodes, elements, difference); !s.Ok()) return s;
     m.nodeCount = static_cast<int16_t>(nodes);
     m.elementCount = static_cast<int16_t>(elements);
     m.largestNodeDifference = static_cast<int16_t>(difference);
-    if (!SkipLines(f, 2) || !ReadNodes(f, nodes, withBoundary, withResult)) return false;
-    if (!SkipLines(f, 2)) return false;
-    if (!ReadElements(f, elements, withChecks, withBoundary, withResult)) return false;
+    if (Status s = SkipLines(f, 2); !s.Ok()) return s;
+    if (Status s = ReadNodes(f, nodes, withBoundary, withResult); !s.Ok()) return s;
+    if (Status s = SkipLines(f, 2); !s.Ok()) return s;
+    if (Status s = ReadElements(f, elements, withChecks, withBoundary, withResult); !s.Ok()) return s;
     // An understated band from a hand-edited file is raised to what the elements need.
     const int real = LargestNodeDifference();
     if (real > m.largestNodeDifference) m.largestNodeDifference = static_cast<int16_t>(real);
     m.modelComplete = true;
-    return true;
+    return {};
 }
 
 std::string NumberAid(int i, int count) { return (i % 10 == 0 || i == count) ? Whole(i, 8) : ""; }
@@ -175,7 +179,7 @@ std::vector<std::string> ModelFileLines() {
 
 }  // namespace
 
-bool ReadModelFile(bool withChecks, bool withBoundary, bool withResult) {
+Status ReadModelFile(bool withChecks, bool withBoundary, bool withResult) {
     ModelData& m = Model();
     m.nodesCreated = 0;
     m.elementsCreated = 0;
@@ -185,41 +189,41 @@ bool ReadModelFile(bool withChecks, bool withBoundary, bool withResult) {
     m.largestNodeDifference = 0;
     if (!CurrentFamily().modelExists) {
         m.modelComplete = true;
-        return true;
+        return {};
     }
     TextFile f;
     f.Assign(CurrentFamily().modelPath);
     f.Reset();
-    if (IOFailed()) return false;
-    if (!ReadModelBody(f, withChecks, withBoundary, withResult)) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
+    if (Status s = ReadModelBody(f, withChecks, withBoundary, withResult); !s.Ok()) return s;
     f.Close();
-    return !IOFailed();
+    return IoStatus();
 }
 
 std::string ModelFileText() { return JoinCrLf(ModelFileLines()); }
 
-bool WriteModelFileTo(const std::string& path) { return WriteLines(path, ModelFileLines()); }
+Status WriteModelFileTo(const std::string& path) { return WriteLines(path, ModelFileLines()); }
 
-bool WriteModelFile() { return WriteModelFileTo(CurrentFamily().modelPath); }
+Status WriteModelFile() { return WriteModelFileTo(CurrentFamily().modelPath); }
 
 bool RetitleModel(const std::function<bool(std::string& title)>& editTitle) {
     const bool withLoad = CurrentFamily().loadExists;
     WriteAt(5, 23, "Reading Beam Model File . . .");
-    bool ok = ReadModelFile(false, withLoad, false);
+    bool ok = ShowStatus(ReadModelFile(false, withLoad, false));
     std::string title = Model().title;
     if (ok) ok = editTitle(title);
     if (ok) {
         Model().title = title.substr(0, MaxTitle);
         WriteAt(5, 23, "Writing Beam Model File . . .   ");
-        ok = WriteModelFile();
+        ok = ShowStatus(WriteModelFile());
     }
     if (ok && withLoad) {
         WriteAt(5, 23, "Reading Beam Load File . . .    ");
-        ok = ReadLoadFile(false);
+        ok = ShowStatus(ReadLoadFile(false));
         Model().title = title.substr(0, MaxTitle);
         if (ok) {
             WriteAt(5, 23, "Writing Beam Load File . . .    ");
-            ok = WriteLoadFile();
+            ok = ShowStatus(WriteLoadFile());
         }
     }
     ReleaseAll(withLoad, false);

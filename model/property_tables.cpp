@@ -6,7 +6,7 @@
 #include "model/read_helpers.h"
 #include "model/records.h"
 #include "platform/dos_files.h"
-#include "ui/console.h"
+#include "platform/text_format.h"
 
 namespace {
 
@@ -55,72 +55,71 @@ bool NoZero(const double* v, int count) {
 
 // Reads the entry lines; store(n, values, comment) keeps a line.
 template <class Store>
-bool ReadEntries(TextFile& f, const TableKind& kind, bool withChecks, Store store) {
+Status ReadEntries(TextFile& f, const TableKind& kind, bool withChecks, Store store) {
     while (!f.Eof()) {
         if (f.Eoln()) {  // an empty line counts as number 0
             f.SkipLine();
-            if (IOFailed()) return false;
+            if (Status s = IoStatus(); !s.Ok()) return s;
             continue;
         }
         long n = f.ReadInt();
         // Blanks after the last entry read as a final number 0, not as an error.
         const int code = IOResult();
         if (code == 100 && f.Eof()) break;
-        SetIOResult(code);
-        if (IOFailed()) return false;
+        if (code != 0) return Status::Io(code);
         double v[7] = {};
         for (int i = 0; i < kind.valueCount; ++i) {
             v[i] = f.ReadReal();
-            if (IOFailed()) return false;
+            if (Status s = IoStatus(); !s.Ok()) return s;
         }
         std::string comment = f.ReadLine(MaxCommentLength);
-        if (IOFailed()) return false;
+        if (Status s = IoStatus(); !s.Ok()) return s;
         if (n == 0) continue;
         const bool inRange = n >= 1 && n <= MaxPropertyNumber;
-        if (withChecks && !inRange) return ShowError(kind.numberMessage), false;
-        if (withChecks && !NoZero(v, kind.valueCount)) return ShowError(kind.invalidMessage), false;
+        if (withChecks && !inRange) return Status::Message(kind.numberMessage);
+        if (withChecks && !NoZero(v, kind.valueCount)) return Status::Message(kind.invalidMessage);
         if (inRange) store(static_cast<int>(n), v, TrimLeft(comment));
     }
-    return true;
+    return {};
 }
 
 template <class Table, class Store>
-bool ReadTable(BlockPtr<Table>& table, const std::string& path, const TableKind& kind, bool withChecks,
-               Store store) {
+Status ReadTable(BlockPtr<Table>& table, const std::string& path, const TableKind& kind, bool withChecks,
+                 Store store) {
     table.reset();
     TextFile f;
     f.Assign(path);
     f.Reset();
-    if (IOFailed()) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
     table = MakeBlock<Table>();
-    if (!table) return ReportNoMemory(), false;
+    if (!table) return NoMemory();
     for (int i = 0; i < 2; ++i) {
         f.SkipLine();
-        if (IOFailed()) return false;
+        if (Status s = IoStatus(); !s.Ok()) return s;
     }
-    if (!ReadEntries(f, kind, withChecks, store)) return false;
+    if (Status s = ReadEntries(f, kind, withChecks, store); !s.Ok()) return s;
     f.Close();
-    return !IOFailed();
+    return IoStatus();
 }
 
-void EnsureFile(const std::string& path, const char* const* lines, size_t count,
-                const char* fatalText) {
+FatalOutcome EnsureFile(const std::string& path, const char* const* lines, size_t count,
+                        const char* fatalText) {
     bool exists = FileExistsAt(path);
-    CheckIO();
-    if (ErrorShown) FatalError("");
-    if (exists) return;
+    if (Status s = IoStatus(); !s.Ok()) return FatalFailure{s, ""};
+    if (exists) return std::nullopt;
     TextFile f;
     f.Assign(path);
     f.Rewrite();
-    if (IOFailed()) FatalError(fatalText);
+    if (Status s = IoStatus(); !s.Ok()) return FatalFailure{s, fatalText};
     for (size_t i = 0; i < count; ++i) f.WriteLine(lines[i]);
     f.Close();
-    if (IOFailed()) FatalError(fatalText);
+    if (Status s = IoStatus(); !s.Ok()) return FatalFailure{s, fatalText};
+    return std::nullopt;
 }
 
 }  // namespace
 
-bool ReadMaterialTable(bool withChecks) {
+Status ReadMaterialTable(bool withChecks) {
     return ReadTable(ModelSession().materials, CurrentPropertyFiles().materialPath, kMaterialKind, withChecks,
                      [](int n, const double* v, const std::string& comment) {
                          Materials()->entries[n] = Material{v[0], v[1], v[2], v[3]};
@@ -128,7 +127,7 @@ bool ReadMaterialTable(bool withChecks) {
                      });
 }
 
-bool ReadGeometryTable(bool withChecks) {
+Status ReadGeometryTable(bool withChecks) {
     return ReadTable(ModelSession().geometries, CurrentPropertyFiles().geometryPath, kGeometryKind, withChecks,
                      [](int n, const double* v, const std::string& comment) {
                          Geometries()->entries[n] = Geometry{v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
@@ -139,13 +138,13 @@ bool ReadGeometryTable(bool withChecks) {
 void ReleaseMaterialTable() { ModelSession().materials.reset(); }
 void ReleaseGeometryTable() { ModelSession().geometries.reset(); }
 
-void EnsureMaterialFile() {
-    EnsureFile(CurrentPropertyFiles().materialPath, kMaterialLines, std::size(kMaterialLines),
+FatalOutcome EnsureMaterialFile() {
+    return EnsureFile(CurrentPropertyFiles().materialPath, kMaterialLines, std::size(kMaterialLines),
                "Cannot initialize material file!");
 }
 
-void EnsureGeometryFile() {
-    EnsureFile(CurrentPropertyFiles().geometryPath, kGeometryLines, std::size(kGeometryLines),
+FatalOutcome EnsureGeometryFile() {
+    return EnsureFile(CurrentPropertyFiles().geometryPath, kGeometryLines, std::size(kGeometryLines),
                "Cannot initialize geometry file!");
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/result.h"
+
 constexpr int MaxPropertyNumber = 255;
 constexpr int MaxCommentLength = 30;
 
@@ -39,17 +41,19 @@ MaterialTable* Materials();
 GeometryTable* Geometries();
 
 // Read the bound file into a fresh table (the old one is released first).
-// False on failure: the message has been shown and ErrorShown is set; the table
-// stays loaded with what was read until the caller releases it.
-bool ReadMaterialTable(bool withChecks);
-bool ReadGeometryTable(bool withChecks);
+// A failure is returned for the caller to show; the table stays loaded with
+// what was read until the caller releases it.
+Status ReadMaterialTable(bool withChecks);
+Status ReadGeometryTable(bool withChecks);
 void ReleaseMaterialTable();
 void ReleaseGeometryTable();
 
 // Create the bound file with the default contents when it does not exist.
-// A failure is fatal ("Cannot initialize material file!" / "... geometry file!").
-void EnsureMaterialFile();
-void EnsureGeometryFile();
+// A failure is fatal: its I/O failure, then "Cannot initialize material file!"
+// / "... geometry file!" (or the standard text when the look-up failed); the
+// program's entry point ends on it.
+FatalOutcome EnsureMaterialFile();
+FatalOutcome EnsureGeometryFile();
 // The default file contents, CR LF line ends.
 const std::string& DefaultMaterialFileText();
 const std::string& DefaultGeometryFileText();

@@ -1,30 +1,25 @@
 #include "model/read_helpers.h"
 
 #include "platform/dos_files.h"
-#include "ui/console.h"
+#include "platform/text_format.h"
 
-bool IOFailed() {
-    CheckIO();
-    return ErrorShown;
-}
-
-void ShowElementError(long e, const std::string& text) { ShowError("Ele. " + WholeToText(e) + text); }
-void ShowNodeError(long n, const std::string& text) { ShowError("Node " + WholeToText(n) + text); }
+Status ElementFailure(long e, const std::string& text) { return Status::Message("Ele. " + WholeToText(e) + text); }
+Status NodeFailure(long n, const std::string& text) { return Status::Message("Node " + WholeToText(n) + text); }
 
 std::string Sci(double x) { return RealToSci(x, 4, 2); }
 std::string Whole(long n, int width) { return WholeToTextWidth(n, width); }
 
-bool WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+Status WriteLines(const std::string& path, const std::vector<std::string>& lines) {
     TextFile f;
     f.Assign(path);
     f.Rewrite();
-    if (IOFailed()) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
     for (const std::string& line : lines) {
         f.WriteLine(line);
-        if (IOFailed()) return false;  // the unclosed rewrite is discarded
+        if (Status s = IoStatus(); !s.Ok()) return s;  // the unclosed rewrite is discarded
     }
     f.Close();
-    return !IOFailed();
+    return IoStatus();
 }
 
 std::string JoinCrLf(const std::vector<std::string>& lines) {

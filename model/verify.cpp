@@ -6,32 +6,32 @@
 #include "model/records.h"
 #include "ui/console.h"
 
-bool VerifyModel() {
+Status VerifyModel() {
     WriteAt(5, 16, "VERIFY MODEL . . .");
     WriteAt(5, 19, "Reading Material File . . .");
-    if (!ReadMaterialTable(true)) {
+    if (Status s = ReadMaterialTable(true); !s.Ok()) {
         ReleaseMaterialTable();
-        return false;
+        return s;
     }
     WriteAt(5, 20, "Reading Geometry File . . .");
-    if (!ReadGeometryTable(true)) {
+    if (Status s = ReadGeometryTable(true); !s.Ok()) {
         ReleaseMaterialTable();
         ReleaseGeometryTable();
-        return false;
+        return s;
     }
     WriteAt(5, 22, "Reading Beam Model File . . .");
-    bool ok = ReadModelFile(true, true, false);
-    if (ok) {
+    Status s = ReadModelFile(true, true, false);
+    if (s.Ok()) {
         WriteAt(5, 23, "Reading Beam Load File . . .");
-        ok = ReadLoadFile(true);
+        s = ReadLoadFile(true);
     }
     ReleaseAll(true, false);
-    if (!ok) {
+    if (!s.Ok()) {
         ReleaseMaterialTable();
         ReleaseGeometryTable();
-        return false;
+        return s;
     }
     for (int row = 16; row <= 23; ++row) ClearLine(row);
     ClearFlags();
-    return true;
+    return {};
 }

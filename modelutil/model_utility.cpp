@@ -23,11 +23,11 @@ namespace {
 bool ReadFiles(bool loadPresent) {
     WriteAt(5, 21, "Reading Beam Model File . . .");
     CurrentBackend().Present();
-    if (!ReadModelFile(false, loadPresent, false)) return false;
+    if (!ShowStatus(ReadModelFile(false, loadPresent, false))) return false;
     if (!loadPresent) return true;
     WriteAt(5, 22, "Reading Beam Load File . . .");
     CurrentBackend().Present();
-    return ReadLoadFile(false);
+    return ShowStatus(ReadLoadFile(false));
 }
 
 // The MAIN menu until Quit; false when the utility must end at once.
@@ -70,9 +70,9 @@ void SaveQuestion(bool loadPresent) {
         if (EscPressed || answer == 'N') return;
         ClearErrorShown();
         WriteLine(22, "Writing Beam Model File . . .");
-        if (WriteModelFile() && loadPresent) {
+        if (ShowStatus(WriteModelFile()) && loadPresent) {
             WriteLine(23, "Writing Beam Load File . . .");
-            WriteLoadFile();
+            ShowStatus(WriteLoadFile());
         }
         if (!ErrorShown) return;
     }

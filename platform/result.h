@@ -25,8 +25,9 @@ public:
         return s;
     }
 
+    // No conversion to bool on purpose: a caller that tested the old bool
+    // results must now show the failure, so it has to say Ok() or ShowStatus.
     bool Ok() const { return ioCode_ == 0 && !hasMessage_; }
-    explicit operator bool() const { return Ok(); }
     bool IsIo() const { return ioCode_ != 0; }
     int IoCode() const { return ioCode_; }
     // The message of a message failure; empty for success and I/O failures.
@@ -38,13 +39,24 @@ private:
     std::string message_;
 };
 
+// The failure of an allocation the memory budget refused.
+inline Status NoMemory() { return Status::Message("Not enough memory for operation!"); }
+
+// A failure the program cannot go on from: its cause, shown first like any
+// failure (none when the cause is Status()), then the fatal text ("" for the
+// standard one). Only the program's entry point acts on it (EndFatally).
+struct FatalFailure {
+    Status cause;
+    std::string text;
+};
+using FatalOutcome = std::optional<FatalFailure>;  // nothing: all went well
+
 template <class T> class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}
     Result(Status failure) : status_(std::move(failure)) {}  // a failure, never Status()
 
     bool Ok() const { return value_.has_value(); }
-    explicit operator bool() const { return Ok(); }
     T& operator*() { return *value_; }
     const T& operator*() const { return *value_; }
     T* operator->() { return &*value_; }

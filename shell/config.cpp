@@ -6,10 +6,9 @@
 #include "platform/dos_files.h"
 #include "platform/dos_paths.h"
 #include "platform/dos_system.h"
-#include "shell/shell_state.h"
-#include "ui/console.h"
 #include "platform/math_helpers.h"
-#include "ui/flags.h"
+#include "shell/shell_session.h"
+#include "shell/shell_state.h"
 
 namespace {
 
@@ -65,17 +64,24 @@ constexpr size_t OffDir = 20, OffMaterial = 100, OffGeometry = 180;
 constexpr size_t OffViewMin = 260, OffViewMax = 284, OffAngles = 308;
 constexpr size_t OffAutoFit = 332, OffAutoId = 333, OffAutoInfo = 334, OffLoadId = 335;
 
-// Writes the record through a temporary file; false after any I/O failure.
-bool WriteRecord(const ConfigRecord& record) {
+// Writes the record through a temporary file.
+Status WriteRecord(const ConfigRecord& record) {
     std::string bytes = EncodeConfig(record);
     BinaryFile f;
     f.Assign(ConfigFileName());
     f.Rewrite();
-    if (IOResult() != 0) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
     f.Write(bytes.data(), bytes.size());
-    if (IOResult() != 0) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
     f.Close();
-    return IOResult() == 0;
+    return IoStatus();
+}
+
+// The configuration's failures end the program with their own text; the I/O
+// failure behind them is not shown.
+FatalOutcome FatalUnless(const Status& s, const char* text) {
+    if (s.Ok()) return std::nullopt;
+    return FatalFailure{Status(), text};
 }
 
 }  // namespace
@@ -137,31 +143,32 @@ ConfigRecord DefaultConfig(const std::string& programDir) {
 
 std::string ConfigFileName() { return Shell().programDirectory + "TAVRO.CFG"; }
 
-void WriteDefaultConfig() {
-    if (!WriteRecord(DefaultConfig(Shell().programDirectory)))
-        FatalError("Cannot initialize default parameter!");
+FatalOutcome WriteDefaultConfig() {
+    return FatalUnless(WriteRecord(DefaultConfig(Shell().programDirectory)),
+                       "Cannot initialize default parameter!");
 }
 
-void WriteConfig() {
-    if (!WriteRecord(Config())) FatalError("Cannot write default parameter!");
-}
+FatalOutcome WriteConfig() { return FatalUnless(WriteRecord(Config()), "Cannot write default parameter!"); }
 
-void ReadConfig() {
+FatalOutcome ReadConfig() {
+    const char* const failed = "Cannot read default parameter!";
     BinaryFile f;
     f.Assign(ConfigFileName());
     f.Reset();
-    if (IOResult() != 0) FatalError("Cannot read default parameter!");
+    if (FatalOutcome fatal = FatalUnless(IoStatus(), failed)) return fatal;
     std::string bytes(ConfigFileSize, '\0');
     f.Read(bytes.data(), bytes.size());
-    int readResult = IOResult();
+    Status read = IoStatus();
     f.Close();
-    int closeResult = IOResult();
-    if (readResult != 0 || closeResult != 0 || !DecodeConfig(bytes, Config()))
-        FatalError("Cannot read default parameter!");
+    Status closed = IoStatus();
+    if (!read.Ok() || !closed.Ok() || !DecodeConfig(bytes, Config())) return FatalFailure{Status(), failed};
     MendViewFields(Config());
+    return std::nullopt;
 }
 
-void EnsureConfig() {
-    if (!FileExistsAt(ConfigFileName())) WriteDefaultConfig();
-    ReadConfig();
+FatalOutcome EnsureConfig() {
+    if (!FileExistsAt(ConfigFileName())) {
+        if (FatalOutcome fatal = WriteDefaultConfig()) return fatal;
+    }
+    return ReadConfig();
 }

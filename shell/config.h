@@ -1,6 +1,8 @@
 #pragma once
 // TAVRO.CFG: one record of 336 bytes, little-endian, in the program directory.
 #include <string>
+
+#include "platform/result.h"
 #include "graphics/graphics_session.h"
 
 // The configuration as it is in memory. The display settings that graphics and
@@ -31,9 +33,9 @@ ConfigRecord DefaultConfig(const std::string& programDir);
 std::string ConfigFileName();  // ProgramDirectory + "TAVRO.CFG"
 
 // Start-up: create the file with the defaults when missing, then read it (the
-// start-up applies it).
-// Failures are fatal with their own texts.
-void EnsureConfig();
-void WriteDefaultConfig();
-void ReadConfig();
-void WriteConfig();
+// start-up applies it). Failures are fatal with their own texts; the program's
+// entry point ends on them (EndFatally).
+FatalOutcome EnsureConfig();
+FatalOutcome WriteDefaultConfig();
+FatalOutcome ReadConfig();
+FatalOutcome WriteConfig();

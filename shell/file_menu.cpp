@@ -52,8 +52,7 @@ void SetDirectory() {
     AskFileName(5, 23, 28, "Please input Drive:Directory > ", text, dir, false, true);
     if (EscPressed) return;
     ChangeDir(dir);
-    CheckIO();
-    if (ErrorShown) return;
+    if (!ShowStatus(IoStatus())) return;
     s.fileDirectory = CurrentDirOf(0);
 }
 

@@ -9,11 +9,11 @@
 #include "modelutil/model_utility.h"
 #include "shell/analysis_link.h"
 
-void EnsurePropertyFiles(const std::string& materialPath, const std::string& geometryPath) {
+FatalOutcome EnsurePropertyFiles(const std::string& materialPath, const std::string& geometryPath) {
     CurrentPropertyFiles().materialPath = materialPath;
     CurrentPropertyFiles().geometryPath = geometryPath;
-    EnsureMaterialFile();
-    EnsureGeometryFile();
+    if (FatalOutcome fatal = EnsureMaterialFile()) return fatal;
+    return EnsureGeometryFile();
 }
 
 void ResetPerFileSettings() {

@@ -2,8 +2,10 @@
 // The shell's calls into the facilities below it, in one place.
 #include <string>
 
-// Creates the default property files when missing (fatal on failure).
-void EnsurePropertyFiles(const std::string& materialPath, const std::string& geometryPath);
+#include "platform/result.h"
+
+// Creates the default property files when missing; a failure is fatal.
+FatalOutcome EnsurePropertyFiles(const std::string& materialPath, const std::string& geometryPath);
 // Resets the per-file display settings when a model's menu starts.
 void ResetPerFileSettings();
 // Gives a model that has no file yet the title typed when it was created.

@@ -14,7 +14,6 @@ void CheckFilesExist() {
     for (bool* flag : flags) *flag = false;
     for (int i = 0; i < 4; ++i) {
         *flags[i] = FileExists(*names[i]);
-        CheckIO();
-        if (ErrorShown) return;
+        if (!ShowStatus(IoStatus())) return;
     }
 }

@@ -28,31 +28,31 @@ bool MouseWanted(int argc, char** argv) {
     return !(argc > 1 && UpperText(argv[1]) == "M=N");
 }
 
-void EstablishDirectories() {
+FatalOutcome EstablishDirectories() {
     ShellState& s = Shell();
     s.startupDirectory = DosCurrentDir();
     if (IOResult() != 0 || s.startupDirectory.empty())
-        FatalError("Cannot initialize start-up directory!");
+        return FatalFailure{Status(), "Cannot initialize start-up directory!"};
     s.programDirectory = ProgramDir();
     s.currentFileName.clear();
+    return std::nullopt;
 }
 
 // Applies a freshly read configuration: driver, file directory, property files.
-void ApplyConfig() {
+FatalOutcome ApplyConfig() {
     ShellState& s = Shell();
     ConfigRecord& c = Config();
     SelectDriver(c.card);
     ChangeDir(c.fileDirectory);
-    CheckIO();
-    if (ErrorShown) {
+    if (!ShowStatus(IoStatus())) {
         c.fileDirectory = s.programDirectory;
         ChangeDir(s.programDirectory);
         IOResult();
     }
     s.fileDirectory = CurrentDirOf(0);
-    if (IOResult() != 0 || s.fileDirectory.empty()) FatalError("Cannot set file directory!");
-    EnsurePropertyFiles(s.programDirectory + c.materialName + ".PRO",
-                        s.programDirectory + c.geometryName + ".PRO");
+    if (IOResult() != 0 || s.fileDirectory.empty()) return FatalFailure{Status(), "Cannot set file directory!"};
+    return EnsurePropertyFiles(s.programDirectory + c.materialName + ".PRO",
+                               s.programDirectory + c.geometryName + ".PRO");
 }
 
 }  // namespace
@@ -73,12 +73,13 @@ bool ShowDisclaimer() {
     return answer == 'A';
 }
 
+// The fatal failures of the start-up steps end the program here, and only here.
 int RunTavro(int argc, char** argv) {
-    EstablishDirectories();
+    if (FatalOutcome fatal = EstablishDirectories()) EndFatally(*fatal);
     UseMouse(MouseWanted(argc, argv));
     if (!ShowDisclaimer()) HaltProgram(0);
-    EnsureConfig();
-    ApplyConfig();
+    if (FatalOutcome fatal = EnsureConfig()) EndFatally(*fatal);
+    if (FatalOutcome fatal = ApplyConfig()) EndFatally(*fatal);
     RunFileMenu();
     ChangeDir(Shell().startupDirectory);
     IOResult();

@@ -149,7 +149,7 @@ std::string FailureText(const Status& status) {
 }
 
 bool ShowStatus(const Status& status) {
-    if (status) {
+    if (status.Ok()) {
         ClearErrorShown();
         return true;
     }
@@ -176,7 +176,12 @@ void FatalError(const std::string& text) {
     HaltProgram(1);
 }
 
-void ReportNoMemory() { ShowError("Not enough memory for operation!"); }
+void EndFatally(const FatalFailure& failure) {
+    if (!failure.cause.Ok()) ShowStatus(failure.cause);
+    FatalError(failure.text);
+}
+
+void ReportNoMemory() { ShowError(NoMemory().Text()); }
 
 // ---- Keyboard and files --------------------------------------------------
 

@@ -48,6 +48,9 @@ bool ShowStatus(const Status& status);
 void CheckIO();
 void ShowNotice(const std::string& text, bool beep);
 [[noreturn]] void FatalError(const std::string& text);
+// The fatal path of an entry point: the cause through ShowStatus when it is a
+// failure, then FatalError with the text.
+[[noreturn]] void EndFatally(const FatalFailure& failure);
 void ReportNoMemory();
 
 // Keyboard.

@@ -20,10 +20,7 @@ namespace {
 
 const std::string RefusedCharacters = "+=<>[],;^|\"\\ ";
 
-bool Refuse(const std::string& message) {
-    ShowError(message);
-    return false;
-}
+Status Refuse(const std::string& message) { return Status::Message(message); }
 
 void StartEmptyModel() {
     ModelData& m = Model();
@@ -33,80 +30,74 @@ void StartEmptyModel() {
     m.title.clear();
 }
 
-bool ReadHeader(TextFile& f, int& type) {
+Status ReadHeader(TextFile& f, int& type) {
     ModelData& m = Model();
     m.title = f.ReadLine(MaxTitle);
-    if (IOFailed()) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
     f.SkipLine();
-    if (IOFailed()) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
     long t = f.ReadInt();
     f.SkipLine();
-    if (IOFailed()) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
     if (t != 0 && t != 1) return Refuse("Elememt type must be 0/truss or 1/beam!");
     type = int(t);
     long nodes = f.ReadInt();
     f.SkipLine();
-    if (IOFailed()) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
     if (nodes < 1) return Refuse("Number of nodes is zero!");
     if (nodes > MaxNodes) return Refuse("Maximum number of nodes is " + WholeToText(MaxNodes) + "!");
     long elements = f.ReadInt();
     f.SkipLine();
-    if (IOFailed()) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
     if (elements < 1) return Refuse("Number of elements is zero!");
     if (elements > MaxElements)
         return Refuse("Maximum number of elements is " + WholeToText(MaxElements) + "!");
     long difference = f.ReadInt();
     f.SkipLine();
-    if (IOFailed()) return false;
+    if (Status s = IoStatus(); !s.Ok()) return s;
     if (difference < 1) return Refuse("Invalid maximum node difference!");
     m.nodeCount = int16_t(nodes);
     m.elementCount = int16_t(elements);
-    return true;
+    return {};
 }
 
-bool SkipLines(TextFile& f, int count) {
+Status SkipLines(TextFile& f, int count) {
     for (int i = 0; i < count; ++i) {
         f.SkipLine();
-        if (IOFailed()) return false;
+        if (Status s = IoStatus(); !s.Ok()) return s;
     }
-    return true;
+    return {};
 }
 
-bool ReadNodes(TextFile& f) {
+Status ReadNodes(TextFile& f) {
     ModelData& m = Model();
     for (int n = 1; n <= m.nodeCount; ++n) {
         double x = f.ReadReal();
         double y = f.ReadReal();
         double z = f.ReadReal();
         f.SkipLine();
-        if (IOFailed()) return false;
+        if (Status s = IoStatus(); !s.Ok()) return s;
         m.nodes[size_t(n)] = CreateNode(x, y, z, false, false);
-        if (!m.nodes[size_t(n)]) {
-            ReportNoMemory();
-            return false;
-        }
+        if (!m.nodes[size_t(n)]) return NoMemory();
         m.nodesCreated = int16_t(n);
     }
-    return true;
+    return {};
 }
 
 // Values the element record cannot hold, or that point outside the model, are
 // refused here rather than cut: a cut number would name another node or property.
-bool RefuseElement(int e, const std::string& text) {
-    ShowElementError(e, text);
-    return false;
-}
+Status RefuseElement(int e, const std::string& text) { return ElementFailure(e, text); }
 
-bool ElementLineAcceptable(int e, long nodeI, long nodeJ, long material, long geometry) {
+Status ElementLineAcceptable(int e, long nodeI, long nodeJ, long material, long geometry) {
     int nodes = Model().nodeCount;
     if (nodeI < 1 || nodeI > nodes || nodeJ < 1 || nodeJ > nodes)
         return RefuseElement(e, ". Node number must be (1-" + WholeToText(nodes) + ")!");
     if (material < 0 || material > 255) return RefuseElement(e, ". Material number must be (0-255)!");
     if (geometry < 0 || geometry > 255) return RefuseElement(e, ". Geometry number must be (0-255)!");
-    return true;
+    return {};
 }
 
-bool ReadElements(TextFile& f, int type) {
+Status ReadElements(TextFile& f, int type) {
     ModelData& m = Model();
     for (int e = 1; e <= m.elementCount; ++e) {
         long nodeI = f.ReadInt();
@@ -115,24 +106,24 @@ bool ReadElements(TextFile& f, int type) {
         long material = f.ReadInt();
         long geometry = f.ReadInt();
         f.SkipLine();
-        if (IOFailed()) return false;
-        if (!ElementLineAcceptable(e, nodeI, nodeJ, material, geometry)) return false;
+        if (Status s = IoStatus(); !s.Ok()) return s;
+        if (Status s = ElementLineAcceptable(e, nodeI, nodeJ, material, geometry); !s.Ok()) return s;
         m.elements[size_t(e)] = CreateElement(int(nodeI), int(nodeJ), type, int(material),
                                               int(geometry), rotation, false, false);
-        if (!m.elements[size_t(e)]) {
-            ReportNoMemory();
-            return false;
-        }
+        if (!m.elements[size_t(e)]) return NoMemory();
         m.elementsCreated = int16_t(e);
     }
     m.modelComplete = true;
-    return true;
+    return {};
 }
 
-bool ReadBody(TextFile& f) {
+Status ReadBody(TextFile& f) {
     int type = 0;
-    return ReadHeader(f, type) && SkipLines(f, 2) && ReadNodes(f) && SkipLines(f, 2) &&
-           ReadElements(f, type);
+    if (Status s = ReadHeader(f, type); !s.Ok()) return s;
+    if (Status s = SkipLines(f, 2); !s.Ok()) return s;
+    if (Status s = ReadNodes(f); !s.Ok()) return s;
+    if (Status s = SkipLines(f, 2); !s.Ok()) return s;
+    return ReadElements(f, type);
 }
 
 void WriteTotals(int successful, int failed) {
@@ -202,29 +193,36 @@ std::string CheckPatternName(const std::string& text) {
     return text;
 }
 
-bool ReadVersion15Model(const std::string& path) {
+Status ReadVersion15Model(const std::string& path) {
     StartEmptyModel();
     TextFile f;
     f.Assign(path);
     f.Reset();
-    if (IOFailed()) return false;
-    if (!ReadBody(f)) {
+    if (Status s = IoStatus(); !s.Ok()) return s;
+    if (Status s = ReadBody(f); !s.Ok()) {
         f.Close();
-        IOResult();  // the message already shown is the one that counts
-        return false;
+        IOResult();  // the body's failure is the one that counts
+        return s;
     }
     f.Close();
-    return !IOFailed();
+    return IoStatus();
 }
+
+namespace {
+Status ConvertFile(const std::string& path) {
+    bool exists = FileExistsAt(path);
+    if (Status s = IoStatus(); !s.Ok()) return s;
+    if (!exists) return Refuse("No .Z3E model file found");
+    if (Status s = ReadVersion15Model(path); !s.Ok()) return s;
+    return WriteModelFileTo(path);
+}
+}  // namespace
 
 bool ConvertModelFile(const std::string& path) {
     ClearErrorShown();
-    bool exists = FileExistsAt(path);
-    bool ok = !IOFailed();
-    if (ok && !exists) ok = Refuse("No .Z3E model file found");
-    ok = ok && ReadVersion15Model(path) && WriteModelFileTo(path);
+    Status s = ConvertFile(path);
     ReleaseAll(false, false);
-    return ok;
+    return ShowStatus(s);
 }
 
 int RunConverter(int argc, char** argv) {

@@ -4,18 +4,21 @@
 // line and wrote element lines without a type column.
 #include <string>
 
+#include "platform/result.h"
+
 // The argument check: empty when the text is empty, holds a blank or one of
 // + = < > [ ] , ; ^ | " \  or a ':' whose first occurrence is not the second
 // character; otherwise the text unchanged. '*' and '?' are allowed.
 std::string CheckPatternName(const std::string& text);
 
 // Reads the version-1.5 file at `path` into Model() (nodes and elements without
-// optional blocks, every element of the file's type). False after a shown error;
-// Model() then holds what was created so far.
-bool ReadVersion15Model(const std::string& path);
+// optional blocks, every element of the file's type). A failure is returned for
+// the caller to show; Model() then holds what was created so far.
+Status ReadVersion15Model(const std::string& path);
 
 // Converts one file: read, then rewrite under the same name through a temporary
-// file, so a refused or failed file stays as it was. False after a shown error.
+// file, so a refused or failed file stays as it was. The step of one file: it
+// shows its failure and returns false.
 // The records are released in every case.
 bool ConvertModelFile(const std::string& path);
 

@@ -59,7 +59,7 @@ TEST_F(PlotFileRead, FillsTheRecordsAndFindsTheExtremes) {
     ASSERT_EQ(Bytes(v).size(), 528u);
     EXPECT_EQ(PlotFileLength(3, 2), 528);
     PutPlot(v);
-    ASSERT_TRUE(ReadPlotFile());
+    ASSERT_TRUE(ShowStatus(ReadPlotFile()));
     EXPECT_FALSE(ErrorShown);
 
     EXPECT_EQ(Model().nodes[2]->result->displacement[1], -0.5);
@@ -85,7 +85,7 @@ TEST_F(PlotFileRead, FillsTheRecordsAndFindsTheExtremes) {
 
     // A second reading starts its extremes again.
     PutPlot(std::vector<double>(v.size(), 0.0));
-    ASSERT_TRUE(ReadPlotFile());
+    ASSERT_TRUE(ShowStatus(ReadPlotFile()));
     EXPECT_EQ(PlotExtremes().node[1].number, 0);
     EXPECT_EQ(PlotExtremes().load[5].value, 0);
 }
@@ -95,7 +95,7 @@ TEST_F(PlotFileRead, ShortOrMissingFileStopsWithItsIoText) {
     std::vector<double> v = Values();
     v.resize(v.size() - 1);  // the last stress of element 2 is missing
     PutPlot(v);
-    EXPECT_FALSE(ReadPlotFile());
+    EXPECT_FALSE(ShowStatus(ReadPlotFile()));
     EXPECT_TRUE(ErrorShown);
     EXPECT_EQ(ErrorLine(), Shown("Disk read error"));
     // What was read before the gap stays; the cut element is left as it was.
@@ -107,7 +107,7 @@ TEST_F(PlotFileRead, ShortOrMissingFileStopsWithItsIoText) {
     Clean();
     std::filesystem::remove(CurrentFamily().plotPath);
     MakeModel();
-    EXPECT_FALSE(ReadPlotFile());  // no file at all
+    EXPECT_FALSE(ShowStatus(ReadPlotFile()));  // no file at all
     EXPECT_EQ(ErrorLine(), Shown("File not found"));
 }
 

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     WriteFileAtomically(path, bytes);
     IOResult();
-    if (ReadVersion15Model(path)) CheckElementEnds();
+    if (ShowStatus(ReadVersion15Model(path))) CheckElementEnds();
     Release();
     const bool converted = ConvertModelFile(path);
     std::string after;
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (converted) {
         CurrentFamily().modelPath = path;
         CurrentFamily().modelExists = true;
-        if (!ReadModelFile(false, false, false)) std::abort();
+        if (!ShowStatus(ReadModelFile(false, false, false))) std::abort();
         CheckElementEnds();
     }
     Release();

@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Put(CurrentFamily().loadPath, data, size);
     for (bool checks : {true, false}) {
-        if (!ReadModelFile(false, true, false)) std::abort();
-        if (ReadLoadFile(checks)) (void)LoadFileText();
+        if (!ShowStatus(ReadModelFile(false, true, false))) std::abort();
+        if (ShowStatus(ReadLoadFile(checks))) (void)LoadFileText();
         Reset();
     }
     return 0;

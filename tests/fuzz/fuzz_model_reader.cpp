@@ -6,10 +6,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace fuzzmodel;
     Setup();
     Put(CurrentFamily().modelPath, data, size);
-    ReadMaterialTable(true);
-    ReadGeometryTable(true);
+    ShowStatus(ReadMaterialTable(true));
+    ShowStatus(ReadGeometryTable(true));
     for (bool checks : {true, false}) {
-        const bool ok = ReadModelFile(checks, !checks, checks);
+        const bool ok = ShowStatus(ReadModelFile(checks, !checks, checks));
         CheckModelInvariant();
         if (ok) {
             for (int e = 1; e <= Model().elementCount; ++e) ToGlobal(e, ToLocal(e, {1, 2, 3}));

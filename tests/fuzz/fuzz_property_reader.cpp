@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PropertyFiles saved = CurrentPropertyFiles();
     CurrentPropertyFiles() = {path, path};
     for (bool checks : {true, false}) {
-        ReadMaterialTable(checks);
-        ReadGeometryTable(checks);
+        ShowStatus(ReadMaterialTable(checks));
+        ShowStatus(ReadGeometryTable(checks));
         for (int n = 0; n <= 256; ++n) {
             (void)MaterialDefined(n);
             (void)GeometryComment(n).size();

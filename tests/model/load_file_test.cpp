@@ -39,17 +39,17 @@ protected:
     // The five-node model on disk, read back with boundary and load blocks.
     void ModelOnDisk() {
         BuildFiveNodes();
-        ASSERT_TRUE(WriteModelFile());
+        ASSERT_TRUE(ShowStatus(WriteModelFile()));
         ReleaseAll(true, false);
         Refresh();
-        ASSERT_TRUE(ReadModelFile(false, true, false));
+        ASSERT_TRUE(ShowStatus(ReadModelFile(false, true, false)));
     }
 };
 
 TEST_F(LoadFileTest, WrittenLayoutMatchesGoldenFile) {
     BuildFiveNodes();
     FillLoadCase();
-    ASSERT_TRUE(WriteLoadFile());
+    ASSERT_TRUE(ShowStatus(WriteLoadFile()));
     EXPECT_EQ(ReadText(CurrentFamily().loadPath), ReadText(FixturePath("FIVE.Z3L")));
     const LoadSummary& s = Model().loadCase;
     EXPECT_EQ(s.constraints, 6);
@@ -61,7 +61,7 @@ TEST_F(LoadFileTest, GoldenFileReadsBackWithChecksAndRewritesIdentically) {
     ModelOnDisk();
     const std::string golden = ReadText(FixturePath("FIVE.Z3L"));
     PutLoad(golden);
-    ASSERT_TRUE(ReadLoadFile(true)) << ErrorLine();
+    ASSERT_TRUE(ShowStatus(ReadLoadFile(true))) << ErrorLine();
     for (int d = 1; d <= 6; ++d) EXPECT_EQ(B(1).constrained[d], 1);
     EXPECT_EQ(B(5).spring[1], 50);
     EXPECT_EQ(B(5).spring[2], 100);
@@ -140,14 +140,14 @@ std::string OneSection(int section, int count, const std::string& lines, const s
 TEST_F(LoadFileTest, RepeatedRestraintLinesAddUp) {
     ModelOnDisk();
     PutLoad(OneSection(3, 3, "   2      12\r\n   2      3\r\n"));
-    ASSERT_TRUE(ReadLoadFile(false));
+    ASSERT_TRUE(ShowStatus(ReadLoadFile(false)));
     EXPECT_EQ(ConstraintCode(2), "123");
 }
 
 TEST_F(LoadFileTest, UncheckedReadKeepsTheLaterValueAndSkipsWhatIsOutsideTheModel) {
     ModelOnDisk();
     PutLoad(OneSection(0, 4, "   4  1.0\r\n   4  2.0\r\n   9  5.0\r\n  -1  5.0\r\n"));
-    ASSERT_TRUE(ReadLoadFile(false));
+    ASSERT_TRUE(ShowStatus(ReadLoadFile(false)));
     EXPECT_EQ(L(4).deltaT, 2.0);
     struct Case {
         int section;
@@ -163,9 +163,9 @@ TEST_F(LoadFileTest, UncheckedReadKeepsTheLaterValueAndSkipsWhatIsOutsideTheMode
     };
     for (const Case& c : outside) {
         ReleaseAll(true, false);
-        ASSERT_TRUE(ReadModelFile(false, true, false));
+        ASSERT_TRUE(ShowStatus(ReadModelFile(false, true, false)));
         PutLoad(OneSection(c.section, c.section == 3 ? 3 : 1, c.lines));
-        EXPECT_TRUE(ReadLoadFile(false)) << c.lines;
+        EXPECT_TRUE(ShowStatus(ReadLoadFile(false))) << c.lines;
         for (int n = 1; n <= 5; ++n) {
             const NodeBoundary& b = B(n);
             for (int d = 1; d <= 6; ++d)
@@ -178,29 +178,29 @@ TEST_F(LoadFileTest, UncheckedReadKeepsTheLaterValueAndSkipsWhatIsOutsideTheMode
 TEST_F(LoadFileTest, CheckedReadRefusesNumbersOutsideTheModel) {
     ModelOnDisk();
     PutLoad(OneSection(0, 1, "   9  5.0\r\n"));
-    EXPECT_FALSE(ReadLoadFile(true));
+    EXPECT_FALSE(ShowStatus(ReadLoadFile(true)));
     EXPECT_EQ(ErrorLine(), Shown("Ele. 9. Element number must be (1-4)! "));
     Screen().Clear();
     PutLoad(OneSection(5, 1, "   0  5.0  1\r\n"));
-    EXPECT_FALSE(ReadLoadFile(true));
+    EXPECT_FALSE(ShowStatus(ReadLoadFile(true)));
     EXPECT_EQ(ErrorLine(), Shown("Node 0. Node number must be (1-5)! "));
 }
 
 TEST_F(LoadFileTest, ModelReadWithoutBlocksIgnoresTheLoads) {
     BuildFiveNodes();
-    ASSERT_TRUE(WriteModelFile());
+    ASSERT_TRUE(ShowStatus(WriteModelFile()));
     ReleaseAll(true, false);
     Refresh();
-    ASSERT_TRUE(ReadModelFile(false, false, false));
+    ASSERT_TRUE(ShowStatus(ReadModelFile(false, false, false)));
     PutLoad(ReadText(FixturePath("FIVE.Z3L")));
-    EXPECT_TRUE(ReadLoadFile(false));
+    EXPECT_TRUE(ShowStatus(ReadLoadFile(false)));
     EXPECT_EQ(Model().loadCase.springs, 2);
 }
 
 TEST_F(LoadFileTest, MissingLoadFileZeroesTheSummary) {
     Model().loadCase.springs = 4;
     Model().loadCase.accelerationZ = 9;
-    EXPECT_TRUE(ReadLoadFile(true));
+    EXPECT_TRUE(ShowStatus(ReadLoadFile(true)));
     EXPECT_EQ(Model().loadCase.springs, 0);
     EXPECT_EQ(Model().loadCase.accelerationZ, 0);
 }
@@ -208,7 +208,7 @@ TEST_F(LoadFileTest, MissingLoadFileZeroesTheSummary) {
 TEST_F(LoadFileTest, TruncatedFileIsAReadError) {
     ModelOnDisk();
     PutLoad(OneSection(0, 3, "   1  5.0\r\n"));
-    EXPECT_FALSE(ReadLoadFile(false));
+    EXPECT_FALSE(ShowStatus(ReadLoadFile(false)));
     EXPECT_FALSE(ErrorLine().empty());
 }
 

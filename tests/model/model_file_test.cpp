@@ -23,7 +23,7 @@ void BuildTwoNodeModel() {
 
 TEST_F(ModelFileTest, WrittenLayoutMatchesGoldenFile) {
     BuildTwoNodeModel();
-    ASSERT_TRUE(WriteModelFile());
+    ASSERT_TRUE(ShowStatus(WriteModelFile()));
     EXPECT_EQ(ReadText(CurrentFamily().modelPath), ReadText(FixturePath("TWO.Z3E")));
     EXPECT_EQ(Model().largestNodeDifference, 1);
 }
@@ -31,7 +31,7 @@ TEST_F(ModelFileTest, WrittenLayoutMatchesGoldenFile) {
 TEST_F(ModelFileTest, GoldenFileReadsBackAndRewritesIdentically) {
     const std::string golden = ReadText(FixturePath("TWO.Z3E"));
     PutModel(golden);
-    ASSERT_TRUE(ReadModelFile(false, true, false));
+    ASSERT_TRUE(ShowStatus(ReadModelFile(false, true, false)));
     const ModelData& m = Model();
     EXPECT_TRUE(m.modelComplete);
     EXPECT_EQ(m.title, "TWO NODES");
@@ -66,7 +66,7 @@ TEST_F(ModelFileTest, NumberAidOnEveryTenthAndLastLine) {
 TEST_F(ModelFileTest, TabsSeveralBlanksAndBareLineEndsReadTheSame) {
     PutModel("HAND EDITED\n\n2\tTOTAL\n  1    E\n1\n\nX/Y/Z\n  1.5\t\t-2   3e1\n4 5 6     2\n\nTYPE\n"
              "1\t1\t2\t  30.0\t4   5   1\n");
-    ASSERT_TRUE(ReadModelFile(false, false, false));
+    ASSERT_TRUE(ShowStatus(ReadModelFile(false, false, false)));
     const ModelData& m = Model();
     EXPECT_EQ(m.nodes[1]->x, 1.5);
     EXPECT_EQ(m.nodes[1]->y, -2);
@@ -105,12 +105,12 @@ TEST_F(ModelFileTest, CountsAreCheckedAsTheyAreRead) {
         for (bool checks : {true, false}) {
             Clean();
             PutDefaultProperties();
-            ASSERT_TRUE(ReadMaterialTable(true) && ReadGeometryTable(true));
+            ASSERT_TRUE(ShowStatus(ReadMaterialTable(true)) && ShowStatus(ReadGeometryTable(true)));
             PutModel(Counts(c.nodes, c.elements, c.difference));
             const std::string want = checks ? c.checked : c.unchecked;
             const std::string label = std::to_string(c.nodes) + "/" + std::to_string(c.elements) + "/" +
                                       std::to_string(c.difference) + (checks ? " checked" : " unchecked");
-            EXPECT_EQ(ReadModelFile(checks, false, false), want.empty()) << label;
+            EXPECT_EQ(ShowStatus(ReadModelFile(checks, false, false)), want.empty()) << label;
             EXPECT_EQ(ErrorLine(), want.empty() ? "" : Shown(want)) << label;
             if (!want.empty()) {
                 EXPECT_EQ(Model().nodesCreated, 0) << label;
@@ -121,10 +121,10 @@ TEST_F(ModelFileTest, CountsAreCheckedAsTheyAreRead) {
 
 TEST_F(ModelFileTest, EmptyModelRoundTripsWithoutChecks) {
     Model().title = "EMPTY";
-    ASSERT_TRUE(WriteModelFile());
+    ASSERT_TRUE(ShowStatus(WriteModelFile()));
     Refresh();
     Clean();
-    ASSERT_TRUE(ReadModelFile(false, false, false));
+    ASSERT_TRUE(ShowStatus(ReadModelFile(false, false, false)));
     EXPECT_TRUE(Model().modelComplete);
     EXPECT_EQ(Model().title, "EMPTY");
     EXPECT_EQ(ErrorLine(), "");
@@ -132,7 +132,7 @@ TEST_F(ModelFileTest, EmptyModelRoundTripsWithoutChecks) {
 
 TEST_F(ModelFileTest, MissingModelFileIsAnEmptyCompleteModel) {
     ASSERT_FALSE(CurrentFamily().modelExists);
-    EXPECT_TRUE(ReadModelFile(true, true, false));
+    EXPECT_TRUE(ShowStatus(ReadModelFile(true, true, false)));
     EXPECT_TRUE(Model().modelComplete);
     EXPECT_EQ(Model().nodeCount, 0);
     EXPECT_EQ(ErrorLine(), "");
@@ -142,9 +142,9 @@ TEST_F(ModelFileTest, EndNodesOutsideTheModelAreRefusedInBothModes) {
     for (bool checks : {true, false}) {
         Clean();
         PutDefaultProperties();
-        ASSERT_TRUE(ReadMaterialTable(true) && ReadGeometryTable(true));
+        ASSERT_TRUE(ShowStatus(ReadMaterialTable(true)) && ShowStatus(ReadGeometryTable(true)));
         PutModel("T\r\n\r\n2\r\n2\r\n1\r\n\r\nH\r\n0 0 0\r\n1 0 0\r\n\r\nH\r\n1 1 2 0 1 1\r\n1 2 3 0 1 1\r\n");
-        EXPECT_FALSE(ReadModelFile(checks, false, false));
+        EXPECT_FALSE(ShowStatus(ReadModelFile(checks, false, false)));
         EXPECT_EQ(ErrorLine(), Shown("Ele. 2. Node number must be (1-2)!"));
         EXPECT_EQ(Model().elementsCreated, 1);
         EXPECT_EQ(Model().elements[2], nullptr);
@@ -153,19 +153,19 @@ TEST_F(ModelFileTest, EndNodesOutsideTheModelAreRefusedInBothModes) {
 
 TEST_F(ModelFileTest, UnderstatedNodeDifferenceIsRefusedCheckedAndRaisedUnchecked) {
     PutDefaultProperties();
-    ASSERT_TRUE(ReadMaterialTable(true) && ReadGeometryTable(true));
+    ASSERT_TRUE(ShowStatus(ReadMaterialTable(true)) && ShowStatus(ReadGeometryTable(true)));
     PutModel("T\r\n\r\n3\r\n2\r\n1\r\n\r\nH\r\n0 0 0\r\n1 0 0\r\n2 0 0\r\n\r\nH\r\n1 1 2 0 1 1\r\n1 1 3 0 1 1\r\n");
-    EXPECT_FALSE(ReadModelFile(true, false, false));
+    EXPECT_FALSE(ShowStatus(ReadModelFile(true, false, false)));
     EXPECT_EQ(ErrorLine(), Shown("Ele. 2. Node difference exceeds maximum node difference!"));
     ReleaseAll(false, false);
     Screen().Clear();
-    EXPECT_TRUE(ReadModelFile(false, false, false));
+    EXPECT_TRUE(ShowStatus(ReadModelFile(false, false, false)));
     EXPECT_EQ(Model().largestNodeDifference, 2);
 }
 
 TEST_F(ModelFileTest, GarbageInANumberFieldIsAFormatError) {
     PutModel("T\r\n\r\n2\r\n1\r\n1\r\n\r\nH\r\n0 0 0\r\n1 zero 0\r\n");
-    EXPECT_FALSE(ReadModelFile(false, false, false));
+    EXPECT_FALSE(ShowStatus(ReadModelFile(false, false, false)));
     EXPECT_EQ(ErrorLine(), Shown("Invalid numeric format"));
     EXPECT_EQ(Model().nodesCreated, 1);
 }
@@ -173,7 +173,7 @@ TEST_F(ModelFileTest, GarbageInANumberFieldIsAFormatError) {
 TEST_F(ModelFileTest, FailedWriteIsReportedAndCreatesNothing) {
     BuildTwoNodeModel();
     const std::string path = dir + "NO-SUCH-DIR/CASE.Z3E";
-    EXPECT_FALSE(WriteModelFileTo(path));
+    EXPECT_FALSE(ShowStatus(WriteModelFileTo(path)));
     EXPECT_TRUE(ErrorShown);
     EXPECT_FALSE(std::filesystem::exists(path));
 }
@@ -204,7 +204,7 @@ TEST_F(ModelFileTest, FailedWriteKeepsTheOldFilesAndSaysSo) {
     PutModel("old model\r\n");
     PutLoad("old load\r\n");
     struct Writer {
-        bool (*write)();
+        Status (*write)();
         std::string path;
         const char* old;
     };
@@ -215,7 +215,7 @@ TEST_F(ModelFileTest, FailedWriteKeepsTheOldFilesAndSaysSo) {
         Screen().Clear();
         {
             FileSizeLimit limit(4096);
-            EXPECT_FALSE(w.write()) << w.path;
+            EXPECT_FALSE(ShowStatus(w.write())) << w.path;
         }
         EXPECT_EQ(ErrorLine(), Shown("Disk write error")) << w.path;
         EXPECT_EQ(ReadText(w.path), w.old);
@@ -227,7 +227,7 @@ TEST_F(ModelFileTest, FailedWriteKeepsTheOldFilesAndSaysSo) {
 TEST_F(ModelFileTest, RewriteReplacesTheOldFile) {
     PutModel("old contents\r\n");
     BuildTwoNodeModel();
-    ASSERT_TRUE(WriteModelFile());
+    ASSERT_TRUE(ShowStatus(WriteModelFile()));
     EXPECT_EQ(ReadText(CurrentFamily().modelPath), ReadText(FixturePath("TWO.Z3E")));
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename(), "CASE.Z3E");  // no temporary left behind

@@ -24,8 +24,8 @@ TEST_F(PropertyTest, ExistingFileIsLeftAlone) {
 
 TEST_F(PropertyTest, DefaultTablesReadBack) {
     PutDefaultProperties();
-    ASSERT_TRUE(ReadMaterialTable(true));
-    ASSERT_TRUE(ReadGeometryTable(true));
+    ASSERT_TRUE(ShowStatus(ReadMaterialTable(true)));
+    ASSERT_TRUE(ShowStatus(ReadGeometryTable(true)));
     Material steel = MaterialOf(1);
     EXPECT_EQ(steel.young, 2.9e7);
     EXPECT_EQ(steel.poisson, 0.29);
@@ -63,7 +63,7 @@ TEST_F(PropertyTest, MaterialLinesWithAndWithoutChecks) {
             WriteText(CurrentPropertyFiles().materialPath, kMaterialHead + c.lines);
             const std::string want = checks ? c.checked : c.unchecked;
             const std::string label = std::string(c.name) + (checks ? " checked" : " unchecked");
-            EXPECT_EQ(ReadMaterialTable(checks), want.empty()) << label;
+            EXPECT_EQ(ShowStatus(ReadMaterialTable(checks)), want.empty()) << label;
             if (!want.empty()) {
                 EXPECT_EQ(ErrorLine(), Shown(want)) << label;
             }
@@ -79,7 +79,7 @@ TEST_F(PropertyTest, LaterLineWinsAndCommentIsCut) {
     WriteText(CurrentPropertyFiles().materialPath,
               std::string(kMaterialHead) + " 3 1 1 1 1 first\r\n" +
                   " 3\t2  2 2 2   A comment that runs on well past thirty characters\n\n\n");
-    ASSERT_TRUE(ReadMaterialTable(true));
+    ASSERT_TRUE(ShowStatus(ReadMaterialTable(true)));
     EXPECT_EQ(MaterialOf(3).young, 2);
     // 30 characters after the last value, then the leading blanks go.
     EXPECT_EQ(MaterialComment(3), "A comment that runs on well");
@@ -87,23 +87,23 @@ TEST_F(PropertyTest, LaterLineWinsAndCommentIsCut) {
 
 TEST_F(PropertyTest, HeadingsOnlyGiveAnEmptyTable) {
     WriteText(CurrentPropertyFiles().materialPath, std::string(kMaterialHead) + "   \r\n");
-    ASSERT_TRUE(ReadMaterialTable(true));
+    ASSERT_TRUE(ShowStatus(ReadMaterialTable(true)));
     for (int n = 1; n <= 255; ++n) ASSERT_FALSE(MaterialDefined(n));
 }
 
 TEST_F(PropertyTest, GeometryChecksUseTheirOwnWords) {
     WriteText(CurrentPropertyFiles().geometryPath,
               "t\r\nh\r\n 4 1 1 1 1 1 1 0 shaft\r\n");
-    EXPECT_FALSE(ReadGeometryTable(true));
+    EXPECT_FALSE(ShowStatus(ReadGeometryTable(true)));
     EXPECT_EQ(ErrorLine(), Shown("Invalid specification of geometry property "));
     Clean();
     WriteText(CurrentPropertyFiles().geometryPath, "t\r\nh\r\n 300 1 1 1 1 1 1 1 x\r\n");
-    EXPECT_FALSE(ReadGeometryTable(true));
+    EXPECT_FALSE(ShowStatus(ReadGeometryTable(true)));
     EXPECT_EQ(ErrorLine(), Shown("Geometry number must be (1-255) "));
 }
 
 TEST_F(PropertyTest, MissingFileIsReported) {
-    EXPECT_FALSE(ReadMaterialTable(false));
+    EXPECT_FALSE(ShowStatus(ReadMaterialTable(false)));
     EXPECT_EQ(ErrorLine(), Shown("File not found"));
     EXPECT_EQ(Materials(), nullptr);
 }
@@ -111,7 +111,7 @@ TEST_F(PropertyTest, MissingFileIsReported) {
 TEST_F(PropertyTest, TablesComeFromTheMemoryBudget) {
     PutDefaultProperties();
     MemReset(sizeof(MaterialTable) - 1);
-    EXPECT_FALSE(ReadMaterialTable(true));
+    EXPECT_FALSE(ShowStatus(ReadMaterialTable(true)));
     EXPECT_EQ(ErrorLine(), Shown("Not enough memory for operation!"));
 }
 

@@ -121,7 +121,7 @@ TEST_F(RecordsTest, FailedReadAtNode18ReleasesThe17Created) {
     text += "\r\nH\r\n 1 1 2 0 1 1\r\n\r\n";
     PutModel(text);
     MemReset(17 * sizeof(NodeRecord));
-    EXPECT_FALSE(ReadModelFile(false, false, false));
+    EXPECT_FALSE(ShowStatus(ReadModelFile(false, false, false)));
     EXPECT_EQ(ErrorLine(), Shown("Not enough memory for operation!"));
     EXPECT_EQ(Model().nodesCreated, 17);
     EXPECT_EQ(Model().elementsCreated, 0);

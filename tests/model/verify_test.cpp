@@ -103,7 +103,7 @@ TEST_F(VerifyTest, EveryCheckStopsWithItsMessage) {
         PutModel(f.model);
         PutLoad(f.load);
         const size_t before = MemAvail();
-        EXPECT_FALSE(VerifyModel()) << f.message;
+        EXPECT_FALSE(ShowStatus(VerifyModel())) << f.message;
         EXPECT_EQ(ErrorLine(), Shown(f.message));
         EXPECT_TRUE(ErrorShown) << f.message;
         // Everything read has been released.
@@ -118,7 +118,7 @@ TEST_F(VerifyTest, SoundModelPassesAndKeepsOnlyTheTables) {
     PutDefaultProperties();
     PutModel(ModelText());
     PutLoad(LoadText(-1, 0, "", "1\n-1\n0\n"));  // accelerations alone are a load case
-    EXPECT_TRUE(VerifyModel());
+    EXPECT_TRUE(ShowStatus(VerifyModel()));
     EXPECT_FALSE(ErrorShown);
     ASSERT_NE(Materials(), nullptr);
     EXPECT_TRUE(GeometryDefined(5));
@@ -131,7 +131,7 @@ TEST_F(VerifyTest, ProgressLinesStayOnAFailure) {
     PutDefaultProperties();
     PutModel(ModelText());
     PutLoad(LoadText(-1, 0, ""));
-    EXPECT_FALSE(VerifyModel());
+    EXPECT_FALSE(ShowStatus(VerifyModel()));
     EXPECT_EQ(Screen().RowText(16).substr(0, 22), "    VERIFY MODEL . . .");
     EXPECT_EQ(Screen().RowText(19).substr(0, 31), "    Reading Material File . . .");
     EXPECT_EQ(Screen().RowText(20).substr(0, 31), "    Reading Geometry File . . .");
@@ -141,14 +141,14 @@ TEST_F(VerifyTest, ProgressLinesStayOnAFailure) {
 
 TEST_F(VerifyTest, MissingModelAndLoadFilesAreNoError) {
     PutDefaultProperties();
-    EXPECT_TRUE(VerifyModel());
+    EXPECT_TRUE(ShowStatus(VerifyModel()));
     EXPECT_EQ(ErrorLine(), "");
     // A load file without its model: the analysis reports the missing model file
     // when it opens it, so its lines are no error here.
     for (const std::string& load : {LoadText(0, 1, "4 5\n"), LoadText(5, 1, "7 5 1\n")}) {
         Clean();
         PutLoad(load);
-        EXPECT_TRUE(VerifyModel()) << ErrorLine();
+        EXPECT_TRUE(ShowStatus(VerifyModel())) << ErrorLine();
         EXPECT_EQ(ErrorLine(), "");
     }
 }
