@@ -1,11 +1,11 @@
 #pragma once
-// Outcomes as values. An operation that can fail returns a Status, or a Result<T>
-// that holds its value on success. A failure carries either an I/O result code
-// (its text comes from the I/O error table when it is shown) or a finished
-// message such as "Node 12 ..." or "Cannot read default parameter!". Nothing is
-// shown here: the entry point of a facility shows a failure once, in its place
-// (ShowStatus of ui/console.h, or the graphics screen's twin), and that sets
-// ErrorShown.
+// Outcomes as values. An operation that can fail returns a Status (its values,
+// if any, go to out-parameters or the session). A failure carries either an I/O
+// result code (its text comes from the I/O error table when it is shown) or a
+// finished message such as "Node 12. ..." or "Empty load case! ". Nothing is
+// shown here: the entry point of a facility shows a failure once, in its place,
+// with ShowStatus (ui/console.h), which goes to the graphics message area while
+// graphics are open, and that sets ErrorShown.
 #include <optional>
 #include <string>
 #include <utility>
@@ -50,20 +50,3 @@ struct FatalFailure {
     std::string text;
 };
 using FatalOutcome = std::optional<FatalFailure>;  // nothing: all went well
-
-template <class T> class [[nodiscard]] Result {
-public:
-    Result(T value) : value_(std::move(value)) {}
-    Result(Status failure) : status_(std::move(failure)) {}  // a failure, never Status()
-
-    bool Ok() const { return value_.has_value(); }
-    T& operator*() { return *value_; }
-    const T& operator*() const { return *value_; }
-    T* operator->() { return &*value_; }
-    const T* operator->() const { return &*value_; }
-    Status StatusOf() const { return Ok() ? Status() : status_; }
-
-private:
-    std::optional<T> value_;
-    Status status_;
-};

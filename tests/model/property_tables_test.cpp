@@ -16,6 +16,23 @@ TEST_F(PropertyTest, DefaultFilesAreWrittenByteForByte) {
     EXPECT_EQ(ReadText(CurrentPropertyFiles().geometryPath), ReadText(FixturePath("GEOMETRY.PRO")));
 }
 
+// A file that cannot be created is fatal: its I/O failure is shown first, then
+// the fatal text; the program's entry point ends on it.
+TEST_F(PropertyTest, AFileThatCannotBeCreatedIsAFatalOutcome) {
+    struct Case { FatalOutcome (*ensure)(); const char* text; };
+    const Case cases[] = {{EnsureMaterialFile, "Cannot initialize material file!"},
+                          {EnsureGeometryFile, "Cannot initialize geometry file!"}};
+    CurrentPropertyFiles().materialPath = dir + "none/MATERIAL.PRO";
+    CurrentPropertyFiles().geometryPath = dir + "none/GEOMETRY.PRO";
+    for (const Case& c : cases) {
+        FatalOutcome fatal = c.ensure();
+        ASSERT_TRUE(fatal.has_value()) << c.text;
+        EXPECT_EQ(fatal->text, c.text);
+        EXPECT_EQ(FailureText(fatal->cause), "Directory not found") << c.text;
+        EXPECT_FALSE(ErrorShown);  // nothing is shown below the entry point
+    }
+}
+
 TEST_F(PropertyTest, ExistingFileIsLeftAlone) {
     WriteText(CurrentPropertyFiles().materialPath, "mine");
     EnsureMaterialFile();

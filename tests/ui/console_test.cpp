@@ -151,6 +151,26 @@ TEST(ErrorLine, CheckIOShowsThePendingResultOrClearsTheFlag) {
     EXPECT_EQ(Row(25), Padded("File not open . . . press any key"));
 }
 
+TEST(ErrorLine, ShowStatusShowsTheFailureTextOrClearsTheFlag) {
+    struct Case { Status status; const char* row; };
+    const Case cases[] = {
+        {Status::Io(2), "File not found"},
+        {Status::Io(999), "Unknown I/O error: 999"},
+        {Status::Message("Node 7. Zero load! "), "Node 7. Zero load! "},
+        {NoMemory(), "Not enough memory for operation!"},
+    };
+    for (const Case& c : cases) {
+        UseKeys({'a'});
+        ClearErrorShown();
+        EXPECT_FALSE(ShowStatus(c.status)) << c.row;
+        EXPECT_TRUE(ErrorShown) << c.row;
+        EXPECT_EQ(Row(25), Padded(std::string(c.row) + " . . . press any key"));
+    }
+    MarkErrorShown();
+    EXPECT_TRUE(ShowStatus(Status()));
+    EXPECT_FALSE(ErrorShown);
+}
+
 TEST(ErrorLine, NoticeIsBlueOnGreyCentredAndLeavesTheFlag) {
     FakeKeys& keys = UseKeys({'a'});
     ShowNotice("ANALYSIS SUCCESSFUL.", true);
@@ -190,6 +210,17 @@ TEST(ErrorLineDeathTest, FatalErrorShowsItsTextAndEndsWithCode1) {
     };
     EXPECT_EXIT(run(), testing::ExitedWithCode(1),
                 "\\[FATAL EXITING: Cannot execute program! \\. \\. \\. press any key +\\]");
+}
+
+TEST(ErrorLineDeathTest, EndFatallyShowsTheCauseThenTheFatalTextAndEndsWithCode1) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = [] {
+        InstallBackend(std::make_unique<RowReporter>());
+        EndFatally(FatalFailure{Status::Io(5), "Cannot initialize material file!"});
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(1),
+                "\\[File access denied \\. \\. \\. press any key +\\]\n"
+                "\\[FATAL EXITING: Cannot initialize material file! \\. \\. \\. press any key +\\]");
 }
 
 TEST(DateAndTime, NamesAndDateText) {
