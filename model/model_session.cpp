@@ -12,3 +12,5 @@ ModelData& Model() { return ModelSession().model; }
 PropertyFiles& CurrentPropertyFiles() { return ModelSession().propertyFiles; }
 MaterialTable* Materials() { return ModelSession().materials.get(); }
 GeometryTable* Geometries() { return ModelSession().geometries.get(); }
+BlockPtr<MaterialTable>& MaterialSlot() { return ModelSession().materials; }
+BlockPtr<GeometryTable>& GeometrySlot() { return ModelSession().geometries; }

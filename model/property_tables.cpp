@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "model/model_session.h"
 #include "model/read_helpers.h"
 #include "model/records.h"
 #include "platform/dos_files.h"
@@ -120,7 +119,7 @@ FatalOutcome EnsureFile(const std::string& path, const char* const* lines, size_
 }  // namespace
 
 Status ReadMaterialTable(bool withChecks) {
-    return ReadTable(ModelSession().materials, CurrentPropertyFiles().materialPath, kMaterialKind, withChecks,
+    return ReadTable(MaterialSlot(), CurrentPropertyFiles().materialPath, kMaterialKind, withChecks,
                      [](int n, const double* v, const std::string& comment) {
                          Materials()->entries[n] = Material{v[0], v[1], v[2], v[3]};
                          Materials()->comments[n] = comment;
@@ -128,15 +127,15 @@ Status ReadMaterialTable(bool withChecks) {
 }
 
 Status ReadGeometryTable(bool withChecks) {
-    return ReadTable(ModelSession().geometries, CurrentPropertyFiles().geometryPath, kGeometryKind, withChecks,
+    return ReadTable(GeometrySlot(), CurrentPropertyFiles().geometryPath, kGeometryKind, withChecks,
                      [](int n, const double* v, const std::string& comment) {
                          Geometries()->entries[n] = Geometry{v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
                          Geometries()->comments[n] = comment;
                      });
 }
 
-void ReleaseMaterialTable() { ModelSession().materials.reset(); }
-void ReleaseGeometryTable() { ModelSession().geometries.reset(); }
+void ReleaseMaterialTable() { MaterialSlot().reset(); }
+void ReleaseGeometryTable() { GeometrySlot().reset(); }
 
 FatalOutcome EnsureMaterialFile() {
     return EnsureFile(CurrentPropertyFiles().materialPath, kMaterialLines, std::size(kMaterialLines),

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "model/records.h"
 #include "platform/result.h"
 
 constexpr int MaxPropertyNumber = 255;
@@ -39,6 +40,9 @@ PropertyFiles& CurrentPropertyFiles();  // kept in the model session
 // The loaded tables (kept in the model session); null when not loaded.
 MaterialTable* Materials();
 GeometryTable* Geometries();
+// Their owning slots, for the readers.
+BlockPtr<MaterialTable>& MaterialSlot();
+BlockPtr<GeometryTable>& GeometrySlot();
 
 // Read the bound file into a fresh table (the old one is released first).
 // A failure is returned for the caller to show; the table stays loaded with

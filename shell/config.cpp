@@ -7,7 +7,6 @@
 #include "platform/dos_paths.h"
 #include "platform/dos_system.h"
 #include "platform/math_helpers.h"
-#include "shell/shell_session.h"
 #include "shell/shell_state.h"
 
 namespace {

@@ -8,11 +8,8 @@
 
 #include "ui/ui_session.h"
 
-// The three windows of a utility screen (built by EnterGraphicsScreen), parts
-// of the ui session.
-extern TitledWindow& ViewWindow;
-extern TitledWindow& MessageWindow;
-extern TitledWindow& MenuWindow;
+// ViewWindow, MessageWindow and MenuWindow are parts of the ui session
+// (ui/ui_session.h).
 
 // Computes the inner sizes, resets the drawing settings and draws the window.
 // False (no window) when memory is short.

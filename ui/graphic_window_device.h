@@ -6,11 +6,8 @@
 
 #include "ui/ui_session.h"
 
-// Parts of the ui session (ui/ui_session.h).
-GraphicsState& Graphics();
-OutputDevice& CurrentOutputDevice();
-DeviceColours& CurrentDeviceColours();
-UiColours& CurrentUiColours();
+// Graphics(), CurrentOutputDevice() and the colours are parts of the ui
+// session (ui/ui_session.h).
 bool DrawingForScreen();     // printer number 0
 void ResetOutputDevice();    // back to the screen
 

@@ -16,7 +16,7 @@ struct MenuItem {
 constexpr int MaxMenuItems = 20;
 using MenuItems = std::array<MenuItem, MaxMenuItems>;
 
-MouseStatus& Mouse();  // part of the ui session
+// Mouse() is part of the ui session (ui/ui_session.h).
 
 // At start-up: present and active when enabled and a pointing device answers.
 void UseMouse(bool enable);

@@ -1,9 +1,6 @@
 #include "ui/ui_session.h"
 
 #include "ui/console.h"
-#include "ui/graphic_window.h"
-#include "ui/graphic_window_device.h"
-#include "ui/menu.h"
 
 UiSessionState& UiSession() {
     static UiSessionState session;

@@ -66,3 +66,14 @@ struct UiSessionState {
 
 UiSessionState& UiSession();
 void ResetUiSession();
+
+// Its parts, by the names the ui code uses.
+GraphicsState& Graphics();
+OutputDevice& CurrentOutputDevice();
+DeviceColours& CurrentDeviceColours();
+UiColours& CurrentUiColours();
+MouseStatus& Mouse();
+// The three windows of a utility screen (built by EnterGraphicsScreen).
+extern TitledWindow& ViewWindow;
+extern TitledWindow& MessageWindow;
+extern TitledWindow& MenuWindow;
