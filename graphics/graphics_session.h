@@ -28,7 +28,6 @@ struct ViewState {
     double aspect = 1.0;
 };
 
-
 struct KeptViewRecord {
     double min[3] = {-25, -25, -25};
     double max[3] = {25, 25, 25};

@@ -1,7 +1,8 @@
 #pragma once
 // Drawing of the model in the view window: node marks, element lines (full or
 // shrunk) and the switchable layers, the full redraw in its fixed order, the
-// drawing colours of every output device, and the MODEL display menu.
+// drawing colours of every output device, and the MODEL display menu
+// (Layers(), ShrinkFactor() and the colours are parts of the graphics session).
 #include <string>
 
 #include "graphics/graphics_session.h"

@@ -1,11 +1,11 @@
 #pragma once
 // The view of the model: a parallel projection seen from three angles, the
 // world window that maps view coordinates to pixels, fitting and zooming, the
-// VIEW menu, and the kept view that travels from one utility to the next.
+// VIEW menu, and the kept view that travels from one utility to the next
+// (View(), KeptView and the load factors are parts of the graphics session).
 #include <cstdint>
 
 #include "graphics/graphics_session.h"
-
 
 struct Pixel {
     int16_t x = 0, y = 0;

@@ -2,8 +2,8 @@
 // TAVRO.CFG: one record of 336 bytes, little-endian, in the program directory.
 #include <string>
 
-#include "platform/result.h"
 #include "graphics/graphics_session.h"
+#include "platform/result.h"
 
 // The configuration as it is in memory. The display settings that graphics and
 // the utilities read are its base (graphics/graphics_session.h); the rest is
