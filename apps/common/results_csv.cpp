@@ -58,14 +58,14 @@ bool ReadResults(const std::string& modelName) {
         g_readError = IOErrorTextOf(2);
         return false;
     }
-    if (!ReadModelFile(false, false, true)) return false;
+    if (!ShowStatus(ReadModelFile(false, false, true))) return false;
     // A results file written for another model cannot be told apart by its bytes
     // except by its length, which the counts fix.
     if (FileSizeAt(family.plotPath) != PlotFileLength(Model().nodeCount, Model().elementCount)) {
         g_readError = IOErrorTextOf(100);
         return false;
     }
-    return ReadPlotFile();
+    return ShowStatus(ReadPlotFile());
 }
 
 }  // namespace
