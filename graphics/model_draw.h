@@ -19,6 +19,8 @@ void ChooseDrawingColours();
 // it draws its layer in its colour when `on`, in the background colour when not.
 using LayerPainter = void (*)(bool on);
 void SetLayerPainter(Layer layer, LayerPainter painter);
+// An element whose end nodes exist in the node table: the only kind that is drawn.
+bool ElementDrawable(int e);
 
 void Redraw();
 void ClearLayers();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "graphics/model_draw.h"
+#include "graphics/result_palette.h"
 #include "graphics/startup.h"
 #include "graphics/view.h"
 #include "platform/dos_system.h"
@@ -73,6 +74,7 @@ bool EnterGraphicsScreen(const std::string& banner, const std::string& viewTitle
     }
     ResetDrawing(false);
     ChooseDrawingColours();
+    ChooseResultPalette();
     return true;
 }
 

@@ -20,6 +20,9 @@ public:
 
     // Shows what changed on the text screen or the raster since the last call.
     virtual void Present() = 0;
+    // Shows the raster as one whole frame of an animation, paced to the
+    // display's refresh where the backend has a display.
+    virtual void PresentFrame() { Present(); }
 
     // Blocks for the next key code (0..255). End of input counts as Esc
     // (the script backend instead ends the program with code 99).

@@ -182,6 +182,7 @@ public:
 
     BackendKind Kind() const override { return BackendKind::Window; }
     void Present() override;
+    void PresentFrame() override;
     int ReadKey() override;
     bool KeyPressed() override;
     void Tone(int frequency, int milliseconds) override;
@@ -219,6 +220,7 @@ private:
     bool dirty_ = true;
     bool shownBlink_ = true;
     Uint32 lastPresent_ = 0;
+    Uint64 nextFrame_ = 0;  // performance-counter time of the next animation frame
     std::vector<TextCell> shownCells_;
     TextScreen shownMeta_{};
     std::vector<uint8_t> shownRaster_;
@@ -373,6 +375,27 @@ void WindowBackend::Present() {
                   shownBlink_ != ((SDL_GetTicks() / BlinkMs) % 2 == 0);
     }
     if (changed) Render();
+}
+
+// One frame per refresh of the display the window is on (60 Hz when unknown):
+// waits for the frame's time, then shows it whole.
+void WindowBackend::PresentFrame() {
+    if (!window_) return;
+    SDL_DisplayMode mode{};
+    int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    const Uint64 freq = SDL_GetPerformanceFrequency(), period = freq / Uint64(hz);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // After a pause (the first frame, a slow frame) the clock starts again from now.
+    if (nextFrame_ == 0 || now > nextFrame_ + period) nextFrame_ = now;
+    for (;;) {
+        const Uint64 t = SDL_GetPerformanceCounter();
+        if (t >= nextFrame_) break;
+        const Uint64 ms = (nextFrame_ - t) * 1000 / freq;
+        if (ms > 1) SDL_Delay(Uint32(ms - 1));
+    }
+    nextFrame_ += period;
+    Pump();
+    Present();
 }
 
 void WindowBackend::SetGraphicsMode(bool on) {

@@ -77,9 +77,9 @@ void RunChoice(int letter) {
     switch (letter) {
         case 'M': StartModelUtility(); break;
         case 'R': StartAnalysisRun(); break;
+        case 'P': StartPlotUtility(); break;
         case 'G':
         case 'L':
-        case 'P':
         case 'T': ShowNotice("This facility is not available yet", false); break;
         default: break;
     }

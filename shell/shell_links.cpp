@@ -7,6 +7,8 @@
 #include "model/property_tables.h"
 #include "model/records.h"
 #include "modelutil/model_utility.h"
+#include "plotutil/displaced_shape.h"
+#include "plotutil/plot_utility.h"
 #include "shell/analysis_link.h"
 
 FatalOutcome EnsurePropertyFiles(const std::string& materialPath, const std::string& geometryPath) {
@@ -19,6 +21,7 @@ FatalOutcome EnsurePropertyFiles(const std::string& materialPath, const std::str
 void ResetPerFileSettings() {
     ShrinkFactor() = 0.08;
     ResetViewForNewModel();
+    ResetDisplacedFactor();
 }
 
 void PublishCurrentFile(const std::string& fileTitle) {
@@ -32,3 +35,9 @@ void StartModelUtility() {
 }
 
 void StartAnalysisRun() { RunAnalysisFromShell(); }
+
+void StartPlotUtility() {
+    const bool withBoundary = CurrentFamily().loadExists, withResults = CurrentFamily().plotExists;
+    PlotUtility();
+    ReleaseAll(withBoundary, withResults);
+}

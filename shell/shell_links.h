@@ -13,3 +13,4 @@ void PublishCurrentFile(const std::string& fileTitle);
 // The facilities of the model menu; each releases what it took when it ends.
 void StartModelUtility();
 void StartAnalysisRun();
+void StartPlotUtility();

@@ -1,0 +1,87 @@
+#include "plotutil/displaced_shape.h"
+
+#include <cmath>
+
+#include "analysis/plot_file.h"
+#include "graphics/model_draw.h"
+#include "graphics/result_palette.h"
+#include "graphics/view.h"
+#include "model/records.h"
+#include "platform/graph.h"
+#include "ui/console.h"
+#include "ui/flags.h"
+#include "ui/graphic_window.h"
+#include "ui/graphic_window_device.h"
+#include "ui/line_editor_graphics.h"
+#include "ui/prompts.h"
+
+namespace {
+double displacedFactor = 100;
+
+constexpr double FactorMin = 1e-15, FactorMax = 1e15;
+
+double TranslationMagnitude() {
+    const ResultExtremes& x = PlotExtremes();
+    const double dx = x.node[1].value, dy = x.node[2].value, dz = x.node[3].value;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+double LongestElement() {
+    const ModelData& m = Model();
+    double longest = 0;
+    for (int e = 1; e <= std::min<int>(m.elementCount, MaxElements); ++e)
+        if (ElementDrawable(e)) longest = std::max(longest, ElementLength(e));
+    return longest;
+}
+}  // namespace
+
+double& DisplacedFactor() { return displacedFactor; }
+void ResetDisplacedFactor() { displacedFactor = 100; }
+
+double SuggestedFactorOf(double dx, double dy, double dz, double longest) {
+    const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    return d == 0 ? 0 : 0.25 * longest / d;
+}
+
+double SuggestedFactor() {
+    const ResultExtremes& x = PlotExtremes();
+    return SuggestedFactorOf(x.node[1].value, x.node[2].value, x.node[3].value, LongestElement());
+}
+
+bool DisplacementsShown() { return TranslationMagnitude() != 0; }
+
+void DrawDisplacedElement(int e, double s) {
+    const ElementRecord& el = *Model().elements[e];
+    const Vec3 a = DisplacedPosition(el.nodeI, s), b = DisplacedPosition(el.nodeJ, s);
+    DrawLine3D(a.x, a.y, a.z, b.x, b.y, b.z);
+}
+
+void DrawDisplacedShape(bool on) {
+    const ResultPalette& p = CurrentResultPalette();
+    SetClientViewport(ViewWindow, false);
+    gr::SetColor(on ? p.displacedColour : CurrentDeviceColours().background);
+    gr::SetLineStyle(p.displacedStyle, 0, gr::NormalWidth);
+    const ModelData& m = Model();
+    for (int e = 1; e <= std::min<int>(m.elementCount, MaxElements); ++e)
+        if (ElementDrawable(e)) DrawDisplacedElement(e, displacedFactor);
+    gr::SetLineStyle(gr::SolidLine, 0, gr::NormalWidth);
+    gr::SetColor(CurrentDeviceColours().foreground);
+}
+
+void ToggleDisplacedShape() {
+    bool& on = Layers()[Layer::DisplacedShape];
+    on = !on;
+    if (on) {
+        TitleMessageWindow("Show Displaced Model");
+        std::string text = RealToFixed(SuggestedFactor(), 3);
+        double f = displacedFactor;
+        AskReal(GraphicRenderer(), 5, 20, 14, "Factor > ", text, FactorMin, FactorMax, f);
+        if (EscPressed) {
+            on = false;
+            return;
+        }
+        displacedFactor = f;
+    }
+    ShowProcessing();
+    DrawDisplacedShape(on);
+}

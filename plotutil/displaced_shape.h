@@ -1,0 +1,26 @@
+#pragma once
+// The displaced shape of the analysed structure: the suggested display factor,
+// the displaced-shape layer of the full redraw and its "Displace" command.
+// Only translations are shown; rotations are not.
+
+// The factor of the displaced-shape layer; 100 whenever a model is opened.
+double& DisplacedFactor();
+void ResetDisplacedFactor();
+
+// 0.25 * longest / |(dx, dy, dz)|, or 0 when the displacement vector is zero:
+// the largest displacement is drawn as about a quarter of the longest element.
+double SuggestedFactorOf(double dx, double dy, double dz, double longest);
+// The same from the translation node extremes of the results read and the
+// element lengths of the model.
+double SuggestedFactor();
+// True when the translation node extremes are not all zero ("Displace" and
+// "Animation" can be chosen).
+bool DisplacementsShown();
+
+// The "Displace" command: toggles the layer, asking the factor when it goes on.
+void ToggleDisplacedShape();
+// Draws every element between its displaced end nodes; in the background
+// colour when `on` is false (erasing).
+void DrawDisplacedShape(bool on);
+// The line between the displaced positions of element e's end nodes for factor s.
+void DrawDisplacedElement(int e, double s);

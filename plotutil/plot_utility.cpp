@@ -1,0 +1,99 @@
+#include "plotutil/plot_utility.h"
+
+#include <string>
+#include <vector>
+
+#include "analysis/plot_file.h"
+#include "graphics/model_draw.h"
+#include "graphics/screen.h"
+#include "graphics/view.h"
+#include "model/load_file.h"
+#include "model/model_file.h"
+#include "model/model_files.h"
+#include "model/records.h"
+#include "platform/backend.h"
+#include "platform/dos_files.h"
+#include "plotutil/result_diagram.h"
+#include "plotutil/result_info.h"
+#include "plotutil/result_menus.h"
+#include "ui/console.h"
+#include "ui/flags.h"
+#include "ui/menu.h"
+
+namespace {
+
+constexpr int DiskReadError = 100;
+
+void Progress(int row, const std::string& text) {
+    WriteAt(5, row, text);
+    CurrentBackend().Present();
+}
+
+// A results file of another model (or of an older state of this one) would
+// put its numbers on the wrong nodes and elements: it is refused as unreadable.
+bool ReadResults() {
+    const ModelData& m = Model();
+    if (!PlotFileFits(FileSizeAt(CurrentFamily().plotPath), m.nodeCount, m.elementCount)) {
+        ShowError(IOErrorTextOf(DiskReadError));
+        return false;
+    }
+    return ReadPlotFile();
+}
+
+bool ReadFiles(bool load, bool results) {
+    Progress(21, "Reading Beam Model File . . .");
+    if (!ReadModelFile(false, load, results)) return false;
+    if (load) {
+        Progress(22, "Reading Beam Load File . . .");
+        if (!ReadLoadFile(false)) return false;
+    }
+    if (!results) return true;
+    Progress(23, "Reading Beam Plot File . . .");
+    return ReadResults();
+}
+
+// The MAIN menu until Quit; false when the utility must end at once.
+bool MainMenu(bool load, bool results) {
+    for (;;) {
+        const std::vector<CommandEntry> entries = {{"View"},
+                                                   {"Model"},
+                                                   {"Load", load},
+                                                   {"PPostStress", results},
+                                                   {"KPostLoad", results},
+                                                   {"Quit"}};
+        switch (RunCommandColumn("MAIN", 65, entries)) {
+            case 'V':
+                ViewMenu();
+                if (ErrorShown) return false;
+                break;
+            case 'M': ModelMenu(); break;
+            case 'L': ShowNotAvailable(); break;
+            case 'P': StressMenu(); break;
+            case 'K': LoadResultMenu(); break;
+            case 'Q': return true;
+            default: break;
+        }
+    }
+}
+
+}  // namespace
+
+bool PlotFileFits(long long fileLength, int nodes, int elements) {
+    return fileLength >= 0 && fileLength == PlotFileLength(nodes, elements);
+}
+
+void PlotUtility() {
+    ClearTextScreen();
+    ErrorShown = false;
+    const bool load = CurrentFamily().loadExists, results = CurrentFamily().plotExists;
+    // Extremes of an earlier model must not make commands available.
+    PlotExtremes() = ResultExtremes{};
+    if (!ReadFiles(load, results)) return;
+    const std::string banner = std::string(BannerTitle) + "  -  PLOT UTILITY";
+    if (!EnterGraphicsScreen(banner, Model().title, "", "")) return;
+    RegisterResultPainters();
+    ResetResultInfoAnswers();
+    StartView();
+    MainMenu(load, results);
+    LeaveGraphicsScreen();
+}
