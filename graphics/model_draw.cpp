@@ -108,9 +108,18 @@ void DrawNodeNumbers() {
     const ModelData& m = Model();
     UseColour(Layers()[Layer::NodeNumbers], CurrentDrawingColours().nodeNumbers);
     CentredText();
-    for (int n = 1; n <= NodeCount(m); ++n)
-        if (m.nodes[n]) LabelAt(NodePosition(n), std::to_string(n));
+    for (int n = 1; n <= NodeCount(m); ++n) WriteNodeNumber(n);
     PlainText();
+}
+
+void WriteNodeNumber(int n) {
+    const ModelData& m = Model();
+    if (n >= 1 && n <= NodeCount(m) && m.nodes[n]) LabelAt(NodePosition(n), std::to_string(n));
+}
+
+void WriteElementNumber(int e) {
+    if (e >= 1 && e <= ElementCount(Model()) && ElementDrawable(Model(), e))
+        LabelAt(PointAlong(e, 0.4), std::to_string(e));
 }
 
 void DrawElementNumbers() {
@@ -119,8 +128,7 @@ void DrawElementNumbers() {
     const ModelData& m = Model();
     UseColour(Layers()[Layer::ElementNumbers], CurrentDrawingColours().elementNumbers);
     CentredText();
-    for (int e = 1; e <= ElementCount(m); ++e)
-        if (ElementDrawable(m, e)) LabelAt(PointAlong(e, 0.4), std::to_string(e));
+    for (int e = 1; e <= ElementCount(m); ++e) WriteElementNumber(e);
     PlainText();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/info_loop.h"
 #include "graphics/model_draw.h"
 #include "graphics/startup.h"
 #include "graphics/view.h"
@@ -50,18 +51,6 @@ void ShowElementInfo(int e) {
     DrawText(5, 80, std::string(" Type  : ") + TypeName(el.type));
 }
 
-// Asks numbers 1..count and shows their data until Esc.
-void InfoLoop(const std::string& prompt, int count, std::string& text, void (*show)(int)) {
-    for (;;) {
-        ActivateMessageWindow(true);
-        DrawText(5, 5, CountLine());
-        int32_t k = 0;
-        AskWhole(GraphicRenderer(), 5, 20, 14, prompt, text, 1, count, k);
-        if (EscPressed) return;
-        show(k);
-        if (PromptAnyKey(false, "Press a key . . .") == Key::Esc) return;
-    }
-}
 
 void ToggleNumbers(Layer layer, const std::string& title) {
     const bool nodes = layer == Layer::NodeNumbers;
@@ -72,9 +61,9 @@ void ToggleNumbers(Layer layer, const std::string& title) {
     SetLayer(layer, !Layers()[layer]);
     if (!Layers()[layer] || !Settings().autoInfo) return;
     if (nodes)
-        InfoLoop("Node > ", count, GraphicsSession().nodeInfoText, ShowNodeInfo);
+        InfoLoop(CountLine(), "Node > ", count, GraphicsSession().nodeInfoText, ShowNodeInfo);
     else
-        InfoLoop("Elem > ", count, GraphicsSession().elementInfoText, ShowElementInfo);
+        InfoLoop(CountLine(), "Elem > ", count, GraphicsSession().elementInfoText, ShowElementInfo);
 }
 
 void ToggleShrink() {

@@ -1,5 +1,6 @@
 #include "shell/shell_links.h"
 
+#include "graphics/load_symbols.h"
 #include "graphics/model_draw.h"
 #include "graphics/view.h"
 #include "graphics/view_start.h"
@@ -21,6 +22,7 @@ FatalOutcome EnsurePropertyFiles(const std::string& materialPath, const std::str
 void ResetPerFileSettings() {
     ShrinkFactor() = 0.08;
     ResetViewForNewModel();
+    ResetLoadDisplay();
     ResetDisplacedFactor();
 }
 

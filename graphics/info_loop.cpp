@@ -1,0 +1,22 @@
+#include "graphics/info_loop.h"
+
+#include <cstdint>
+
+#include "platform/keys.h"
+#include "ui/flags.h"
+#include "ui/graphic_window.h"
+#include "ui/line_editor_graphics.h"
+#include "ui/prompts.h"
+
+void InfoLoop(const std::string& countLine, const std::string& prompt, int count,
+              std::string& text, void (*show)(int)) {
+    for (;;) {
+        ActivateMessageWindow(true);
+        DrawText(5, 5, countLine);
+        int32_t k = 0;
+        AskWhole(GraphicRenderer(), 5, 20, 14, prompt, text, 1, count, k);
+        if (EscPressed) return;
+        show(k);
+        if (PromptAnyKey(false, "Press a key . . .") == Key::Esc) return;
+    }
+}

@@ -1,0 +1,398 @@
+// Load symbols: arrows, arc arrows and the per-kind figures at nodes and
+// elements, sized by the symbol size S and drawn in the drawing colours of the
+// current output device, so a hard copy draws the same figures.
+#include "graphics/load_symbols.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/startup.h"
+#include "graphics/view.h"
+#include "platform/graph.h"
+#include "ui/evaluator.h"
+#include "ui/graphic_window.h"
+#include "ui/graphic_window_device.h"
+
+namespace {
+
+
+Vec3 Add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec3 Scaled(const Vec3& a, double f) { return {a.x * f, a.y * f, a.z * f}; }
+Vec3 Axis(int k) { return {k == 1 ? 1.0 : 0.0, k == 2 ? 1.0 : 0.0, k == 3 ? 1.0 : 0.0}; }
+double Sign(double w) { return w < 0 ? -1.0 : 1.0; }
+
+void Line(const Vec3& a, const Vec3& b) { DrawLine3D(a.x, a.y, a.z, b.x, b.y, b.z); }
+
+gr::Point ToPixel(const Vec3& p) {
+    const Pixel q = Project(View(), p.x, p.y, p.z);
+    return {q.x, q.y};
+}
+
+double S() { return LoadSymbolSize(); }
+// A fraction of S in pixels of the view.
+int PixelsOf(double f) { return int(std::lround(f * S() / View().sx)); }
+
+int Background() { return CurrentDeviceColours().background; }
+
+// Colour, solid line of the load symbol thickness, for one layer's drawing.
+void BeginSymbols(bool on, int colour) {
+    gr::SetColor(on ? colour : Background());
+    gr::SetLineStyle(gr::SolidLine, 0, CurrentDrawingColours().loadThickness);
+}
+
+void FillWith(int pattern) { gr::SetFillStyle(pattern, gr::GetColor()); }
+
+// ---- the figures of one node or element; each returns whether it drew
+
+bool ConstraintFigure(int n, const NodeBoundary& b) {
+    bool any = false;
+    for (int d = 1; d <= 6; ++d) any = any || b.constrained[d];
+    if (!any) return false;
+    const gr::Point p = ToPixel(NodePosition(n));
+    const double a = View().aspect;
+    const int r = PixelsOf(0.2), half = int(std::lround(0.5 * r));
+    const int v = int(std::lround(r * 0.87 * a));
+    const int e = int(std::lround(0.4 * r)), ey = int(std::lround(e * a));
+    // X, Y, Z, RX, RY, RZ alternate on a hexagon around the node.
+    const gr::Point at[7] = {{},
+                             {p.x + r, p.y},        {p.x - half, p.y - v}, {p.x - half, p.y + v},
+                             {p.x + half, p.y - v}, {p.x - r, p.y},        {p.x + half, p.y + v}};
+    gr::Circle(p.x, p.y, r);
+    FillWith(gr::CloseDotFill);
+    for (int d = 1; d <= 6; ++d)
+        if (b.constrained[d]) gr::FillEllipse(at[d].x, at[d].y, e, ey);
+    return true;
+}
+
+bool SpringFigure(int n, const NodeBoundary& b) {
+    bool any = false;
+    for (int d = 1; d <= 6; ++d) any = any || b.spring[d] != 0;
+    if (!any) return false;
+    const gr::Point p = ToPixel(NodePosition(n));
+    const int r = PixelsOf(0.2), l = int(std::lround(1.5 * r));
+    const int h = int(std::lround(0.5 * l));
+    const int v = int(std::lround(std::lround(l * View().aspect) * 0.87));
+    const gr::Point to[7] = {{},
+                             {p.x + l, p.y},     {p.x - h, p.y - v}, {p.x - h, p.y + v},
+                             {p.x + h, p.y - v}, {p.x - l, p.y},     {p.x + h, p.y + v}};
+    gr::Circle(p.x, p.y, r);
+    int style, thickness;
+    uint16_t pattern;
+    gr::GetLineStyle(style, pattern, thickness);
+    gr::SetLineStyle(gr::SolidLine, 0, gr::ThickWidth);
+    for (int d = 1; d <= 6; ++d)
+        if (b.spring[d] != 0) gr::Line(p.x, p.y, to[d].x, to[d].y);
+    gr::SetLineStyle(style, pattern, thickness);
+    return true;
+}
+
+bool ForceFigure(int n, const NodeBoundary& b) {
+    bool drew = false;
+    for (int k = 1; k <= 3; ++k)
+        if (b.load[k] != 0) {
+            DrawArrow3D(NodePosition(n), k, Sign(b.load[k]) * S(), 0.33);
+            drew = true;
+        }
+    return drew;
+}
+
+bool MomentFigure(int n, const NodeBoundary& b) {
+    bool drew = false;
+    for (int k = 1; k <= 3; ++k) {
+        const double m = b.load[k + 3];
+        if (m == 0) continue;
+        const bool pos = m > 0;
+        DrawArcArrow3D(NodePosition(n), k, 0.5 * S(), pos ? 0 : 180, pos ? 180 : 0, 8, 0.33,
+                       gr::InterleaveFill);
+        drew = true;
+    }
+    return drew;
+}
+
+bool DisplacementFigure(int n, const NodeBoundary& b) {
+    bool drew = false;
+    const Vec3 p = NodePosition(n);
+    for (int k = 1; k <= 3; ++k) {
+        const double w = b.displacement[k];
+        if (w == 0) continue;
+        DrawArrow3D(p, k, Sign(w) * S(), 0.25);
+        DrawArrow3D(p, k, 0.75 * Sign(w) * S(), 0.33);
+        drew = true;
+    }
+    for (int k = 1; k <= 3; ++k) {
+        const double w = b.displacement[k + 3];
+        if (w == 0) continue;
+        const bool pos = w > 0;
+        DrawArcArrow3D(p, k, 0.5 * S(), pos ? 0 : 180, pos ? 180 : 0, 9, 0.25, gr::EmptyFill);
+        DrawArcArrow3D(p, k, 0.5 * S(), pos ? 0 : 180, pos ? 135 : 45, 7, 0.33, gr::EmptyFill);
+        drew = true;
+    }
+    return drew;
+}
+
+bool TemperatureFigure(int e, const ElementLoads& l) {
+    if (l.deltaT == 0) return false;
+    const gr::Point q = ToPixel(PointAlong(e, 0.75));
+    const int f = PixelsOf(0.15), d = l.deltaT > 0 ? 1 : -1;
+    const gr::Point tri[3] = {{q.x, q.y - f * d}, {q.x + f, q.y + f * d}, {q.x - f, q.y + f * d}};
+    FillWith(gr::HatchFill);
+    gr::FillPoly(tri);
+    return true;
+}
+
+// One trapezoid along local direction `dir` (1 y, 2 z) with heights in world units.
+void Trapezoid(int e, const LocalFrame& f, int dir, double hI, double hJ) {
+    const Vec3 base[3] = {PointAlong(e, 0), PointAlong(e, 1), ElementMidpoint(e)};
+    const double h[3] = {hI, hJ, (hI + hJ) * 0.5};
+    auto moved = [&](const Vec3& p, double along, double sideways) {
+        Vec3 q = ToLocal(f, p);
+        (dir == 1 ? q.y : q.z) += along;
+        q.x += sideways;
+        return ToGlobal(f, q);
+    };
+    Vec3 top[3];
+    FillWith(gr::WideDotFill);
+    for (int i = 0; i < 3; ++i) {
+        top[i] = moved(base[i], h[i], 0);
+        const gr::Point head[3] = {ToPixel(base[i]), ToPixel(moved(base[i], 0.3 * h[i], 0.1 * h[i])),
+                                   ToPixel(moved(base[i], 0.3 * h[i], -0.1 * h[i]))};
+        gr::FillPoly(head);
+        Line(top[i], base[i]);
+    }
+    Line(top[0], top[1]);
+}
+
+bool TrapezoidFigure(int e, const ElementLoads& l) {
+    const bool y = l.trapY1 != 0 || l.trapY2 != 0, z = l.trapZ1 != 0 || l.trapZ2 != 0;
+    if (!y && !z) return false;
+    const LocalFrame f = LocalAxes(e);
+    // A zero-length element has no local axes to stand the symbol on.
+    if (!(std::fabs(f.det) > 1e-12) || !std::isfinite(f.det)) return false;
+    if (y) {
+        const TrapezoidHeights t = TrapezoidSymbolHeights(l.trapY1, l.trapY2);
+        Trapezoid(e, f, 1, t.atI * S(), t.atJ * S());
+    }
+    if (z) {
+        const TrapezoidHeights t = TrapezoidSymbolHeights(l.trapZ1, l.trapZ2);
+        Trapezoid(e, f, 2, t.atI * S(), t.atJ * S());
+    }
+    return true;
+}
+
+bool UniformFigure(int e, const ElementLoads& l) {
+    const double w[4] = {0, l.uniformX, l.uniformY, l.uniformZ};
+    bool drew = false;
+    for (int k = 1; k <= 3; ++k) {
+        if (w[k] == 0) continue;
+        const double r = 0.8 * Sign(w[k]) * S();
+        const Vec3 back = Scaled(Axis(k), -r);
+        const Vec3 tailI = Add(PointAlong(e, 0), back), tailJ = Add(PointAlong(e, 1), back);
+        DrawArrow3D(tailI, k, r, 0.33);
+        DrawArrow3D(tailJ, k, r, 0.33);
+        DrawArrow3D(Add(ElementMidpoint(e), back), k, r, 0.33);
+        Line(tailI, tailJ);
+        drew = true;
+    }
+    return drew;
+}
+
+// ---- the kinds: figure, colour and count of each layer
+
+using NodeFigure = bool (*)(int, const NodeBoundary&);
+using ElementFigure = bool (*)(int, const ElementLoads&);
+
+struct Kind {
+    Layer layer;
+    NodeFigure node;
+    ElementFigure element;
+    int DrawingColours::*colour;
+    int16_t LoadSummary::*count;
+};
+
+const Kind Kinds[] = {
+    {Layer::Constraints, ConstraintFigure, nullptr, &DrawingColours::constraints, &LoadSummary::constraints},
+    {Layer::Springs, SpringFigure, nullptr, &DrawingColours::springs, &LoadSummary::springs},
+    {Layer::NodalLoads, ForceFigure, nullptr, &DrawingColours::nodalLoads, &LoadSummary::loads},
+    {Layer::NodalMoments, MomentFigure, nullptr, &DrawingColours::moments, &LoadSummary::moments},
+    {Layer::PrescribedDisplacements, DisplacementFigure, nullptr, &DrawingColours::displacements,
+     &LoadSummary::displacements},
+    {Layer::TemperatureChanges, nullptr, TemperatureFigure, &DrawingColours::temperature,
+     &LoadSummary::temperatures},
+    {Layer::TrapezoidalLoads, nullptr, TrapezoidFigure, &DrawingColours::trapezoidal,
+     &LoadSummary::trapezoidal},
+    {Layer::UniformLoads, nullptr, UniformFigure, &DrawingColours::uniform, &LoadSummary::uniform},
+};
+
+const Kind* KindOf(Layer layer) {
+    for (const Kind& k : Kinds)
+        if (k.layer == layer) return &k;
+    return nullptr;
+}
+
+// The view window is the drawing area; the device foreground is handed back
+// for the window titles and prompts drawn next.
+struct InView {
+    InView() { SetClientViewport(ViewWindow, false); }
+    ~InView() {
+        gr::SetColor(CurrentDeviceColours().foreground);
+        gr::SetLineStyle(gr::SolidLine, 0, gr::NormalWidth);
+    }
+};
+
+// LOAD I.D.: the number stays while its own layer shows numbers.
+void LoadNumber(bool node, int k, bool on) {
+    const DrawingColours& c = CurrentDrawingColours();
+    const bool shown = on || Layers()[node ? Layer::NodeNumbers : Layer::ElementNumbers];
+    const int saved = gr::GetColor();
+    gr::SetColor(shown ? (node ? c.nodeNumbers : c.elementNumbers) : Background());
+    gr::SetTextJustify(gr::CenterText, gr::CenterText);
+    node ? WriteNodeNumber(k) : WriteElementNumber(k);
+    gr::SetTextJustify(gr::LeftText, gr::TopText);
+    gr::SetColor(saved);
+}
+
+bool ElementDrawable(int e) {
+    const ModelData& m = Model();
+    if (e < 1 || e > std::min<int>(m.elementCount, MaxElements) || !m.elements[e]) return false;
+    const ElementRecord& el = *m.elements[e];
+    const int nodes = std::min<int>(m.nodeCount, MaxNodes);
+    return el.loads && el.nodeI >= 1 && el.nodeI <= nodes && el.nodeJ >= 1 && el.nodeJ <= nodes &&
+           m.nodes[el.nodeI] && m.nodes[el.nodeJ];
+}
+
+void PaintNode(const Kind& k, int n, bool on) {
+    const ModelData& m = Model();
+    if (n < 1 || n > std::min<int>(m.nodeCount, MaxNodes) || !m.nodes[n] || !m.nodes[n]->boundary)
+        return;
+    BeginSymbols(on, CurrentDrawingColours().*k.colour);
+    if (k.node(n, *m.nodes[n]->boundary) && Settings().loadId) LoadNumber(true, n, on);
+}
+
+void PaintElement(const Kind& k, int e, bool on) {
+    if (!ElementDrawable(e)) return;
+    BeginSymbols(on, CurrentDrawingColours().*k.colour);
+    if (k.element(e, *Model().elements[e]->loads) && Settings().loadId) LoadNumber(false, e, on);
+}
+
+void PaintLayer(Layer layer, bool on) {
+    const Kind& k = *KindOf(layer);
+    if (Model().loadCase.*k.count == 0) return;
+    const InView view;
+    if (k.node) {
+        for (int n = 1; n <= std::min<int>(Model().nodeCount, MaxNodes); ++n) PaintNode(k, n, on);
+    } else {
+        for (int e = 1; e <= std::min<int>(Model().elementCount, MaxElements); ++e)
+            PaintElement(k, e, on);
+    }
+}
+
+}  // namespace
+
+void DrawArrow3D(const Vec3& p, int axis, double length, double head) {
+    const Vec3 e = Axis(axis);
+    const Vec3 tip = Add(p, Scaled(e, length));
+    const double H = head * length, W = 0.25 * H;
+    const Vec3 base = Add(tip, Scaled(e, -H));
+    Line(p, tip);
+    for (int side : {axis % 3 + 1, (axis + 1) % 3 + 1}) {
+        const Vec3 a = Add(base, Scaled(Axis(side), W)), b = Add(base, Scaled(Axis(side), -W));
+        Line(tip, a);
+        Line(a, b);
+        Line(b, tip);
+    }
+}
+
+void DrawArcArrow3D(const Vec3& p, int axis, double radius, double a0, double a1, int points,
+                    double head, int fill) {
+    // The arc's plane: an increasing angle turns positively about the axis.
+    static const Vec3 E1[4] = {{}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
+    static const Vec3 E2[4] = {{}, {0, 0, 1}, {0, 0, 1}, {0, 1, 0}};
+    if (axis < 1 || axis > 3 || points < 2) return;
+    auto at = [&](double c1, double c2) {
+        return Add(p, Add(Scaled(E1[axis], c1), Scaled(E2[axis], c2)));
+    };
+    auto onArc = [&](double deg, double& c1, double& c2) {
+        c1 = radius * std::cos(DegToRad(deg));
+        c2 = radius * std::sin(DegToRad(deg));
+    };
+    double u0, v0;
+    onArc(a0, u0, v0);
+    for (int i = 1; i < points; ++i) {
+        double u1, v1;
+        onArc(a0 + (a1 - a0) * i / (points - 1), u1, v1);
+        Line(at(u0, v0), at(u1, v1));
+        u0 = u1;
+        v0 = v1;
+    }
+    double ax, ay;
+    onArc(a1, ax, ay);
+    gr::Point poly[9];
+    poly[0] = ToPixel(at(ax, ay));
+    const double c = std::cos(DegToRad(15)), s = std::sin(DegToRad(15));
+    for (int i = 1; i <= 4; ++i) {
+        double u, v;
+        onArc(a1 - i * (a1 - a0) * head / 4, u, v);
+        const double du = u - ax, dv = v - ay;
+        poly[i] = ToPixel(at(ax + du * c - dv * s, ay + du * s + dv * c));
+        poly[9 - i] = ToPixel(at(ax + du * c + dv * s, ay - du * s + dv * c));
+    }
+    gr::SetFillStyle(fill, gr::GetColor());
+    gr::FillPoly(poly);
+}
+
+TrapezoidHeights TrapezoidSymbolHeights(double w1, double w2) {
+    // The symbol stands on the side the load comes from.
+    auto sg = [](double w) { return w <= 0 ? 1.0 : -1.0; };
+    if (w1 == 0) return {0, w2 == 0 ? 0 : sg(w2)};
+    if (w2 == 0) return {sg(w1), 0};
+    const double m1 = std::fabs(w1), m2 = std::fabs(w2);
+    return {sg(w1) * (m1 >= m2 ? 1.0 : 0.5), sg(w2) * (m2 >= m1 ? 1.0 : 0.5)};
+}
+
+void DrawConstraints(bool on) { PaintLayer(Layer::Constraints, on); }
+void DrawSprings(bool on) { PaintLayer(Layer::Springs, on); }
+void DrawNodalLoads(bool on) { PaintLayer(Layer::NodalLoads, on); }
+void DrawMoments(bool on) { PaintLayer(Layer::NodalMoments, on); }
+void DrawPrescribedDisplacements(bool on) { PaintLayer(Layer::PrescribedDisplacements, on); }
+void DrawTemperatures(bool on) { PaintLayer(Layer::TemperatureChanges, on); }
+void DrawTrapezoidalLoads(bool on) { PaintLayer(Layer::TrapezoidalLoads, on); }
+void DrawUniformLoads(bool on) { PaintLayer(Layer::UniformLoads, on); }
+
+void DrawAcceleration(bool on) {
+    const LoadSummary& a = Model().loadCase;
+    const double w[4] = {0, a.accelerationX, a.accelerationY, a.accelerationZ};
+    if (w[1] == 0 && w[2] == 0 && w[3] == 0) return;
+    const InView view;
+    BeginSymbols(on, CurrentDrawingColours().acceleration);
+    const double* o = View().origin;
+    for (int k = 1; k <= 3; ++k)
+        if (w[k] != 0) DrawArrow3D({o[0], o[1], o[2]}, k, Sign(w[k]) * 3 * S(), 0.4);
+}
+
+void DrawNodeLoadSymbol(Layer layer, int node, bool on) {
+    const Kind* k = KindOf(layer);
+    if (!k || !k->node) return;
+    const InView view;
+    PaintNode(*k, node, on);
+}
+
+void DrawElementLoadSymbol(Layer layer, int element, bool on) {
+    const Kind* k = KindOf(layer);
+    if (!k || !k->element) return;
+    const InView view;
+    PaintElement(*k, element, on);
+}
+
+void InstallLoadSymbolLayers() {
+    SetLayerPainter(Layer::Constraints, DrawConstraints);
+    SetLayerPainter(Layer::Springs, DrawSprings);
+    SetLayerPainter(Layer::NodalLoads, DrawNodalLoads);
+    SetLayerPainter(Layer::NodalMoments, DrawMoments);
+    SetLayerPainter(Layer::PrescribedDisplacements, DrawPrescribedDisplacements);
+    SetLayerPainter(Layer::TemperatureChanges, DrawTemperatures);
+    SetLayerPainter(Layer::TrapezoidalLoads, DrawTrapezoidalLoads);
+    SetLayerPainter(Layer::UniformLoads, DrawUniformLoads);
+    SetLayerPainter(Layer::Acceleration, DrawAcceleration);
+}
+
+void ResetLoadDisplay() { LoadDisplayFactor() = 1.0; }
