@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "analysis/plot_file.h"
+#include "graphics/load_menu.h"
+#include "graphics/load_symbols.h"
 #include "graphics/model_draw.h"
 #include "graphics/screen.h"
 #include "graphics/view.h"
@@ -67,7 +69,7 @@ bool MainMenu(bool load, bool results) {
                 if (ErrorShown) return false;
                 break;
             case 'M': ModelMenu(); break;
-            case 'L': ShowNotAvailable(); break;
+            case 'L': LoadMenu(); break;
             case 'P': StressMenu(); break;
             case 'K': LoadResultMenu(); break;
             case 'Q': return true;
@@ -91,6 +93,7 @@ void PlotUtility() {
     if (!ReadFiles(load, results)) return;
     const std::string banner = std::string(BannerTitle) + "  -  PLOT UTILITY";
     if (!EnterGraphicsScreen(banner, Model().title, "", "")) return;
+    InstallLoadSymbolLayers();
     RegisterResultPainters();
     ResetResultInfoAnswers();
     StartView();
