@@ -65,21 +65,17 @@ void LegendText(int x, int y, int colour, const std::string& text) {
 
 void DrawLegend(ResultKind kind, int component, double delta) {
     const ResultPalette& p = CurrentResultPalette();
-    const Extreme& max = ResultExtreme(kind, component);
     const int cw = DigitWidth(), hw = gr::TextWidth("A") / 2;
     const int lh = gr::TextHeight("A") + 2, hh = gr::TextHeight("A") / 2;
     gr::SetFillStyle(gr::SolidFill, CurrentDeviceColours().background);
     gr::Bar(1, 1, 16 * cw, 13 * lh);
-    const int top = p.bandColour[7];
-    LegendText(hw, hh, top, DiagramTitle(kind, component));
-    LegendText(hw, hh + lh, top, "Max :" + Sci(max.value));
-    LegendText(hw, hh + 2 * lh, top, "Elem: " + std::to_string(max.number));
-    LegendText(hw, hh + 3 * lh, top, "Node: " + std::to_string(LegendNode(kind, component)));
+    const std::array<std::string, 4> header = LegendHeader(kind, component);
+    for (int k = 0; k < 4; ++k) LegendText(hw, hh + k * lh, p.bandColour[7], header[size_t(k)]);
     for (int q = 1; q <= 8; ++q) {
         const int y = (q + 3) * lh + hh;
         UseBand(q);
         gr::Line(hw, y + hh, 4 * cw + 2 * hw, y + hh);
-        LegendText(5 * cw + hw, y, p.bandColour[q - 1], Sci(q * delta));
+        LegendText(5 * cw + hw, y, p.bandColour[q - 1], BandLimitText(q, delta));
     }
 }
 
@@ -131,6 +127,15 @@ int LegendNode(ResultKind kind, int component) {
     const ElementRecord& el = *Model().elements[e];
     return std::fabs(vI) > std::fabs(vJ) ? el.nodeI : el.nodeJ;
 }
+
+std::array<std::string, 4> LegendHeader(ResultKind kind, int component) {
+    const Extreme& max = ResultExtreme(kind, component);
+    return {DiagramTitle(kind, component), "Max :" + Sci(max.value),
+            "Elem: " + std::to_string(max.number),
+            "Node: " + std::to_string(LegendNode(kind, component))};
+}
+
+std::string BandLimitText(int q, double delta) { return Sci(q * delta); }
 
 void DrawResultDiagram(ResultKind kind, int component) {
     const Extreme& max = ResultExtreme(kind, component);

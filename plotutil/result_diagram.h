@@ -3,6 +3,9 @@
 // value, the maximum's element highlighted, and the legend at the top left of
 // the view window. Twelve diagrams (six components of stresses and of end
 // loads), each a display layer of the full redraw; at most one is on.
+#include <array>
+#include <string>
+
 #include "analysis/plot_file.h"
 #include "graphics/model_draw.h"
 
@@ -21,6 +24,12 @@ const Extreme& ResultExtreme(ResultKind kind, int component);
 void ResultValues(ResultKind kind, int component, int e, double& endI, double& endJ);
 // The end node of the maximum's element with the larger magnitude (node J on a tie).
 int LegendNode(ResultKind kind, int component);
+
+// The legend's lines above the bands: the title, "Max :" with the signed
+// maximum, "Elem: " its element and "Node: " the legend node.
+std::array<std::string, 4> LegendHeader(ResultKind kind, int component);
+// The text of band q's upper limit, q * delta.
+std::string BandLimitText(int q, double delta);
 
 // Draws the diagram and its legend over the current picture.
 void DrawResultDiagram(ResultKind kind, int component);
