@@ -12,42 +12,14 @@
 #include "graphics/view.h"
 #include "model/records.h"
 #include "platform/dos_system.h"
-
-namespace {
-
-// A 10 x 6 x 10 grid of nodes; elements join neighbours along x and z.
-void BuildModel() {
-    ModelData& m = Model();
-    int n = 0;
-    for (int k = 0; k < 10; ++k)
-        for (int j = 0; j < 6; ++j)
-            for (int i = 0; i < 10; ++i)
-                m.nodes[++n] = CreateNode(i * 3.0, j * 4.0, k * 2.5, false, false);
-    m.nodeCount = int16_t(n);
-    int e = 0;
-    for (int a = 1; a <= n && e < MaxElements; ++a) {
-        const int i = (a - 1) % 10;
-        if (i < 9) {
-            ++e;
-            m.elements[e] = CreateElement(a, a + 1, e % 2, 1, 2, 15.0, false, false);
-        }
-        if (e < MaxElements && a + 60 <= n) {
-            ++e;
-            m.elements[e] = CreateElement(a, a + 60, e % 2, 3, 4, 0.0, false, false);
-        }
-    }
-    m.elementCount = int16_t(e);
-    m.modelComplete = true;
-}
-
-}  // namespace
+#include "bench/grid_model.h"
 
 int main(int argc, char** argv) {
     const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     if (!std::getenv("TAVRO_HOME")) setenv("TAVRO_HOME", ExecutableDir().c_str(), 1);
     setenv("TAVRO_DISPLAY", "script", 1);
     setenv("TAVRO_SCRIPT", "", 1);
-    BuildModel();
+    BuildGridModel();
     if (!EnterGraphicsScreen("REDRAW BENCHMARK", "600 nodes, 600 elements", "", "")) {
         std::fprintf(stderr, "graphics did not start\n");
         return 1;
