@@ -11,7 +11,7 @@
 #include <span>
 
 #include "bench/bench_results.h"
-#include "bench/grid_model.h"
+#include "bench/bench_screen.h"
 #include "bench/timing.h"
 #include "graphics/model_draw.h"
 #include "graphics/screen.h"
@@ -34,19 +34,9 @@ void Put(FrameImages& images, const FrameRect& rect, int i) {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::clamp(std::atoi(argv[1]), 2, 40) : 20;
     const double seconds = argc > 2 ? std::max(0.5, std::atof(argv[2])) : 3.0;
-    if (!std::getenv("TAVRO_HOME")) setenv("TAVRO_HOME", ExecutableDir().c_str(), 1);
-    if (!std::getenv("TAVRO_DISPLAY")) setenv("TAVRO_DISPLAY", "script", 1);
-    if (!std::getenv("TAVRO_SCRIPT")) setenv("TAVRO_SCRIPT", "", 1);
-    BuildGridModel(true);
+    if (!OpenBenchScreen("ANIMATION BENCHMARK", true)) return 1;
     FindResultExtremes();
-    if (!EnterGraphicsScreen("ANIMATION BENCHMARK", "600 nodes, 600 elements", "", "")) {
-        std::fprintf(stderr, "graphics did not start\n");
-        return 1;
-    }
     Backend& b = CurrentBackend();
-    SetOrientation(View(), -45, -35.264, 0);
-    FitView();
-    ClearLayers();
     Redraw();
     const double f = SuggestedFactor();
     SetMotionWindow(View(), f);

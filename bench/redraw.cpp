@@ -1,45 +1,21 @@
 // Full redraw of a 600-node, 600-element model with every model layer on.
 // Usage: bench_redraw [repetitions]   (prints the mean and the best time)
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
-#include "graphics/model_draw.h"
-#include "graphics/screen.h"
-#include "graphics/view.h"
-#include "model/records.h"
-#include "platform/dos_system.h"
-#include "bench/grid_model.h"
+#include "bench/bench_screen.h"
+#include "bench/timing.h"
 
 int main(int argc, char** argv) {
     const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    if (!std::getenv("TAVRO_HOME")) setenv("TAVRO_HOME", ExecutableDir().c_str(), 1);
     setenv("TAVRO_DISPLAY", "script", 1);
-    setenv("TAVRO_SCRIPT", "", 1);
-    BuildGridModel();
-    if (!EnterGraphicsScreen("REDRAW BENCHMARK", "600 nodes, 600 elements", "", "")) {
-        std::fprintf(stderr, "graphics did not start\n");
-        return 1;
-    }
-    SetOrientation(View(), -45, -35.264, 0);
-    FitView();
-    ClearLayers();
+    if (!OpenBenchScreen("REDRAW BENCHMARK", false)) return 1;
     for (int l = 0; l < LayerCount; ++l) Layers().on[l] = true;
     Redraw();  // warm-up
-    double total = 0, best = 1e9;
-    for (int r = 0; r < reps; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        Redraw();
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        total += ms;
-        best = std::min(best, ms);
-    }
+    const Timing t = Measure(reps, [](int) { Redraw(); });
     std::printf("Redraw, %d nodes, %d elements, every layer on: mean %.3f ms, best %.3f ms (%d runs)\n",
-                int(Model().nodeCount), int(Model().elementCount), total / reps, best, reps);
+                int(Model().nodeCount), int(Model().elementCount), t.mean, t.best, reps);
     LeaveGraphicsScreen();
     return 0;
 }

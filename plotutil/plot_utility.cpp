@@ -54,27 +54,28 @@ bool ReadFiles(bool load, bool results) {
     return ReadResults();
 }
 
-// The MAIN menu until Quit; false when the utility must end at once.
+// The sub-menus of the MAIN menu by their keys; "View" and "Quit" end the loop
+// in their own ways.
+struct MainAction {
+    int key;
+    void (*run)();
+};
+constexpr MainAction MainActions[] = {
+    {'M', ModelMenu}, {'L', LoadMenu}, {'P', StressMenu}, {'K', LoadResultMenu}};
+
+// The MAIN menu until Quit; false when a failed hard copy ends the utility at once.
 bool MainMenu(bool load, bool results) {
     for (;;) {
-        const std::vector<CommandEntry> entries = {{"View"},
-                                                   {"Model"},
-                                                   {"Load", load},
-                                                   {"PPostStress", results},
-                                                   {"KPostLoad", results},
-                                                   {"Quit"}};
-        switch (RunCommandColumn("MAIN", 65, entries)) {
-            case 'V':
-                ViewMenu();
-                if (ErrorShown) return false;
-                break;
-            case 'M': ModelMenu(); break;
-            case 'L': LoadMenu(); break;
-            case 'P': StressMenu(); break;
-            case 'K': LoadResultMenu(); break;
-            case 'Q': return true;
-            default: break;
+        const int key = RunCommandColumn("MAIN", 65,
+                                         {{"View"}, {"Model"}, {"Load", load}, {"PPostStress", results},
+                                          {"KPostLoad", results}, {"Quit"}});
+        if (key == 'Q') return true;
+        if (key == 'V') {
+            ViewMenu();
+            if (ErrorShown) return false;
         }
+        for (const MainAction& a : MainActions)
+            if (a.key == key) a.run();
     }
 }
 

@@ -65,6 +65,13 @@ protected:
         const Pixel p = Project(View(), x, y, z);
         return ScreenRaster().At(1 + p.x, 21 + p.y);
     }
+    // The animation's window and frame rectangle for factor f, memory to spare.
+    static FrameRect Fitted(double f) {
+        SetMotionWindow(View(), f);
+        FrameRect rect;
+        EXPECT_TRUE(FitFrameToBudget(View(), f, 1 << 20, rect));
+        return rect;
+    }
     // True when the colour shows within `r` pixels of a model point.
     static bool Near(double x, double y, int colour, int r = 3) {
         const Pixel p = Project(View(), x, y, 0);
@@ -114,9 +121,7 @@ void Show(FrameImages& images, const FrameRect& rect, int i) {
 TEST_F(PlotScreen, TwoFramesAlternateTheShapeAtRestAndFullyDisplaced) {
     Open(Cantilever());
     const double f = 3;
-    SetMotionWindow(View(), f);
-    FrameRect rect;
-    ASSERT_TRUE(FitFrameToBudget(View(), f, 1 << 20, rect));
+    const FrameRect rect = Fitted(f);
     FrameImages images;
     ASSERT_EQ(images.Take(2, gr::ImageSize(rect.x1, rect.y1, rect.x2, rect.y2)), 2);
     ASSERT_TRUE(SaveFrames(images, rect, f));
@@ -133,9 +138,7 @@ TEST_F(PlotScreen, TwoFramesAlternateTheShapeAtRestAndFullyDisplaced) {
 TEST_F(PlotScreen, FramesThatMemoryCutShortStillRunFromRestToFull) {
     Open(Cantilever());
     const double f = 3;
-    SetMotionWindow(View(), f);
-    FrameRect rect;
-    ASSERT_TRUE(FitFrameToBudget(View(), f, 1 << 20, rect));
+    const FrameRect rect = Fitted(f);
     const unsigned size = gr::ImageSize(rect.x1, rect.y1, rect.x2, rect.y2);
     MemReset(3 * size + size / 2);
     FrameImages images;

@@ -78,6 +78,17 @@ protected:
     int Plot(const std::string& model, const std::string& keys) {
         return RunTavro(dir.path, "A C " + model + " <Enter> P " + keys);
     }
+    // Runs the plot utility on `model` with `keys` and returns the snapshots named.
+    std::vector<IndexedImage> Session(const std::string& model, const std::string& keys,
+                                      std::initializer_list<const char*> snaps) {
+        EXPECT_EQ(Plot(model, keys), 0);
+        std::vector<IndexedImage> images;
+        for (const char* name : snaps) {
+            images.push_back(Snap(name));
+            EXPECT_EQ(images.back().width, 640) << name;
+        }
+        return images;
+    }
     void UseCard(int card) {
         ConfigRecord c = DefaultConfig(dir.path.string() + "/");
         c.card = card;
@@ -142,9 +153,7 @@ TEST_F(PlotSession, DisplacedShapeStandsWhereTheResultsPutTheNodes) {
                {10, 0, 0}};
     r.elements = {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}};
     WriteResultFamily(dir.path.string(), "PORTAL", r);
-    ASSERT_EQ(Plot("PORTAL", "P D 2 <Enter> <snap shape> Q Q Q Q"), 0);
-    const IndexedImage img = Snap("shape");
-    ASSERT_EQ(img.width, 640);
+    const IndexedImage img = Session("PORTAL", "P D 2 <Enter> <snap shape> Q Q Q Q", {"shape"})[0];
     // Displaced: (0,0)-(1,10)-(11,9.5)-(10,0); white, beside the green model.
     for (const auto& [x, y] : {std::pair{0.5, 5.0}, {6.0, 9.75}, {10.5, 4.75}}) {
         const ScreenXY p = Where(r, x, y);
@@ -169,9 +178,9 @@ ResultModel Row() {
 TEST_F(PlotSession, DiagramDrawnOverAnotherThenSwitchedOff) {
     const ResultModel r = Row();
     WriteResultFamily(dir.path.string(), "ROW", r);
-    ASSERT_EQ(Plot("ROW", "P L <snap axial> S <snap both> S <snap off> Q Q Q Q"), 0);
-    const IndexedImage axial = Snap("axial"), both = Snap("both"), off = Snap("off");
-    ASSERT_EQ(axial.width, 640);
+    const auto snaps = Session("ROW", "P L <snap axial> S <snap both> S <snap off> Q Q Q Q",
+                               {"axial", "both", "off"});
+    const IndexedImage &axial = snaps[0], &both = snaps[1], &off = snaps[2];
     // The model triad covers the first units of element 1.
     const ScreenXY e1 = Where(r, 4, 0), e3 = Where(r, 24, 0), half = Where(r, 7.5, 0);
     const ScreenXY top = Where(r, 4.8, 0);
@@ -216,11 +225,10 @@ TEST_F(PlotSession, MonochromeBandsDifferByLineStyle) {
 TEST_F(PlotSession, ElementInformationOfATrussStopsAfterTheShears) {
     AnalysedExample();
     // Element 9 is a truss brace, element 1 a beam.
-    ASSERT_EQ(Plot("FRAME3D", "P E 9 <Enter> <snap truss> <Esc> <Esc> E 1 <Enter> <snap beam> <Esc> <Esc> "
-                              "Q Q Q Q"),
-              0);
-    const IndexedImage truss = Snap("truss"), beam = Snap("beam");
-    ASSERT_EQ(truss.width, 640);
+    const auto snaps = Session(
+        "FRAME3D", "P E 9 <Enter> <snap truss> <Esc> <Esc> E 1 <Enter> <snap beam> <Esc> <Esc> Q Q Q Q",
+        {"truss", "beam"});
+    const IndexedImage &truss = snaps[0], &beam = snaps[1];
     auto line = [](const IndexedImage& img, int k) {  // rows AX, SY, SZ, TO, MY, MZ at y = 15 .. 65
         const int y = MessageTop + 15 + 10 * k;
         return AnyIn(img, MessageLeft, y, MessageRight, y + 7, 15);
@@ -233,14 +241,12 @@ TEST_F(PlotSession, ElementInformationOfATrussStopsAfterTheShears) {
 
 TEST_F(PlotSession, AnimationReturnsToTheViewAndTheViewTravelsToTheModelUtility) {
     AnalysedExample();
-    ASSERT_EQ(Plot("FRAME3D", "P <snap before> A <Enter> 2 <Enter> !<key 120> <snap after> Q "
-                              "V Z <Enter> <Enter> <Esc> <snap zoomed> Q Q M <snap model> Q N Q Q"),
-              0);
-    const IndexedImage before = Snap("before"), after = Snap("after");
-    ASSERT_EQ(before.width, 640);
+    const auto snaps = Session("FRAME3D",
+                               "P <snap before> A <Enter> 2 <Enter> !<key 120> <snap after> Q "
+                               "V Z <Enter> <Enter> <Esc> <snap zoomed> Q Q M <snap model> Q N Q Q",
+                               {"before", "after", "zoomed", "model"});
+    const IndexedImage &before = snaps[0], &after = snaps[1], &zoomed = snaps[2], &model = snaps[3];
     EXPECT_TRUE(SameView(before, after));
-    const IndexedImage zoomed = Snap("zoomed"), model = Snap("model");
-    ASSERT_EQ(model.width, 640);
     EXPECT_FALSE(SameView(before, zoomed));
     EXPECT_TRUE(SameView(zoomed, model));
 }
