@@ -45,6 +45,9 @@ constexpr int kScriptEnded = 99;
 // Key tests in a row, with no read between, after which the program is taken
 // to be waiting (for a key it only polls for, or after the script ran out).
 constexpr long kIdlePollLimit = 10000000;
+// An animation plays until a key: after this many frames its key test sees the
+// script's next key, as a user presses one some time into the playback.
+constexpr long kFramesBeforeKey = 100;
 
 std::string Lower(std::string s) {
     for (char& c : s) c = char(std::tolower((unsigned char)c));
@@ -277,12 +280,26 @@ bool ScriptBackend::KeyPressed() {
     if (++idlePolls_ <= kIdlePollLimit) return false;
     idlePolls_ = 0;
     RunSnaps();
+    // A click cannot end a wait for a key: it goes, as in ReadKey, so a
+    // polling loop never waits on it for ever.
+    while (!Exhausted() && tokens_[next_].kind == ScriptToken::Click) {
+        std::fprintf(stderr, "script: click at %d %d not read: the program waits for a key\n",
+                     tokens_[next_].x, tokens_[next_].y);
+        ++next_;
+        RunSnaps();
+    }
     if (Exhausted()) {
         End();
         return false;
     }
     keyShown_ = true;
     return tokens_[next_].kind == ScriptToken::KeyPress;
+}
+
+void ScriptBackend::PresentFrame() {
+    if (++frames_ < kFramesBeforeKey) return;
+    frames_ = 0;
+    idlePolls_ = kIdlePollLimit;
 }
 
 MouseState ScriptBackend::ReadMouse() {

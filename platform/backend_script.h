@@ -31,6 +31,7 @@ public:
 
     BackendKind Kind() const override { return BackendKind::Script; }
     void Present() override {}
+    void PresentFrame() override;
     int ReadKey() override;
     bool KeyPressed() override;
     void Tone(int, int) override {}
@@ -55,6 +56,7 @@ private:
     bool pressed_ = false;     // the click at next_ is down
     bool keyShown_ = false;    // a mouse poll met a key: the next key test sees it
     long idlePolls_ = 0;
+    long frames_ = 0;          // animation frames shown since a key test last saw a key
     MouseState mouse_;
 
     void RunSnaps();

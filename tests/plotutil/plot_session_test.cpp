@@ -241,11 +241,19 @@ TEST_F(PlotSession, ElementInformationOfATrussStopsAfterTheShears) {
 
 TEST_F(PlotSession, AnimationReturnsToTheViewAndTheViewTravelsToTheModelUtility) {
     AnalysedExample();
+    // Two frames: the playback, caught on a frame of the full displacement,
+    // then stopped by a key that the menu does not take as a command (Q would
+    // leave it).
     const auto snaps = Session("FRAME3D",
-                               "P <snap before> A <Enter> 2 <Enter> !<key 120> <snap after> Q "
+                               "P <snap before> A <Enter> 2 <Enter> <snap playing> Q <snap after> Q "
                                "V Z <Enter> <Enter> <Esc> <snap zoomed> Q Q M <snap model> Q N Q Q",
-                               {"before", "after", "zoomed", "model"});
-    const IndexedImage &before = snaps[0], &after = snaps[1], &zoomed = snaps[2], &model = snaps[3];
+                               {"before", "playing", "after", "zoomed", "model"});
+    const IndexedImage &before = snaps[0], &playing = snaps[1], &after = snaps[2];
+    const IndexedImage &zoomed = snaps[3], &model = snaps[4];
+    // The frames hold the elements alone, drawn at their displaced places.
+    EXPECT_TRUE(ViewShows(playing, 2));
+    EXPECT_FALSE(ViewShows(playing, 10));
+    EXPECT_TRUE(ViewShows(before, 10));
     EXPECT_TRUE(SameView(before, after));
     EXPECT_FALSE(SameView(before, zoomed));
     EXPECT_TRUE(SameView(zoomed, model));
