@@ -253,3 +253,17 @@ TEST_F(PlotScreen, TheFullRedrawPaintsTheLayerThatIsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlotScreen, GraphicsStartChoosesThePaletteOfTheScreen) {
+    Open(Cantilever(), {}, 7);  // Hercules: monochrome
+    EXPECT_EQ(CurrentResultPalette().bandStyle[0], gr::DottedLine);
+    EXPECT_EQ(CurrentResultPalette().labelColour, CurrentDeviceColours().background);
+    LeaveGraphicsScreen();
+    Open(Cantilever(), {}, 9);
+    EXPECT_EQ(CurrentResultPalette().bandStyle[0], gr::SolidLine);
+    EXPECT_EQ(CurrentResultPalette().bandColour[7], 12);
+}
+
+}  // namespace
