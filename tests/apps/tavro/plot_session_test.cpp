@@ -10,13 +10,13 @@
 #include "graphics/view.h"
 #include "platform/graph.h"
 #include "shell/config.h"
-#include "tests/modelutil/run_tavro.h"
+#include "tests/apps/tavro/run_tavro.h"
 #include "tests/plotutil/plot_fixture.h"
 
 namespace {
 
 std::string Example(const std::string& name) {
-    return ReadFile(fs::path(TAVRO_TEST_SOURCE_DIR) / "examples" / name);
+    return ReadBytes(fs::path(TAVRO_TEST_SOURCE_DIR) / "examples" / name);
 }
 
 // The client areas of the view and message windows on the 640 x 480 screen.
@@ -63,11 +63,11 @@ class PlotSession : public ::testing::Test {
 protected:
     TempDir dir;
     IndexedImage Snap(const std::string& name) { return ReadIndexedPng(dir.path / "snaps" / (name + ".png")); }
-    std::string SnapText(const std::string& name) { return ReadFile(dir.path / "snaps" / (name + ".txt")); }
+    std::string SnapText(const std::string& name) { return ReadBytes(dir.path / "snaps" / (name + ".txt")); }
     // The bundled example with the results of the batch solver.
     void AnalysedExample() {
         for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
-            WriteFile(dir.path / f, Example(f));
+            WriteBytes(dir.path / f, Example(f));
         const std::string cmd = "cd '" + dir.path.string() + "' && printf 'NNNN\\r\\r\\r\\r' | TAVRO_HOME='" +
                                 dir.path.string() + "/' '" + TAVRO_TEST_BIN_DIR +
                                 "/tavroc' FRAME3D MATERIAL GEOMETRY > /dev/null 2>&1";
@@ -92,25 +92,25 @@ protected:
     void UseCard(int card) {
         ConfigRecord c = DefaultConfig(dir.path.string() + "/");
         c.card = card;
-        WriteFile(dir.path / "TAVRO.CFG", EncodeConfig(c));
+        WriteBytes(dir.path / "TAVRO.CFG", EncodeConfig(c));
     }
 };
 
 TEST_F(PlotSession, MainMenuOffersWhatTheFilesHold) {
     AnalysedExample();
-    const std::string results = ReadFile(dir.path / "FRAME3D.Z3P");
-    const std::string load = ReadFile(dir.path / "FRAME3D.Z3L");
+    const std::string results = ReadBytes(dir.path / "FRAME3D.Z3P");
+    const std::string load = ReadBytes(dir.path / "FRAME3D.Z3L");
     struct Case { bool load, results; };
     for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
         SCOPED_TRACE(std::to_string(c.load) + std::to_string(c.results));
         fs::remove(dir.path / "FRAME3D.Z3L");
         fs::remove(dir.path / "FRAME3D.Z3P");
-        if (c.load) WriteFile(dir.path / "FRAME3D.Z3L", load);
-        if (c.results) WriteFile(dir.path / "FRAME3D.Z3P", results);
+        if (c.load) WriteBytes(dir.path / "FRAME3D.Z3L", load);
+        if (c.results) WriteBytes(dir.path / "FRAME3D.Z3P", results);
         std::map<std::string, std::string> before;
         for (const auto& f : fs::directory_iterator(dir.path))
             if (f.path().string().find("FRAME3D") != std::string::npos)
-                before[f.path().filename()] = ReadFile(f.path());
+                before[f.path().filename()] = ReadBytes(f.path());
         // Keys of inactive commands change nothing.
         ASSERT_EQ(Plot("FRAME3D", "<snap main> " + std::string(c.load ? "" : "L ") +
                                       (c.results ? "" : "P K ") + "<snap tried> Q Q Q"),
@@ -126,22 +126,22 @@ TEST_F(PlotSession, MainMenuOffersWhatTheFilesHold) {
         const IndexedImage tried = Snap("tried");
         EXPECT_TRUE(SameView(main, tried));
         EXPECT_FALSE(Hot(tried, 109, 10));  // no second column: still the MAIN menu
-        for (const auto& [name, bytes] : before) EXPECT_EQ(ReadFile(dir.path / name), bytes) << name;
+        for (const auto& [name, bytes] : before) EXPECT_EQ(ReadBytes(dir.path / name), bytes) << name;
     }
 }
 
 TEST_F(PlotSession, ResultsOfAnotherSizeAreARefusedReadNotAPicture) {
     AnalysedExample();
-    const std::string results = ReadFile(dir.path / "FRAME3D.Z3P");
+    const std::string results = ReadBytes(dir.path / "FRAME3D.Z3P");
     for (const std::string& bytes : {results.substr(0, results.size() - 8), results + std::string(8, '\0'),
                                      results.substr(0, 48)}) {
-        WriteFile(dir.path / "FRAME3D.Z3P", bytes);
+        WriteBytes(dir.path / "FRAME3D.Z3P", bytes);
         ASSERT_EQ(Plot("FRAME3D", "<snap err> <Enter> <snap back> Q Q"), 0);
         // Text mode: the error on row 25, no graphics snapshot, back in the model menu.
         EXPECT_NE(SnapText("err").find("Disk read error"), std::string::npos) << bytes.size();
         EXPECT_FALSE(fs::exists(dir.path / "snaps" / "err.png"));
         EXPECT_NE(SnapText("back").find("P lot Utility"), std::string::npos);
-        EXPECT_EQ(ReadFile(dir.path / "FRAME3D.Z3P"), bytes);
+        EXPECT_EQ(ReadBytes(dir.path / "FRAME3D.Z3P"), bytes);
         fs::remove_all(dir.path / "snaps");
     }
 }
