@@ -34,7 +34,7 @@ void Put(FrameImages& images, const FrameRect& rect, int i) {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::clamp(std::atoi(argv[1]), 2, 40) : 20;
     const double seconds = argc > 2 ? std::max(0.5, std::atof(argv[2])) : 3.0;
-    if (!OpenBenchScreen("ANIMATION BENCHMARK", true)) return 1;
+    if (!OpenBenchScreen("ANIMATION BENCHMARK")) return 1;
     FindResultExtremes();
     Backend& b = CurrentBackend();
     Redraw();

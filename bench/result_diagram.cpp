@@ -13,7 +13,7 @@
 int main(int argc, char** argv) {
     const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     setenv("TAVRO_DISPLAY", "script", 1);
-    if (!OpenBenchScreen("DIAGRAM BENCHMARK", true)) return 1;
+    if (!OpenBenchScreen("DIAGRAM BENCHMARK")) return 1;
     FindResultExtremes();
     Redraw();
     double worst = 0;
