@@ -21,3 +21,4 @@ double& ShrinkFactor() { return GraphicsSession().shrinkFactor; }
 double& LoadDisplayFactor() { return GraphicsSession().loadDisplayFactor; }
 double& LoadSymbolSize() { return GraphicsSession().loadSymbolSize; }
 DrawingColours& CurrentDrawingColours() { return GraphicsSession().drawingColours; }
+ResultPalette& CurrentResultPalette() { return GraphicsSession().resultPalette; }

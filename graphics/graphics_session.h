@@ -1,8 +1,8 @@
 #pragma once
 // The graphics session: what the model picture keeps from one utility to the
 // next, in one owned object. The view of the open window, the kept view, the
-// layers, the shrink and load factors, the drawing colours, the information
-// texts, and the configured display settings. GraphicsSession() reaches it;
+// layers, the shrink and load factors, the drawing colours and the result
+// palette, the information texts, and the configured display settings. GraphicsSession() reaches it;
 // ResetGraphicsSession() puts it back to its start (tests, a new program run).
 // The accessors below are the names the drawing code uses.
 #include <cstdint>
@@ -62,6 +62,17 @@ struct DrawingColours {
     int elementThickness = 1, loadThickness = 1;
 };
 
+// Colours and line styles of the result pictures (graphics/result_palette.h):
+// the eight bands of the stress and load diagrams, the label colour of their
+// highlights, and the displaced shape.
+struct ResultPalette {
+    int labelColour = 15;
+    int bandColour[8] = {1, 9, 3, 11, 8, 6, 4, 12};
+    int bandStyle[8] = {};  // library line styles (solid, dotted, centre, dashed)
+    int displacedColour = 15;
+    int displacedStyle = 0;
+};
+
 // The configured values that graphics and the utilities read, and that the
 // Alt toggles of the menus change. The shell's configuration record is built on
 // it and binds itself here (BindDisplaySettings), so a toggle shows on the
@@ -90,6 +101,7 @@ struct GraphicsSessionState {
     double loadDisplayFactor = 1.0; // 1.0 whenever a model is opened
     double loadSymbolSize = 1.0;    // computed at each fit from the factor
     DrawingColours drawingColours;
+    ResultPalette resultPalette;    // chosen with the drawing colours
     std::string nodeInfoText, elementInfoText;  // defaults of the information prompts
     DisplaySettings ownSettings;    // used while no configuration is bound
 };
@@ -108,3 +120,4 @@ double& ShrinkFactor();
 double& LoadDisplayFactor();
 double& LoadSymbolSize();
 DrawingColours& CurrentDrawingColours();
+ResultPalette& CurrentResultPalette();

@@ -7,7 +7,6 @@
 #include "ui/graphic_window_device.h"
 
 namespace {
-ResultPalette current;
 
 // Printers and mode ranges with their set; a printer listed without a mode
 // range (0..0) takes its set for every mode.
@@ -31,8 +30,6 @@ constexpr int BandColours[6][8] = {
     {4, 4, 6, 6, 5, 5, 1, 1},   {4, 13, 6, 11, 10, 9, 5, 1}, {1, 3, 5, 7, 9, 11, 13, 15},
 };
 }  // namespace
-
-ResultPalette& CurrentResultPalette() { return current; }
 
 ResultPalette MakeResultPalette(ResultSet set, int foreground, int background) {
     ResultPalette p;
@@ -74,6 +71,6 @@ void ChooseResultPalette() {
     const OutputDevice& dev = CurrentOutputDevice();
     ResultSet set;
     if (ResultSetFor(dev.printer, dev.mode, Graphics().driver, set))
-        current = MakeResultPalette(set, CurrentDeviceColours().foreground,
+        CurrentResultPalette() = MakeResultPalette(set, CurrentDeviceColours().foreground,
                                     CurrentDeviceColours().background);
 }

@@ -2,16 +2,9 @@
 // Colours and line styles of the result pictures: the eight bands of the stress
 // and load diagrams, the label colour of their highlights, and the displaced
 // shape. One palette per output device, chosen when graphics start and before
-// a hard copy is drawn.
-
-struct ResultPalette {
-    int labelColour = 15;
-    int bandColour[8] = {1, 9, 3, 11, 8, 6, 4, 12};
-    int bandStyle[8] = {};  // library line styles (solid, dotted, centre, dashed)
-    int displacedColour = 15;
-    int displacedStyle = 0;
-};
-ResultPalette& CurrentResultPalette();
+// a hard copy is drawn. The palette in use is part of the graphics session
+// (CurrentResultPalette).
+#include "graphics/graphics_session.h"
 
 // The seven palettes R1..R7 (colour numbers are the device's palette indices).
 enum class ResultSet { R1, R2, R3, R4, R5, R6, R7 };

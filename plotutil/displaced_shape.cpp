@@ -8,6 +8,7 @@
 #include "graphics/view.h"
 #include "model/records.h"
 #include "platform/graph.h"
+#include "plotutil/plot_session.h"
 #include "ui/console.h"
 #include "ui/flags.h"
 #include "ui/graphic_window.h"
@@ -16,7 +17,6 @@
 #include "ui/prompts.h"
 
 namespace {
-double displacedFactor = 100;
 
 constexpr double FactorMin = 1e-15, FactorMax = 1e15;
 
@@ -35,8 +35,8 @@ double LongestElement() {
 }
 }  // namespace
 
-double& DisplacedFactor() { return displacedFactor; }
-void ResetDisplacedFactor() { displacedFactor = 100; }
+double& DisplacedFactor() { return PlotSession().displacedFactor; }
+void ResetDisplacedFactor() { PlotSession().displacedFactor = PlotSessionState{}.displacedFactor; }
 
 double SuggestedFactorOf(double dx, double dy, double dz, double longest) {
     const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -63,7 +63,7 @@ void DrawDisplacedShape(bool on) {
     gr::SetLineStyle(p.displacedStyle, 0, gr::NormalWidth);
     const ModelData& m = Model();
     for (int e = 1; e <= std::min<int>(m.elementCount, MaxElements); ++e)
-        if (ElementDrawable(e)) DrawDisplacedElement(e, displacedFactor);
+        if (ElementDrawable(e)) DrawDisplacedElement(e, DisplacedFactor());
     gr::SetLineStyle(gr::SolidLine, 0, gr::NormalWidth);
     gr::SetColor(CurrentDeviceColours().foreground);
 }
@@ -74,13 +74,13 @@ void ToggleDisplacedShape() {
     if (on) {
         TitleMessageWindow("Show Displaced Model");
         std::string text = RealToFixed(SuggestedFactor(), 3);
-        double f = displacedFactor;
+        double f = DisplacedFactor();
         AskReal(GraphicRenderer(), 5, 20, 14, "Factor > ", text, FactorMin, FactorMax, f);
         if (EscPressed) {
             on = false;
             return;
         }
-        displacedFactor = f;
+        DisplacedFactor() = f;
     }
     ShowProcessing();
     DrawDisplacedShape(on);

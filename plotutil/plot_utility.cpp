@@ -9,6 +9,7 @@
 #include "graphics/model_draw.h"
 #include "graphics/screen.h"
 #include "graphics/view.h"
+#include "graphics/view_start.h"
 #include "model/load_file.h"
 #include "model/model_file.h"
 #include "model/model_files.h"
@@ -33,25 +34,23 @@ void Progress(int row, const std::string& text) {
 
 // A results file of another model (or of an older state of this one) would
 // put its numbers on the wrong nodes and elements: it is refused as unreadable.
-bool ReadResults() {
+Status ReadResults() {
     const ModelData& m = Model();
-    if (!PlotFileFits(FileSizeAt(CurrentFamily().plotPath), m.nodeCount, m.elementCount)) {
-        ShowError(IOErrorTextOf(DiskReadError));
-        return false;
-    }
+    if (!PlotFileFits(FileSizeAt(CurrentFamily().plotPath), m.nodeCount, m.elementCount))
+        return Status::Io(DiskReadError);
     return ReadPlotFile();
 }
 
 bool ReadFiles(bool load, bool results) {
     Progress(21, "Reading Beam Model File . . .");
-    if (!ReadModelFile(false, load, results)) return false;
+    if (!ShowStatus(ReadModelFile(false, load, results))) return false;
     if (load) {
         Progress(22, "Reading Beam Load File . . .");
-        if (!ReadLoadFile(false)) return false;
+        if (!ShowStatus(ReadLoadFile(false))) return false;
     }
     if (!results) return true;
     Progress(23, "Reading Beam Plot File . . .");
-    return ReadResults();
+    return ShowStatus(ReadResults());
 }
 
 // The sub-menus of the MAIN menu by their keys; "View" and "Quit" end the loop
@@ -87,7 +86,7 @@ bool PlotFileFits(long long fileLength, int nodes, int elements) {
 
 void PlotUtility() {
     ClearTextScreen();
-    ErrorShown = false;
+    ClearErrorShown();
     const bool load = CurrentFamily().loadExists, results = CurrentFamily().plotExists;
     // Extremes of an earlier model must not make commands available.
     PlotExtremes() = ResultExtremes{};

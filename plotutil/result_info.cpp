@@ -6,6 +6,7 @@
 #include "graphics/result_palette.h"
 #include "model/records.h"
 #include "platform/keys.h"
+#include "plotutil/plot_session.h"
 #include "ui/console.h"
 #include "ui/flags.h"
 #include "ui/graphic_window.h"
@@ -13,8 +14,6 @@
 #include "ui/prompts.h"
 
 namespace {
-
-std::string nodeAnswer = "0", stressAnswer = "0", loadAnswer = "0";
 
 constexpr const char* NodeLabels[6] = {"DX", "DY", "DZ", "RX", "RY", "RZ"};
 constexpr const char* ElementLabels[6] = {"AX", "SY", "SZ", "TO", "MY", "MZ"};
@@ -99,18 +98,24 @@ void InfoLoop(const std::string& title, const std::string& prompt, int count, st
 
 }  // namespace
 
-void ResetResultInfoAnswers() { nodeAnswer = stressAnswer = loadAnswer = "0"; }
+void ResetResultInfoAnswers() {
+    PlotSessionState& s = PlotSession();
+    const PlotSessionState fresh;
+    s.nodeAnswer = fresh.nodeAnswer;
+    s.stressAnswer = fresh.stressAnswer;
+    s.loadAnswer = fresh.loadAnswer;
+}
 
 void NodeDisplacementInfo() {
-    InfoLoop("Node Displacement Info.", "Node > ", Model().nodeCount, nodeAnswer, ShowNode);
+    InfoLoop("Node Displacement Info.", "Node > ", Model().nodeCount, PlotSession().nodeAnswer, ShowNode);
 }
 
 void ElementStressInfo() {
-    InfoLoop("Element Stress Info.", "Elem > ", Model().elementCount, stressAnswer,
+    InfoLoop("Element Stress Info.", "Elem > ", Model().elementCount, PlotSession().stressAnswer,
              [](int e) { ShowElement(ResultKind::Stress, e); });
 }
 
 void ElementLoadInfo() {
-    InfoLoop("Element Load Info.", "Elem > ", Model().elementCount, loadAnswer,
+    InfoLoop("Element Load Info.", "Elem > ", Model().elementCount, PlotSession().loadAnswer,
              [](int e) { ShowElement(ResultKind::Load, e); });
 }

@@ -2,6 +2,7 @@
 
 #include "graphics/graphics_session.h"
 #include "model/model_session.h"
+#include "plotutil/plot_session.h"
 #include "platform/io_result.h"
 #include "ui/flags.h"
 #include "ui/ui_session.h"
@@ -22,6 +23,7 @@ void ResetAllSessions() {
     ResetShellSession();
     ResetGraphicsSession();
     ResetModelSession();
+    ResetPlotSession();
     ResetUiSession();
     ClearFlags();
     IOResult();

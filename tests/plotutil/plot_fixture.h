@@ -62,16 +62,18 @@ inline std::string PlotBytes(const ResultModel& r) {
 }
 
 // Writes BASE.Z3E and BASE.Z3P under dir (the tables keep the model).
-inline void WriteResultFamily(const std::string& dir, const std::string& base, const ResultModel& r) {
+inline bool WriteResultFamily(const std::string& dir, const std::string& base, const ResultModel& r) {
     PutModel(r);
-    WriteModelFileTo(dir + "/" + base + ".Z3E");
-    std::ofstream(dir + "/" + base + ".Z3P", std::ios::binary) << PlotBytes(r);
+    if (!WriteModelFileTo(dir + "/" + base + ".Z3E").Ok()) return false;
+    std::ofstream out(dir + "/" + base + ".Z3P", std::ios::binary);
+    out << PlotBytes(r);
+    return bool(out);
 }
 
 // Puts the model in the tables and reads its results as the plot utility does.
 inline bool LoadResults(const std::string& dir, const ResultModel& r) {
-    WriteResultFamily(dir, "CASE", r);
+    if (!WriteResultFamily(dir, "CASE", r)) return false;
     CurrentFamily() = FamilyOf(dir + "/CASE");
     CurrentFamily().modelExists = CurrentFamily().plotExists = true;
-    return ReadPlotFile();
+    return ReadPlotFile().Ok();
 }

@@ -10,11 +10,13 @@
 #include "graphics/screen.h"
 #include "graphics/startup.h"
 #include "graphics/view.h"
+#include "graphics/view_start.h"
 #include "platform/dos_system.h"
 #include "platform/graph.h"
 #include "platform/raster.h"
 #include "plotutil/animation.h"
 #include "plotutil/displaced_shape.h"
+#include "plotutil/plot_session.h"
 #include "plotutil/result_diagram.h"
 #include "tests/support/temp_dir.h"
 #include "tests/plotutil/plot_fixture.h"
@@ -22,6 +24,7 @@
 #include "ui/flags.h"
 #include "ui/graphic_window.h"
 #include "ui/graphic_window_device.h"
+#include "ui/ui_session.h"
 
 namespace {
 
@@ -42,16 +45,15 @@ protected:
     void Open(const ResultModel& r, std::vector<FakeEvent> keys = {}, int card = 9) {
         setenv("TAVRO_HOME", TAVRO_TEST_BIN_DIR, 1);
         MemReset(1 << 26);
+        ResetGraphicsSession();
+        ResetUiSession();
+        ResetPlotSession();
         display = &UseDisplay(std::move(keys));
-        ResetOutputDevice();
-        Config() = ConfigRecord{};
         int32_t setting = card;
         SelectDriver(setting);
         ASSERT_TRUE(LoadResults(dir.path.string(), r));
         ASSERT_TRUE(EnterGraphicsScreen("PLOT", r.title, "", ""));
         RegisterResultPainters();
-        ResetDisplacedFactor();
-        KeptView.firstFit = true;
         StartView();
     }
     void TearDown() override {

@@ -5,6 +5,7 @@
 #include "graphics/graphics_session.h"
 #include "model/model_session.h"
 #include "platform/io_result.h"
+#include "plotutil/plot_session.h"
 #include "shell/shell_session.h"
 #include "ui/flags.h"
 #include "ui/graphic_window.h"
@@ -23,6 +24,7 @@ TEST(Session, ResetAllSessionsPutsEveryPartBackToItsStart) {
     KeptView.firstFit = false;
     Layers()[Layer::NodeNumbers] = true;
     ShrinkFactor() = 0.5;
+    PlotSession().displacedFactor = 7;
     ViewWindow.exists = true;
     Mouse().active = true;
     Graphics().textMode = false;
@@ -43,6 +45,7 @@ TEST(Session, ResetAllSessionsPutsEveryPartBackToItsStart) {
     EXPECT_TRUE(KeptView.firstFit);
     EXPECT_FALSE(Layers()[Layer::NodeNumbers]);
     EXPECT_EQ(ShrinkFactor(), 0.08);
+    EXPECT_EQ(PlotSession().displacedFactor, 100);
     EXPECT_FALSE(ViewWindow.exists);
     EXPECT_FALSE(Mouse().active);
     EXPECT_TRUE(Graphics().textMode);

@@ -51,9 +51,9 @@ bool Hot(const IndexedImage& img, int x, int y) {
 struct ScreenXY { int x, y; };
 ScreenXY Where(const ResultModel& r, double x, double y, int w = 433, int h = 457, double aspect = 1.0) {
     PutModel(r);
-    Config() = ConfigRecord{};
+    const DisplaySettings defaults;
     ViewState v;
-    InitViewState(v, w, h, aspect, Config().viewMin, Config().viewMax, Config().viewAngles);
+    InitViewState(v, w, h, aspect, defaults.viewMin, defaults.viewMax, defaults.viewAngles);
     FitView(v);
     const Pixel p = Project(v, x, y, 0);
     return {ViewLeft + p.x, ViewTop + p.y};
@@ -152,7 +152,7 @@ TEST_F(PlotSession, DisplacedShapeStandsWhereTheResultsPutTheNodes) {
     r.nodes = {{0, 0, 0}, {0, 10, 0, {0.5, 0, 0, 0, 0, 0}}, {10, 10, 0, {0.5, -0.25, 0, 0, 0, 0}},
                {10, 0, 0}};
     r.elements = {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}};
-    WriteResultFamily(dir.path.string(), "PORTAL", r);
+    ASSERT_TRUE(WriteResultFamily(dir.path.string(), "PORTAL", r));
     const IndexedImage img = Session("PORTAL", "P D 2 <Enter> <snap shape> Q Q Q Q", {"shape"})[0];
     // Displaced: (0,0)-(1,10)-(11,9.5)-(10,0); white, beside the green model.
     for (const auto& [x, y] : {std::pair{0.5, 5.0}, {6.0, 9.75}, {10.5, 4.75}}) {
@@ -177,7 +177,7 @@ ResultModel Row() {
 
 TEST_F(PlotSession, DiagramDrawnOverAnotherThenSwitchedOff) {
     const ResultModel r = Row();
-    WriteResultFamily(dir.path.string(), "ROW", r);
+    ASSERT_TRUE(WriteResultFamily(dir.path.string(), "ROW", r));
     const auto snaps = Session("ROW", "P L <snap axial> S <snap both> S <snap off> Q Q Q Q",
                                {"axial", "both", "off"});
     const IndexedImage &axial = snaps[0], &both = snaps[1], &off = snaps[2];
@@ -204,7 +204,7 @@ TEST_F(PlotSession, MonochromeBandsDifferByLineStyle) {
     r.nodes = {{10, 0, 0}, {20, 0, 0}};
     r.elements = {{1, 2, 1}};
     r.elements[0].stress[0] = 10, r.elements[0].stress[1] = 80;  // band 1 dotted, band 8 solid
-    WriteResultFamily(dir.path.string(), "MONO", r);
+    ASSERT_TRUE(WriteResultFamily(dir.path.string(), "MONO", r));
     UseCard(5);  // EGA mono, 640 x 350
     ASSERT_EQ(Plot("MONO", "P L <snap mono> Q Q Q Q"), 0);
     const IndexedImage img = Snap("mono");
