@@ -117,10 +117,10 @@ int BestNumbering(RenumberStore& s, int first, int last) {
     return 0;
 }
 
-bool OptimiseNumbering(RenumberStore& s, int start, int end, const std::function<bool(int)>& pass) {
+bool OptimiseNumbering(RenumberStore& s, int start, int end, const RenumberPass& pass) {
     int a = start, b = end;
     for (int k = 1;; ++k) {
-        if (!pass(k)) return false;
+        if (!pass(k, a, b)) return false;
         const int r = BestNumbering(s, a, b);
         if (r == 0) {
             if (b >= end) return true;
@@ -281,7 +281,7 @@ void RenumberNodes() {
     RenumberAnswers answers;
     if (!AskRenumber(d0, answers)) return;
     BuildNeighbours(store);
-    const bool done = OptimiseNumbering(store, answers.start, answers.end, [](int k) {
+    const bool done = OptimiseNumbering(store, answers.start, answers.end, [](int k, int, int) {
         Line(55, " Optimizing " + std::to_string(k) + " . . .");
         return !KeyIs(Key::Esc);
     });

@@ -39,9 +39,10 @@ NumberingAttempt NumberFrom(RenumberStore& s, int first, int last, int start);
 // or the first node of the interval that a complete attempt did not reach.
 int BestNumbering(RenumberStore& s, int first, int last);
 // The optimising loop over start..end, cutting the interval where a numbering
-// does not reach every node. `pass(k)` is told each pass and returns false to stop
-// (Esc); then the result is false.
-bool OptimiseNumbering(RenumberStore& s, int start, int end, const std::function<bool(int)>& pass);
+// does not reach every node. `pass(k, a, b)` is told each pass k and its interval
+// a..b and returns false to stop (Esc); then the result is false.
+using RenumberPass = std::function<bool(int k, int a, int b)>;
+bool OptimiseNumbering(RenumberStore& s, int start, int end, const RenumberPass& pass);
 // Every node has its own new number.
 bool IsPermutation(const RenumberStore& s);
 // Element ends and node positions go to their new numbers.
