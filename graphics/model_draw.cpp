@@ -121,24 +121,23 @@ void BeamTriadItem(const ModelData& m, int e) {
 
 using ItemPainter = void (*)(const ModelData&, int);
 
-// One item in `colour`, the view active, the foreground handed back afterwards.
-void PaintItem(ItemPainter paint, int item, int colour, bool centred) {
+// Items first..last in `colour`, the view active, the foreground handed back.
+void PaintItems(ItemPainter paint, int first, int last, int colour, bool centred) {
     const ForegroundAfterwards restore;
     ActivateView();
     gr::SetColor(colour);
     if (centred) CentredText();
-    paint(Model(), item);
+    for (int i = first; i <= last; ++i) paint(Model(), i);
     if (centred) PlainText();
 }
 
-// A layer's items 1..count in its colour (or the paper when the layer is off).
+// A layer's items in its colour, or in the paper when the layer is off.
 void PaintLayer(ItemPainter paint, int count, bool on, int colour, bool centred) {
-    const ForegroundAfterwards restore;
-    ActivateView();
-    UseColour(on, colour);
-    if (centred) CentredText();
-    for (int i = 1; i <= count; ++i) paint(Model(), i);
-    if (centred) PlainText();
+    PaintItems(paint, 1, count, on ? colour : CurrentDeviceColours().background, centred);
+}
+
+void PaintItem(ItemPainter paint, int item, int colour, bool centred) {
+    PaintItems(paint, item, item, colour, centred);
 }
 
 }  // namespace

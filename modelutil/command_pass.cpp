@@ -65,6 +65,24 @@ bool AskYesNoField(int row, char& answer) {
     return NotEsc();
 }
 
+void DeleteByRange(const std::string& title, const std::string& label, Layer numbers,
+                   int (*count)(), bool (*remove)(int)) {
+    BeginCommand(title);
+    if (count() <= 0) return;
+    AutoLayers({numbers});
+    std::string text;
+    while (count() > 0) {
+        StartPass({label});
+        Range r;
+        if (!AskRangeField(Row(0), text, count(), r)) return;
+        ShowWorking();
+        int32_t current = r.start;
+        for (int32_t k = 1; k <= r.count; ++k)
+            current += remove(current) && r.step > 0 ? r.step - 1 : r.step;
+        Redraw();
+    }
+}
+
 void AutoLayers(std::initializer_list<Layer> layers) {
     if (!Config().autoId) return;
     for (Layer l : layers) SetLayer(l, true);

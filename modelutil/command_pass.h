@@ -30,6 +30,12 @@ bool AskTripleField(int row, std::string& text, double& a, double& b, double& c)
 // N or Y; `answer` keeps the choice as the next default.
 bool AskYesNoField(int row, char& answer);
 
+// The delete commands: passes of a range over 1..count() whose items keep
+// meaning the numbers as they were typed; remove(n) says whether n went. Each
+// pass ends with a full redraw.
+void DeleteByRange(const std::string& title, const std::string& label, Layer numbers,
+                   int (*count)(), bool (*remove)(int));
+
 // The layers a command switches on when AUTO I.D. is on.
 void AutoLayers(std::initializer_list<Layer> layers);
 

@@ -213,24 +213,10 @@ void TypeOfElements() {
 }
 
 void DeleteElements() {
-    BeginCommand("Delete Elements");
-    if (Elements() <= 0) return;
-    AutoLayers({Layer::ElementNumbers});
-    std::string text;
-    for (;;) {
-        if (Elements() <= 0) return;
-        StartPass({"Elems  > "});
-        Range r;
-        if (!AskRangeField(Row(0), text, Elements(), r)) return;
-        ShowWorking();
-        // The range keeps meaning the numbers as they were when it was typed.
-        int32_t current = r.start;
-        for (int32_t k = 1; k <= r.count; ++k) {
-            RemoveElement(current);
-            current += r.step > 0 ? r.step - 1 : r.step;
-        }
-        Redraw();
-    }
+    DeleteByRange("Delete Elements", "Elems  > ", Layer::ElementNumbers, Elements, [](int e) {
+        RemoveElement(e);
+        return true;
+    });
 }
 
 void MoveElements() { CarryElements("Move Elements", CarryKind::Move); }

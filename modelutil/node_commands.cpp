@@ -160,28 +160,12 @@ void NodesByArc() { NodesByCurve(false); }
 void NodesByEllipse() { NodesByCurve(true); }
 
 void DeleteNodes() {
-    BeginCommand("Delete Nodes");
-    if (Nodes() <= 0) return;
-    AutoLayers({Layer::NodeNumbers});
-    std::string text;
-    for (;;) {
-        if (Nodes() <= 0) return;
-        StartPass({"Nodes  > "});
-        Range r;
-        if (!AskRangeField(Row(0), text, Nodes(), r)) return;
-        ShowWorking();
-        // The range keeps meaning the numbers as they were when it was typed.
-        int32_t current = r.start;
-        for (int32_t k = 1; k <= r.count; ++k) {
-            if (current >= 1 && current <= Nodes() && !NodeInUse(current)) {
-                RemoveNode(current);
-                current += r.step > 0 ? r.step - 1 : r.step;
-            } else {
-                current += r.step;
-            }
-        }
-        Redraw();
-    }
+    // Nodes in use are passed over without a word.
+    DeleteByRange("Delete Nodes", "Nodes  > ", Layer::NodeNumbers, Nodes, [](int n) {
+        if (n < 1 || n > Nodes() || NodeInUse(n)) return false;
+        RemoveNode(n);
+        return true;
+    });
 }
 
 void MoveNodes() { CarryNodes("Move Nodes", CarryKind::Move); }

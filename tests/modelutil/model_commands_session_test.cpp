@@ -43,21 +43,18 @@ struct LoadCase {
             " 0.0000E+00    ACCELERATION Z",
             "", "ELEMENT   DELTA_TEMPERATURE",
             "", "ELEMENT   TRAP_Y1       TRAP_Y2       TRAP_Z1       TRAP_Z2",
-            "", "ELEMENT   UNIFORM_X     UNIFORM_Y     UNIFORM_Z",
-            "", "NODE      RESTRAINT_DIRECTION(1-X/2-Y/3-Z/4-RX/5-RY/6-RZ)"};
-        l.insert(l.end(), constraints.begin(), constraints.end());
-        l.push_back("");
-        l.push_back("NODE      SPRING_STIFFNESS    DIRECTION(1-X/2-Y/3-Z/4-RX/5-RY/6-RZ)");
-        l.insert(l.end(), springs.begin(), springs.end());
-        l.push_back("");
-        l.push_back("NODE      LOAD                DIRECTION(1-X/2-Y/3-Z)");
-        l.insert(l.end(), loads.begin(), loads.end());
-        l.push_back("");
-        l.push_back("NODE      MOMENT              DIRECTION(4-RX/5-RY/6-RZ)");
-        l.insert(l.end(), moments.begin(), moments.end());
-        l.push_back("");
-        l.push_back("NODE      DISPLACE/ROTATE     DIRECTION(1-X/2-Y/3-Z/4-RX/5-RY/6-RZ)");
-        l.insert(l.end(), displacements.begin(), displacements.end());
+            "", "ELEMENT   UNIFORM_X     UNIFORM_Y     UNIFORM_Z"};
+        const std::pair<const char*, const std::vector<std::string>*> sections[] = {
+            {"NODE      RESTRAINT_DIRECTION(1-X/2-Y/3-Z/4-RX/5-RY/6-RZ)", &constraints},
+            {"NODE      SPRING_STIFFNESS    DIRECTION(1-X/2-Y/3-Z/4-RX/5-RY/6-RZ)", &springs},
+            {"NODE      LOAD                DIRECTION(1-X/2-Y/3-Z)", &loads},
+            {"NODE      MOMENT              DIRECTION(4-RX/5-RY/6-RZ)", &moments},
+            {"NODE      DISPLACE/ROTATE     DIRECTION(1-X/2-Y/3-Z/4-RX/5-RY/6-RZ)", &displacements}};
+        for (const auto& [heading, lines] : sections) {
+            l.push_back("");
+            l.push_back(heading);
+            l.insert(l.end(), lines->begin(), lines->end());
+        }
         l.push_back("");
         return CrLf(l);
     }
