@@ -331,6 +331,18 @@ std::vector<std::string> WithCountAid(std::vector<std::string> lines) {
     return lines;
 }
 
+// A whole model file from its node and element lines.
+std::string ModelText(const std::string& title, const std::vector<std::string>& nodes,
+                      const std::vector<std::string>& elements, int diff) {
+    std::vector<std::string> m = ModelHead(title, int(nodes.size()), int(elements.size()), diff);
+    const std::vector<std::string> n = WithCountAid(nodes), e = WithCountAid(elements);
+    m.insert(m.end(), n.begin(), n.end());
+    m.insert(m.end(), {"", ElementHeading});
+    m.insert(m.end(), e.begin(), e.end());
+    m.push_back("");
+    return CrLf(m);
+}
+
 TEST_F(ModelCommandsWithLoads, CopiesStopAtTheTableLimit) {
     // 590 nodes at x = 0..589; 12 elements on nodes 1..10.
     const std::string build =
@@ -364,13 +376,7 @@ TEST_F(ModelCommandsWithLoads, CopiesStopAtTheTableLimit) {
     for (const Case& c : cases) {
         fs::remove(dir.path / "FULL.Z3E");
         ASSERT_EQ(Edit("FULL", c.keys, true), 0) << c.keys;
-        std::vector<std::string> m = ModelHead("FULL", 600, int(c.elements.size()), 9);
-        const std::vector<std::string> n = WithCountAid(c.nodes), e = WithCountAid(c.elements);
-        m.insert(m.end(), n.begin(), n.end());
-        m.insert(m.end(), {"", ElementHeading});
-        m.insert(m.end(), e.begin(), e.end());
-        m.push_back("");
-        EXPECT_EQ(Read("FULL.Z3E"), CrLf(m)) << c.keys;
+        EXPECT_EQ(Read("FULL.Z3E"), ModelText("FULL", c.nodes, c.elements, 9)) << c.keys;
     }
 }
 
@@ -401,6 +407,44 @@ TEST_F(ModelCommands, NewItemsAppearAndNumberLayersLastOnlyForTheCommand) {
     EXPECT_EQ(CountColour(after, NodeNumber), 0);
     EXPECT_EQ(CountColour(after, ElementNumber), 0);
     EXPECT_GT(CountColour(after, Element), 50);
+}
+
+TEST_F(ModelCommands, MovesMirrorsAndRotationsAsMovesOrCopies) {
+    // Nodes at x = 0, 1, 2; a beam 1-2 and a truss 2-3 at 30 degrees with properties 4, 5.
+    const std::string beam = " 1        1     2      0.0000E+00         1          1";
+    const std::string truss = " 0        2     3      3.0000E+01         4          5";
+    const std::string original = ModelText("TRIO",
+        {" 0.0000E+00   0.0000E+00   0.0000E+00", " 1.0000E+00   0.0000E+00   0.0000E+00",
+         " 2.0000E+00   0.0000E+00   0.0000E+00"}, {beam, truss}, 1);
+    struct Case { const char* keys; std::vector<std::string> nodes, elements; };
+    const Case cases[] = {
+        // Moving element 1 moves node 2, which the truss shares.
+        {"E G 1 <Enter> 0,1,0 <Enter> <Enter> <Esc> Q",
+         {" 0.0000E+00   1.0000E+00   0.0000E+00", " 1.0000E+00   1.0000E+00   0.0000E+00",
+          " 2.0000E+00   0.0000E+00   0.0000E+00"},
+         {beam, truss}},
+        // Angles 0,0,0 are asked again.
+        {"N R 1,3,1 <Enter> <Enter> 0,0,0 <Enter> 0,0,90 <Enter> <Enter> <Esc> Q",
+         {" 0.0000E+00   0.0000E+00   0.0000E+00", " 6.1232E-17   1.0000E+00   0.0000E+00",
+          " 1.2246E-16   2.0000E+00   0.0000E+00"},
+         {beam, truss}},
+        // A rotated copy keeps the type, properties and angle of what it copies.
+        {"E R 2 <Enter> <Enter> 0,0,180 <Enter> Y <Esc> Q",
+         {" 0.0000E+00   0.0000E+00   0.0000E+00", " 1.0000E+00   0.0000E+00   0.0000E+00",
+          " 2.0000E+00   0.0000E+00   0.0000E+00", "-1.0000E+00   1.2246E-16   0.0000E+00",
+          "-2.0000E+00   2.4492E-16   0.0000E+00"},
+         {beam, truss, " 0        4     5      3.0000E+01         4          5"}},
+        // Collinear plane points are asked again from the first.
+        {"N M 1 <Enter> 5,0,0 <Enter> 5,1,0 <Enter> 5,2,0 <Enter> <Enter> <Enter> 5,0,1 <Enter> Y <Esc> Q",
+         {" 0.0000E+00   0.0000E+00   0.0000E+00", " 1.0000E+00   0.0000E+00   0.0000E+00",
+          " 2.0000E+00   0.0000E+00   0.0000E+00", " 1.0000E+01   0.0000E+00   0.0000E+00"},
+         {beam, truss}},
+    };
+    for (const Case& c : cases) {
+        Write("TRIO.Z3E", original);
+        ASSERT_EQ(Edit("TRIO", c.keys), 0) << c.keys;
+        EXPECT_EQ(Read("TRIO.Z3E"), ModelText("TRIO", c.nodes, c.elements, 1)) << c.keys;
+    }
 }
 
 }  // namespace
