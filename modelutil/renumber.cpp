@@ -136,13 +136,25 @@ bool OptimiseNumbering(RenumberStore& s, int start, int end, const RenumberPass&
     }
 }
 
+bool IsPermutation(const RenumberStore& s) {
+    std::vector<bool> taken(size_t(s.nodeCount) + 1, false);
+    for (int n = 1; n <= s.nodeCount; ++n) {
+        const int to = s.newNumbers[n];
+        if (to < 1 || to > s.nodeCount || taken[to]) return false;
+        taken[to] = true;
+    }
+    return true;
+}
+
 void ApplyNumbering(const RenumberStore& s) {
+    if (!IsPermutation(s)) return;
     ModelData& m = Model();
+    auto moved = [&](int16_t n) { return n >= 1 && n <= s.nodeCount ? int16_t(s.newNumbers[n]) : n; };
     for (int e = 1; e <= ElementCount(); ++e) {
         ElementRecord* el = m.elements[e].get();
         if (!el) continue;
-        el->nodeI = int16_t(s.newNumbers[el->nodeI]);
-        el->nodeJ = int16_t(s.newNumbers[el->nodeJ]);
+        el->nodeI = moved(el->nodeI);
+        el->nodeJ = moved(el->nodeJ);
     }
     std::vector<Vec3> spare(size_t(s.nodeCount) + 1);
     for (int n = 1; n <= s.nodeCount; ++n) spare[s.newNumbers[n]] = NodePosition(n);
@@ -155,17 +167,8 @@ void ApplyNumbering(const RenumberStore& s) {
     m.largestNodeDifference = int16_t(LargestNodeDifference());
 }
 
-bool IsPermutation(const RenumberStore& s) {
-    std::vector<bool> taken(size_t(s.nodeCount) + 1, false);
-    for (int n = 1; n <= s.nodeCount; ++n) {
-        const int to = s.newNumbers[n];
-        if (to < 1 || to > s.nodeCount || taken[to]) return false;
-        taken[to] = true;
-    }
-    return true;
-}
-
 void CarryBoundaries(const RenumberStore& s) {
+    if (!IsPermutation(s)) return;
     ModelData& m = Model();
     std::vector<BlockPtr<NodeBoundary>> moved(size_t(s.nodeCount) + 1);
     for (int n = 1; n <= s.nodeCount; ++n) moved[s.newNumbers[n]] = std::move(m.nodes[n]->boundary);
@@ -193,22 +196,27 @@ public:
         positions_.clear();
         ends_.clear();
         for (int n = 1; n <= NodeCount(); ++n) positions_.push_back(NodePosition(n));
-        for (int e = 1; e <= ElementCount(); ++e)
-            ends_.push_back({ElementAt(e)->nodeI, ElementAt(e)->nodeJ});
+        for (int e = 1; e <= ElementCount(); ++e) {
+            const ElementRecord* el = ElementAt(e);
+            ends_.push_back(el ? std::pair{el->nodeI, el->nodeJ} : std::pair<int16_t, int16_t>{});
+        }
     }
     void PutBack() const {
         ModelData& m = Model();
         m.nodeCount = nodeCount_;
         m.elementCount = elementCount_;
         for (size_t i = 0; i < positions_.size(); ++i) {
-            NodeRecord& r = *m.nodes[i + 1];
-            r.x = positions_[i].x;
-            r.y = positions_[i].y;
-            r.z = positions_[i].z;
+            if (NodeRecord* r = m.nodes[i + 1].get()) {
+                r->x = positions_[i].x;
+                r->y = positions_[i].y;
+                r->z = positions_[i].z;
+            }
         }
         for (size_t i = 0; i < ends_.size(); ++i) {
-            m.elements[i + 1]->nodeI = ends_[i].first;
-            m.elements[i + 1]->nodeJ = ends_[i].second;
+            if (ElementRecord* el = m.elements[i + 1].get()) {
+                el->nodeI = ends_[i].first;
+                el->nodeJ = ends_[i].second;
+            }
         }
         m.largestNodeDifference = int16_t(LargestNodeDifference());
     }

@@ -45,7 +45,8 @@ using RenumberPass = std::function<bool(int k, int a, int b)>;
 bool OptimiseNumbering(RenumberStore& s, int start, int end, const RenumberPass& pass);
 // Every node has its own new number.
 bool IsPermutation(const RenumberStore& s);
-// Element ends and node positions go to their new numbers.
+// Element ends and node positions go to their new numbers (nothing happens
+// unless the new numbers are a renumbering).
 void ApplyNumbering(const RenumberStore& s);
 // Boundary data of every node goes to its new number.
 void CarryBoundaries(const RenumberStore& s);
