@@ -135,8 +135,9 @@ TEST(Renumber, SubIntervalsNeverPutTwoNodesOnOneNumber) {
         BuildNeighbours(s);
         ASSERT_TRUE(OptimiseNumbering(s, first, last, [](int, int, int) { return true; }));
         if (!IsPermutation(s)) continue;
-        for (int k = 1; k <= n; ++k)
+        for (int k = 1; k <= n; ++k) {
             if (k < first || k > last) ASSERT_EQ(s.newNumbers[k], k) << t;
+        }
         ApplyNumbering(s);
         for (int e = 1; e <= ne; ++e) {
             ASSERT_EQ(int(NodePosition(m.elements[e]->nodeI).x), joins[e - 1].first) << t;
