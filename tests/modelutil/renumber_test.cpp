@@ -136,7 +136,8 @@ TEST(Renumber, SubIntervalsNeverPutTwoNodesOnOneNumber) {
         ASSERT_TRUE(OptimiseNumbering(s, first, last, [](int, int, int) { return true; }));
         if (!IsPermutation(s)) continue;
         for (int k = 1; k <= n; ++k) {
-            if (k < first || k > last) ASSERT_EQ(s.newNumbers[k], k) << t;
+            if (k >= first && k <= last) continue;
+            ASSERT_EQ(s.newNumbers[k], k) << t;
         }
         ApplyNumbering(s);
         for (int e = 1; e <= ne; ++e) {
