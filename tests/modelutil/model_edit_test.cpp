@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/model_files.h"
-#include "model_fixture.h"
+#include "tests/model/record_fixture.h"
 #include "modelutil/model_edit.h"
 
 namespace {

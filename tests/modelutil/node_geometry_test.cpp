@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "model_fixture.h"
+#include "tests/model/record_fixture.h"
 #include "modelutil/node_geometry.h"
 
 namespace {

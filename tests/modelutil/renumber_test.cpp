@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model_fixture.h"
+#include "tests/model/record_fixture.h"
 #include "modelutil/renumber.h"
 
 namespace {

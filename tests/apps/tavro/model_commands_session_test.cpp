@@ -62,18 +62,18 @@ struct LoadCase {
 
 class ModelCommands : public ::testing::Test {
 protected:
-    TempDir dir;
+    TempDir dir{"mc"};
     // Agree, create or retrieve `name`, open the model utility, `keys`, then
     // leave it with the save question answered Y and leave the program.
     int Edit(const std::string& name, const std::string& keys, bool create = false) {
         const std::string open = create ? "A C " + name + " <Enter> Y <Enter> M " : "A C " + name + " <Enter> M ";
         return RunTavro(dir.path, open + keys + " Q Y Q Q");
     }
-    std::string Read(const std::string& file) { return ReadFile(dir.path / file); }
-    void Write(const std::string& file, const std::string& text) { WriteFile(dir.path / file, text); }
+    std::string Read(const std::string& file) { return ReadBytes(dir.path / file); }
+    void Write(const std::string& file, const std::string& text) { WriteBytes(dir.path / file, text); }
     std::vector<std::string> Screen(const std::string& snap) {
         std::vector<std::string> rows;
-        std::string text = ReadFile(dir.path / "snaps" / (snap + ".txt")), row;
+        std::string text = ReadBytes(dir.path / "snaps" / (snap + ".txt")), row;
         for (char c : text) {
             if (c != '\n') {
                 row += c;
