@@ -9,12 +9,11 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_screen.h"
 #include "graphics/model_draw.h"
-#include "graphics/screen.h"
 #include "graphics/view.h"
 #include "model/records.h"
 #include "modelutil/renumber.h"
-#include "platform/dos_system.h"
 
 namespace {
 
@@ -60,14 +59,8 @@ struct Timing {
 
 int main(int argc, char** argv) {
     const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
-    if (!std::getenv("TAVRO_HOME")) setenv("TAVRO_HOME", ExecutableDir().c_str(), 1);
-    setenv("TAVRO_DISPLAY", "script", 1);
-    setenv("TAVRO_SCRIPT", "", 1);
     BuildShuffledGrid();
-    if (!EnterGraphicsScreen("RENUMBER BENCHMARK", "600 nodes, 600 elements", "", "")) {
-        std::fprintf(stderr, "graphics did not start\n");
-        return 1;
-    }
+    if (!OpenBenchScreen("RENUMBER BENCHMARK", "600 nodes, 600 elements")) return 1;
     FitView();
     ClearLayers();
     Layers()[Layer::NodeNumbers] = Layers()[Layer::ElementNumbers] = true;

@@ -16,9 +16,12 @@ bool NotEsc() { return !EscPressed; }
 
 }  // namespace
 
-void BeginCommand(const std::string& title) {
+bool BeginCommand(const std::string& title, bool possible, std::initializer_list<Layer> numbers) {
     TitleMessageWindow(title);
     ShowProcessing();
+    if (!possible) return false;
+    AutoLayers(numbers);
+    return true;
 }
 
 void StartPass(const std::vector<std::string>& labels) {
@@ -67,9 +70,7 @@ bool AskYesNoField(int row, char& answer) {
 
 void DeleteByRange(const std::string& title, const std::string& label, Layer numbers,
                    int (*count)(), bool (*remove)(int)) {
-    BeginCommand(title);
-    if (count() <= 0) return;
-    AutoLayers({numbers});
+    if (!BeginCommand(title, count() > 0, {numbers})) return;
     std::string text;
     while (count() > 0) {
         StartPass({label});

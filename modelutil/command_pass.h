@@ -14,8 +14,10 @@
 constexpr int FirstRow = 20, RowStep = 10;
 constexpr int Row(int k) { return FirstRow + RowStep * k; }  // row of label k (0-based)
 
-// Titles the message window and shows " Processing . . . ".
-void BeginCommand(const std::string& title);
+// Titles the message window and shows " Processing . . . "; then, when the
+// model has what the command needs, switches on the number layers it names
+// (AUTO I.D. on) and returns true.
+bool BeginCommand(const std::string& title, bool possible, std::initializer_list<Layer> numbers);
 // Clears the message window, writes the status line and the labels.
 void StartPass(const std::vector<std::string>& labels);
 // " Processing . . . " on the prompt line while the work is done.

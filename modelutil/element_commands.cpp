@@ -48,9 +48,9 @@ enum class Pairing { OneToOne, OneToMany, ManyToMany };
 void InputElements(Pairing pairing) {
     static const char* const titles[] = {"Input Elements 1-1", "Input Elements 1-n",
                                          "Input Elements n-n"};
-    BeginCommand(titles[int(pairing)]);
-    if (Nodes() <= 0 || Full()) return;
-    AutoLayers({Layer::NodeNumbers, Layer::ElementNumbers});
+    if (!BeginCommand(titles[int(pairing)], Nodes() > 0 && !Full(),
+                      {Layer::NodeNumbers, Layer::ElementNumbers}))
+        return;
     std::vector<std::string> labels = NewElementLabels;
     switch (pairing) {
         case Pairing::OneToOne: labels.insert(labels.begin(), {"Node1  > ", "Node2  > "}); break;
@@ -91,9 +91,7 @@ void InputElements(Pairing pairing) {
 template <class Ask, class Apply>
 void EditElements(const std::string& title, std::initializer_list<Layer> autoLayers,
                   const std::vector<std::string>& labels, Ask ask, Apply apply) {
-    BeginCommand(title);
-    if (Elements() <= 0) return;
-    AutoLayers(autoLayers);
+    if (!BeginCommand(title, Elements() > 0, autoLayers)) return;
     std::string rangeText;
     for (;;) {
         StartPass(labels);
@@ -112,9 +110,7 @@ struct CarryTables {
 // Elements of a range carried: their nodes moved once each, or copies of the
 // nodes (in node order) and then of the elements.
 void CarryElements(const std::string& title, CarryKind kind) {
-    BeginCommand(title);
-    if (Elements() <= 0) return;
-    AutoLayers({Layer::ElementNumbers});
+    if (!BeginCommand(title, Elements() > 0, {Layer::ElementNumbers})) return;
     std::vector<std::string> labels = CarryLabels(kind);
     labels.insert(labels.begin(), "Elems  > ");
     std::string rangeText;
@@ -224,9 +220,7 @@ void MirrorElements() { CarryElements("Mirror Elements", CarryKind::Mirror); }
 void RotateElements() { CarryElements("Rotate Elements", CarryKind::Rotate); }
 
 void OverlappedElements() {
-    BeginCommand("Overlapped Elements");
-    if (Elements() <= 0) return;
-    AutoLayers({Layer::ElementNumbers});
+    if (!BeginCommand("Overlapped Elements", Elements() > 0, {Layer::ElementNumbers})) return;
     std::string start = "1", end = std::to_string(Elements());
     for (;;) {
         StartPass({"Start  > ", "End    > "});

@@ -57,9 +57,7 @@ bool AskInterval(std::string& start, std::string& end, int32_t& a, int32_t& b) {
 
 // Nodes of a range moved (then one full redraw) or copied after the nodes.
 void CarryNodes(const std::string& title, CarryKind kind) {
-    BeginCommand(title);
-    if (Nodes() <= 0) return;
-    AutoLayers({Layer::NodeNumbers});
+    if (!BeginCommand(title, Nodes() > 0, {Layer::NodeNumbers})) return;
     std::vector<std::string> labels = CarryLabels(kind);
     labels.insert(labels.begin(), "Nodes  > ");
     std::string rangeText;
@@ -85,9 +83,7 @@ void CarryNodes(const std::string& title, CarryKind kind) {
 }  // namespace
 
 void InputNode() {
-    BeginCommand("Input Node");
-    if (Full()) return;
-    AutoLayers({Layer::NodeNumbers});
+    if (!BeginCommand("Input Node", !Full(), {Layer::NodeNumbers})) return;
     std::string text;
     for (;;) {
         StartPass({});
@@ -99,9 +95,7 @@ void InputNode() {
 }
 
 void NodesByLine() {
-    BeginCommand("Input Nodes by Line");
-    if (Full()) return;
-    AutoLayers({Layer::NodeNumbers});
+    if (!BeginCommand("Input Nodes by Line", !Full(), {Layer::NodeNumbers})) return;
     std::string count, first, second, weight = "1";
     for (;;) {
         StartPass({"N_Node > ", "Point1 > ", "Point2 > ", "W_fact > "});
@@ -121,9 +115,8 @@ namespace {
 
 // Arc and ellipse share their prompts but for the radius and the sweep.
 void NodesByCurve(bool ellipse) {
-    BeginCommand(ellipse ? "Input Nodes by Ellipse" : "Input Nodes by Arc");
-    if (Full()) return;
-    AutoLayers({Layer::NodeNumbers});
+    const char* title = ellipse ? "Input Nodes by Ellipse" : "Input Nodes by Arc";
+    if (!BeginCommand(title, !Full(), {Layer::NodeNumbers})) return;
     std::string count, centre, plane, radius, sweep, weight = "1";
     for (;;) {
         StartPass({"N_Node > ", "Center > ", "Plane  > ", ellipse ? "Radii  > " : "Radius > ",
@@ -173,9 +166,7 @@ void MirrorNodes() { CarryNodes("Mirror Nodes", CarryKind::Mirror); }
 void RotateNodes() { CarryNodes("Rotate Nodes", CarryKind::Rotate); }
 
 void CombineNodes() {
-    BeginCommand("Combine Nodes");
-    if (Nodes() <= 0) return;
-    AutoLayers({Layer::NodeNumbers});
+    if (!BeginCommand("Combine Nodes", Nodes() > 0, {Layer::NodeNumbers})) return;
     std::string first, second;
     for (;;) {
         StartPass({"Node1  > ", "Node2  > "});
@@ -192,9 +183,7 @@ void CombineNodes() {
 }
 
 void OverlappedNodes() {
-    BeginCommand("Overlapped Nodes");
-    if (Nodes() <= 0) return;
-    AutoLayers({Layer::NodeNumbers});
+    if (!BeginCommand("Overlapped Nodes", Nodes() > 0, {Layer::NodeNumbers})) return;
     std::string start = "1", end = std::to_string(Nodes()), delta;
     for (;;) {
         StartPass({"Start  > ", "End    > ", "Delta  > "});
@@ -208,9 +197,7 @@ void OverlappedNodes() {
 }
 
 void CompressNodes() {
-    BeginCommand("Compress Nodes");
-    if (Nodes() <= 0) return;
-    AutoLayers({Layer::NodeNumbers});
+    if (!BeginCommand("Compress Nodes", Nodes() > 0, {Layer::NodeNumbers})) return;
     std::string start = "1", end = std::to_string(Nodes());
     StartPass({"Start  > ", "End    > "});
     int32_t a = 0, b = 0;
