@@ -1,6 +1,6 @@
 #include "modelutil/command_pass.h"
 
-#include "graphics/startup.h"
+#include "graphics/graphics_session.h"
 #include "model/records.h"
 #include "modelutil/node_geometry.h"
 #include "ui/flags.h"
@@ -85,7 +85,7 @@ void DeleteByRange(const std::string& title, const std::string& label, Layer num
 }
 
 void AutoLayers(std::initializer_list<Layer> layers) {
-    if (!Config().autoId) return;
+    if (!Settings().autoId) return;
     for (Layer l : layers) SetLayer(l, true);
 }
 
