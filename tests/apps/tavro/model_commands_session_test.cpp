@@ -133,6 +133,28 @@ std::vector<std::string> ModelHead(const std::string& title, int nodes, int elem
 
 const char* const ElementHeading = "TYPE   ELEMENT NODES   ROTATION ANGLE   MATERIAL   GEOMETRY";
 
+// The writer's count aid: the running number every tenth line and on the last.
+std::vector<std::string> WithCountAid(std::vector<std::string> lines) {
+    for (size_t i = 1; i <= lines.size(); ++i)
+        if (i % 10 == 0 || i == lines.size()) {
+            const std::string n = std::to_string(i);
+            lines[i - 1] += std::string(8 - n.size(), ' ') + n;
+        }
+    return lines;
+}
+
+// A whole model file from its node and element lines.
+std::string ModelText(const std::string& title, const std::vector<std::string>& nodes,
+                      const std::vector<std::string>& elements, int diff) {
+    std::vector<std::string> m = ModelHead(title, int(nodes.size()), int(elements.size()), diff);
+    const std::vector<std::string> n = WithCountAid(nodes), e = WithCountAid(elements);
+    m.insert(m.end(), n.begin(), n.end());
+    m.insert(m.end(), {"", ElementHeading});
+    m.insert(m.end(), e.begin(), e.end());
+    m.push_back("");
+    return CrLf(m);
+}
+
 TEST_F(ModelCommands, NewUserBuildsAFrameRenumbersItSavesAndAnalysesIt) {
     const std::string keys =
         // Two base nodes by line, three roof nodes by arc.
@@ -147,26 +169,25 @@ TEST_F(ModelCommands, NewUserBuildsAFrameRenumbersItSavesAndAnalysesIt) {
         // Renumbered from difference 5 to 4 and accepted.
         "R <Enter> <Enter> <Enter> <Enter>";
     ASSERT_EQ(Edit("FRAME", keys, true), 0);
-    std::vector<std::string> expected = ModelHead("FRAME", 10, 11, 4);
-    for (const char* l : {" 0.0000E+00   0.0000E+00   0.0000E+00", " 0.0000E+00   4.0000E+00   0.0000E+00",
-                          " 5.0000E+00   9.0000E+00   0.0000E+00", " 0.0000E+00   4.0000E+00   6.0000E+00",
-                          " 1.0000E+01   4.0000E+00   0.0000E+00", " 5.0000E+00   9.0000E+00   6.0000E+00",
-                          " 0.0000E+00   0.0000E+00   6.0000E+00", " 1.0000E+01   0.0000E+00   0.0000E+00",
-                          " 1.0000E+01   4.0000E+00   6.0000E+00",
-                          " 1.0000E+01   0.0000E+00   6.0000E+00      10", "", ElementHeading,
-                          " 1        1     2      0.0000E+00         1          1",
-                          " 1        8     5      0.0000E+00         1          1",
-                          " 1        3     2      0.0000E+00         1          1",
-                          " 1        3     5      0.0000E+00         1          1",
-                          " 1        7     4      0.0000E+00         1          1",
-                          " 1       10     9      0.0000E+00         1          1",
-                          " 1        6     4      0.0000E+00         1          1",
-                          " 1        6     9      0.0000E+00         1          1",
-                          " 1        2     4      0.0000E+00         1          1",
-                          " 1        3     6      0.0000E+00         1          1      10",
-                          " 1        5     9      0.0000E+00         1          1      11", ""})
-        expected.push_back(l);
-    EXPECT_EQ(Read("FRAME.Z3E"), CrLf(expected));
+    const std::vector<std::string> nodes = {
+        " 0.0000E+00   0.0000E+00   0.0000E+00", " 0.0000E+00   4.0000E+00   0.0000E+00",
+        " 5.0000E+00   9.0000E+00   0.0000E+00", " 0.0000E+00   4.0000E+00   6.0000E+00",
+        " 1.0000E+01   4.0000E+00   0.0000E+00", " 5.0000E+00   9.0000E+00   6.0000E+00",
+        " 0.0000E+00   0.0000E+00   6.0000E+00", " 1.0000E+01   0.0000E+00   0.0000E+00",
+        " 1.0000E+01   4.0000E+00   6.0000E+00", " 1.0000E+01   0.0000E+00   6.0000E+00"};
+    const std::vector<std::string> elements = {
+        " 1        1     2      0.0000E+00         1          1",
+        " 1        8     5      0.0000E+00         1          1",
+        " 1        3     2      0.0000E+00         1          1",
+        " 1        3     5      0.0000E+00         1          1",
+        " 1        7     4      0.0000E+00         1          1",
+        " 1       10     9      0.0000E+00         1          1",
+        " 1        6     4      0.0000E+00         1          1",
+        " 1        6     9      0.0000E+00         1          1",
+        " 1        2     4      0.0000E+00         1          1",
+        " 1        3     6      0.0000E+00         1          1",
+        " 1        5     9      0.0000E+00         1          1"};
+    EXPECT_EQ(Read("FRAME.Z3E"), ModelText("FRAME", nodes, elements, 4));
     EXPECT_FALSE(fs::exists(dir.path / "FRAME.Z3L"));
 
     // Constraints at the four feet and a load on the ridge, typed by hand.
@@ -294,53 +315,29 @@ TEST_F(ModelCommands, ElementGenerationAndEdits) {
         "P 3,4,1 <Enter> 2 <Enter> 3 <Enter> <Esc> "
         "Y 14 <Enter> 0 <Enter> <Esc> Q";
     ASSERT_EQ(Edit("ELEMS", keys, true), 0);
-    std::vector<std::string> m = ModelHead("ELEMS", 12, 14, 5);
-    for (const char* l :
-         {" 0.0000E+00   0.0000E+00   0.0000E+00", " 1.0000E+00   0.0000E+00   0.0000E+00",
-          " 2.0000E+00   0.0000E+00   0.0000E+00", " 3.0000E+00   0.0000E+00   0.0000E+00",
-          " 4.0000E+00   0.0000E+00   0.0000E+00", " 5.0000E+00   0.0000E+00   0.0000E+00",
-          " 6.0000E+00   0.0000E+00   0.0000E+00", " 7.0000E+00   0.0000E+00   0.0000E+00",
-          " 8.0000E+00   0.0000E+00   0.0000E+00", " 9.0000E+00   0.0000E+00   0.0000E+00      10",
-          " 1.0000E+01   0.0000E+00   0.0000E+00", " 5.0000E-01   0.0000E+00   1.0000E+00      12", "",
-          ElementHeading,
-          " 1        1     2      9.0000E+01         1          1",
-          " 1        2     3      2.7000E+02         1          1",
-          " 1        4     5      0.0000E+00         2          3",
-          " 1        5     6      0.0000E+00         2          3",
-          " 1        7     8      4.5000E+01         1          1",
-          " 1        8     9      0.0000E+00         1          1",
-          " 1       10    11      0.0000E+00         1          1",
-          " 1        5     1      0.0000E+00         1          1",
-          " 1        5     2      0.0000E+00         1          1",
-          " 1        5     3      0.0000E+00         1          1      10",
-          " 1        5     7      0.0000E+00         1          1",
-          " 1        5     8      0.0000E+00         1          1",
-          " 1        5     9      0.0000E+00         1          1",
-          " 0        5    10      0.0000E+00         1          1      14", ""})
-        m.push_back(l);
-    EXPECT_EQ(Read("ELEMS.Z3E"), CrLf(m));
-}
-
-// The writer's count aid: the running number every tenth line and on the last.
-std::vector<std::string> WithCountAid(std::vector<std::string> lines) {
-    for (size_t i = 1; i <= lines.size(); ++i)
-        if (i % 10 == 0 || i == lines.size()) {
-            const std::string n = std::to_string(i);
-            lines[i - 1] += std::string(8 - n.size(), ' ') + n;
-        }
-    return lines;
-}
-
-// A whole model file from its node and element lines.
-std::string ModelText(const std::string& title, const std::vector<std::string>& nodes,
-                      const std::vector<std::string>& elements, int diff) {
-    std::vector<std::string> m = ModelHead(title, int(nodes.size()), int(elements.size()), diff);
-    const std::vector<std::string> n = WithCountAid(nodes), e = WithCountAid(elements);
-    m.insert(m.end(), n.begin(), n.end());
-    m.insert(m.end(), {"", ElementHeading});
-    m.insert(m.end(), e.begin(), e.end());
-    m.push_back("");
-    return CrLf(m);
+    const std::vector<std::string> nodes = {
+        " 0.0000E+00   0.0000E+00   0.0000E+00", " 1.0000E+00   0.0000E+00   0.0000E+00",
+        " 2.0000E+00   0.0000E+00   0.0000E+00", " 3.0000E+00   0.0000E+00   0.0000E+00",
+        " 4.0000E+00   0.0000E+00   0.0000E+00", " 5.0000E+00   0.0000E+00   0.0000E+00",
+        " 6.0000E+00   0.0000E+00   0.0000E+00", " 7.0000E+00   0.0000E+00   0.0000E+00",
+        " 8.0000E+00   0.0000E+00   0.0000E+00", " 9.0000E+00   0.0000E+00   0.0000E+00",
+        " 1.0000E+01   0.0000E+00   0.0000E+00", " 5.0000E-01   0.0000E+00   1.0000E+00"};
+    const std::vector<std::string> elements = {
+        " 1        1     2      9.0000E+01         1          1",
+        " 1        2     3      2.7000E+02         1          1",
+        " 1        4     5      0.0000E+00         2          3",
+        " 1        5     6      0.0000E+00         2          3",
+        " 1        7     8      4.5000E+01         1          1",
+        " 1        8     9      0.0000E+00         1          1",
+        " 1       10    11      0.0000E+00         1          1",
+        " 1        5     1      0.0000E+00         1          1",
+        " 1        5     2      0.0000E+00         1          1",
+        " 1        5     3      0.0000E+00         1          1",
+        " 1        5     7      0.0000E+00         1          1",
+        " 1        5     8      0.0000E+00         1          1",
+        " 1        5     9      0.0000E+00         1          1",
+        " 0        5    10      0.0000E+00         1          1"};
+    EXPECT_EQ(Read("ELEMS.Z3E"), ModelText("ELEMS", nodes, elements, 5));
 }
 
 TEST_F(ModelCommandsWithLoads, CopiesStopAtTheTableLimit) {
