@@ -63,6 +63,11 @@ bool AskTripleField(int row, std::string& text, double& a, double& b, double& c)
     return NotEsc();
 }
 
+bool AskInterval(int32_t count, std::string& start, std::string& end, int32_t& a, int32_t& b) {
+    return AskWholeField(Row(0), start, 1, count - 1, a) &&
+           AskWholeField(Row(1), end, a + 1, count, b);
+}
+
 bool AskYesNoField(int row, char& answer) {
     AskKey(GraphicRenderer(), FieldX, row, "", "NY", answer);
     return NotEsc();

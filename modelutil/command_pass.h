@@ -29,6 +29,8 @@ bool AskRangeField(int row, std::string& text, int32_t max, Range& range);
 bool AskPointField(int row, std::string& text, Point3& p);  // node references 1..node count
 bool AskPairField(int row, std::string& text, double& a, double& b);
 bool AskTripleField(int row, std::string& text, double& a, double& b, double& c);
+// Start (1..count - 1) and End (after Start, up to count) on the first two rows.
+bool AskInterval(int32_t count, std::string& start, std::string& end, int32_t& a, int32_t& b);
 // N or Y; `answer` keeps the choice as the next default.
 bool AskYesNoField(int row, char& answer);
 

@@ -225,9 +225,7 @@ void OverlappedElements() {
     for (;;) {
         StartPass({"Start  > ", "End    > "});
         int32_t a = 0, b = 0;
-        if (!AskWholeField(Row(0), start, 1, Elements() - 1, a) ||
-            !AskWholeField(Row(1), end, a + 1, Elements(), b))
-            return;
+        if (!AskInterval(Elements(), start, end, a, b)) return;
         ShowWorking();
         RemoveOverlappedElements(a, b);
         Redraw();

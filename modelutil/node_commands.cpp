@@ -49,12 +49,6 @@ bool AskWeight(int row, std::string& text, double& w) {
     return AskRealField(row, text, 0.01, 100, w);
 }
 
-// Start and End of an interval of node numbers, End after Start.
-bool AskInterval(std::string& start, std::string& end, int32_t& a, int32_t& b) {
-    return AskWholeField(Row(0), start, 1, Nodes() - 1, a) &&
-           AskWholeField(Row(1), end, a + 1, Nodes(), b);
-}
-
 // Nodes of a range moved (then one full redraw) or copied after the nodes.
 void CarryNodes(const std::string& title, CarryKind kind) {
     if (!BeginCommand(title, Nodes() > 0, {Layer::NodeNumbers})) return;
@@ -189,7 +183,8 @@ void OverlappedNodes() {
         StartPass({"Start  > ", "End    > ", "Delta  > "});
         int32_t a = 0, b = 0;
         Point3 tolerance;
-        if (!AskInterval(start, end, a, b) || !AskPointField(Row(2), delta, tolerance)) return;
+        if (!AskInterval(Nodes(), start, end, a, b) || !AskPointField(Row(2), delta, tolerance))
+            return;
         ShowWorking();
         MergeOverlappedNodes(a, b, tolerance);
         Redraw();
@@ -201,7 +196,7 @@ void CompressNodes() {
     std::string start = "1", end = std::to_string(Nodes());
     StartPass({"Start  > ", "End    > "});
     int32_t a = 0, b = 0;
-    if (!AskInterval(start, end, a, b)) return;
+    if (!AskInterval(Nodes(), start, end, a, b)) return;
     ShowWorking();
     CompressRange(a, b);
     Redraw();
