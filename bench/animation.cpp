@@ -11,7 +11,7 @@
 #include <span>
 
 #include "bench/bench_results.h"
-#include "bench/bench_screen.h"
+#include "bench/result_grid.h"
 #include "bench/timing.h"
 #include "graphics/model_draw.h"
 #include "graphics/screen.h"
@@ -34,7 +34,11 @@ void Put(FrameImages& images, const FrameRect& rect, int i) {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::clamp(std::atoi(argv[1]), 2, 40) : 20;
     const double seconds = argc > 2 ? std::max(0.5, std::atof(argv[2])) : 3.0;
-    if (!OpenBenchScreen("ANIMATION BENCHMARK")) return 1;
+    // The backend exists before the benchmark screen opens, so the window is
+    // measured when TAVRO_DISPLAY names it.
+    if (!std::getenv("TAVRO_DISPLAY")) setenv("TAVRO_DISPLAY", "script", 1);
+    CurrentBackend();
+    if (!OpenResultGridScreen("ANIMATION BENCHMARK")) return 1;
     FindResultExtremes();
     Backend& b = CurrentBackend();
     Redraw();

@@ -7,11 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/bench_screen.h"
 #include "graphics/model_draw.h"
-#include "graphics/screen.h"
 #include "graphics/view.h"
 #include "model/records.h"
-#include "platform/dos_system.h"
 
 namespace {
 
@@ -44,14 +43,8 @@ void BuildModel() {
 
 int main(int argc, char** argv) {
     const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    if (!std::getenv("TAVRO_HOME")) setenv("TAVRO_HOME", ExecutableDir().c_str(), 1);
-    setenv("TAVRO_DISPLAY", "script", 1);
-    setenv("TAVRO_SCRIPT", "", 1);
     BuildModel();
-    if (!EnterGraphicsScreen("REDRAW BENCHMARK", "600 nodes, 600 elements", "", "")) {
-        std::fprintf(stderr, "graphics did not start\n");
-        return 1;
-    }
+    if (!OpenBenchScreen("REDRAW BENCHMARK", "600 nodes, 600 elements")) return 1;
     SetOrientation(View(), -45, -35.264, 0);
     FitView();
     ClearLayers();

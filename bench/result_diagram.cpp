@@ -6,14 +6,13 @@
 #include <cstdlib>
 
 #include "bench/bench_results.h"
-#include "bench/bench_screen.h"
+#include "bench/result_grid.h"
 #include "bench/timing.h"
 #include "plotutil/result_diagram.h"
 
 int main(int argc, char** argv) {
     const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    setenv("TAVRO_DISPLAY", "script", 1);
-    if (!OpenBenchScreen("DIAGRAM BENCHMARK")) return 1;
+    if (!OpenResultGridScreen("DIAGRAM BENCHMARK")) return 1;
     FindResultExtremes();
     Redraw();
     double worst = 0;

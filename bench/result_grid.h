@@ -6,6 +6,9 @@
 // so every band of a diagram is used.
 #include <cmath>
 
+#include "bench/bench_screen.h"
+#include "graphics/model_draw.h"
+#include "graphics/view.h"
 #include "model/records.h"
 
 inline void BuildResultGrid(bool withResults) {
@@ -40,4 +43,15 @@ inline void BuildResultGrid(bool withResults) {
             m.elements[el]->result->stress[k] = std::sin(el * 0.37 + k) * 100.0;
             m.elements[el]->result->load[k] = std::cos(el * 0.21 + k) * 50.0;
         }
+}
+
+// The benchmark screen with the result grid in an isometric view fitted into
+// the view window, layers cleared.
+inline bool OpenResultGridScreen(const char* title) {
+    BuildResultGrid(true);
+    if (!OpenBenchScreen(title, "600 nodes, 600 elements")) return false;
+    SetOrientation(View(), -45, -35.264, 0);
+    FitView();
+    ClearLayers();
+    return true;
 }

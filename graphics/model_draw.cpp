@@ -27,6 +27,7 @@ struct ForegroundAfterwards {
 };
 
 bool ElementDrawable(const ModelData& m, int e) {
+    if (e < 1 || e > MaxElements) return false;
     const ElementRecord* el = m.elements[e].get();
     return el && el->nodeI >= 1 && el->nodeI <= m.nodeCount && el->nodeJ >= 1 &&
            el->nodeJ <= m.nodeCount && m.nodes[el->nodeI] && m.nodes[el->nodeJ];
@@ -63,112 +64,141 @@ void ClearLayers() {
     Layers()[Layer::ModelTriad] = true;
 }
 
-void DrawNodeMarks() {
+namespace {
+
+// Single items, drawn in the colour already set, inside the active view.
+void NodeMarkItem(const ModelData& m, int n) {
+    if (n < 1 || n > NodeCount(m) || !m.nodes[n]) return;
+    const Pixel p = Project(View(), m.nodes[n]->x, m.nodes[n]->y, m.nodes[n]->z);
+    gr::Rectangle(p.x - 1, p.y - 1, p.x + 1, p.y + 1);
+}
+
+void ElementLineItem(const ModelData& m, int e, int colour) {
+    if (!ElementDrawable(m, e)) return;
+    const Vec3 a = NodePosition(m.elements[e]->nodeI);
+    const Vec3 b = NodePosition(m.elements[e]->nodeJ);
+    if (Layers()[Layer::Shrink]) {
+        gr::SetColor(CurrentDeviceColours().background);
+        DrawLine3D(a.x, a.y, a.z, b.x, b.y, b.z);
+        const Vec3 p = PointAlong(e, ShrinkFactor()), q = PointAlong(e, 1 - ShrinkFactor());
+        gr::SetColor(colour);
+        DrawLine3D(p.x, p.y, p.z, q.x, q.y, q.z);
+        return;
+    }
+    gr::SetColor(colour);
+    DrawLine3D(a.x, a.y, a.z, b.x, b.y, b.z);
+}
+
+void NodeNumberItem(const ModelData& m, int n) {
+    if (n >= 1 && n <= NodeCount(m) && m.nodes[n]) LabelAt(NodePosition(n), std::to_string(n));
+}
+
+void ElementNumberItem(const ModelData& m, int e) {
+    if (ElementDrawable(m, e)) LabelAt(PointAlong(e, 0.4), std::to_string(e));
+}
+
+void PropertyLabelItem(const ModelData& m, int e) {
+    if (!ElementDrawable(m, e)) return;
+    const ElementRecord& el = *m.elements[e];
+    const std::string label = PropertyLabel(el.type, el.material, el.geometry);
+    if (!label.empty()) LabelAt(PointAlong(e, 0.25), label);
+}
+
+void BeamTriadItem(const ModelData& m, int e) {
+    if (!ElementDrawable(m, e)) return;
+    const LocalFrame f = LocalAxes(e);
+    // A zero-length element has no axes to show.
+    if (!(std::fabs(f.det) > 1e-12) || !std::isfinite(f.det)) return;
+    const double L = 0.06 * (View().x1 - View().x0);
+    static const char letters[3] = {'x', 'y', 'z'};
+    const Vec3 mid = ElementMidpoint(e);
+    const Vec3 local = ToLocal(f, mid);
+    for (int k = 0; k < 3; ++k) {
+        Vec3 p = local;
+        (k == 0 ? p.x : k == 1 ? p.y : p.z) += L;
+        const Vec3 g = ToGlobal(f, p);
+        DrawAxis3D(mid.x, mid.y, mid.z, g.x, g.y, g.z, letters[k]);
+    }
+}
+
+using ItemPainter = void (*)(const ModelData&, int);
+
+// Items first..last in `colour`, the view active, the foreground handed back.
+void PaintItems(ItemPainter paint, int first, int last, int colour, bool centred) {
     const ForegroundAfterwards restore;
     ActivateView();
-    const ModelData& m = Model();
-    gr::SetColor(CurrentDrawingColours().nodeMarks);
+    gr::SetColor(colour);
+    if (centred) CentredText();
+    for (int i = first; i <= last; ++i) paint(Model(), i);
+    if (centred) PlainText();
+}
+
+// A layer's items in its colour, or in the paper when the layer is off.
+void PaintLayer(ItemPainter paint, int count, bool on, int colour, bool centred) {
+    PaintItems(paint, 1, count, on ? colour : CurrentDeviceColours().background, centred);
+}
+
+void PaintItem(ItemPainter paint, int item, int colour, bool centred) {
+    PaintItems(paint, item, item, colour, centred);
+}
+
+}  // namespace
+
+void DrawNodeMarks() {
     gr::SetLineStyle(gr::SolidLine, 0, gr::NormalWidth);
-    for (int n = 1; n <= NodeCount(m); ++n) {
-        if (!m.nodes[n]) continue;
-        const Pixel p = Project(View(), m.nodes[n]->x, m.nodes[n]->y, m.nodes[n]->z);
-        gr::Rectangle(p.x - 1, p.y - 1, p.x + 1, p.y + 1);
-    }
+    PaintLayer(NodeMarkItem, NodeCount(Model()), true, CurrentDrawingColours().nodeMarks, false);
 }
 
 void DrawElements() {
     const ForegroundAfterwards restore;
     ActivateView();
     const ModelData& m = Model();
-    const DrawingColours& c = CurrentDrawingColours();
-    const bool shrink = Layers()[Layer::Shrink];
-    const double s = ShrinkFactor();
-    const int background = CurrentDeviceColours().background;
-    gr::SetLineStyle(gr::SolidLine, 0, c.elementThickness);
-    for (int e = 1; e <= ElementCount(m); ++e) {
-        if (!ElementDrawable(m, e)) continue;
-        const Vec3 a = NodePosition(m.elements[e]->nodeI);
-        const Vec3 b = NodePosition(m.elements[e]->nodeJ);
-        if (!shrink) {
-            gr::SetColor(c.elementLines);
-            DrawLine3D(a.x, a.y, a.z, b.x, b.y, b.z);
-            continue;
-        }
-        gr::SetColor(background);
-        DrawLine3D(a.x, a.y, a.z, b.x, b.y, b.z);
-        const Vec3 p = PointAlong(e, s), q = PointAlong(e, 1 - s);
-        gr::SetColor(c.elementLines);
-        DrawLine3D(p.x, p.y, p.z, q.x, q.y, q.z);
-    }
+    gr::SetLineStyle(gr::SolidLine, 0, CurrentDrawingColours().elementThickness);
+    for (int e = 1; e <= ElementCount(m); ++e)
+        ElementLineItem(m, e, CurrentDrawingColours().elementLines);
 }
 
 void DrawNodeNumbers() {
-    const ForegroundAfterwards restore;
-    ActivateView();
-    const ModelData& m = Model();
-    UseColour(Layers()[Layer::NodeNumbers], CurrentDrawingColours().nodeNumbers);
-    CentredText();
-    for (int n = 1; n <= NodeCount(m); ++n) WriteNodeNumber(n);
-    PlainText();
+    PaintLayer(NodeNumberItem, NodeCount(Model()), Layers()[Layer::NodeNumbers],
+               CurrentDrawingColours().nodeNumbers, true);
 }
 
-void WriteNodeNumber(int n) {
-    const ModelData& m = Model();
-    if (n >= 1 && n <= NodeCount(m) && m.nodes[n]) LabelAt(NodePosition(n), std::to_string(n));
-}
+void WriteNodeNumber(int n) { NodeNumberItem(Model(), n); }
 
-void WriteElementNumber(int e) {
-    if (e >= 1 && e <= ElementCount(Model()) && ElementDrawable(Model(), e))
-        LabelAt(PointAlong(e, 0.4), std::to_string(e));
-}
+void WriteElementNumber(int e) { ElementNumberItem(Model(), e); }
 
 void DrawElementNumbers() {
-    const ForegroundAfterwards restore;
-    ActivateView();
-    const ModelData& m = Model();
-    UseColour(Layers()[Layer::ElementNumbers], CurrentDrawingColours().elementNumbers);
-    CentredText();
-    for (int e = 1; e <= ElementCount(m); ++e) WriteElementNumber(e);
-    PlainText();
+    PaintLayer(ElementNumberItem, ElementCount(Model()), Layers()[Layer::ElementNumbers],
+               CurrentDrawingColours().elementNumbers, true);
 }
 
 void DrawPropertyLabels() {
-    const ForegroundAfterwards restore;
-    ActivateView();
-    const ModelData& m = Model();
-    UseColour(Layers()[Layer::PropertyLabels], CurrentDrawingColours().propertyLabels);
-    CentredText();
-    for (int e = 1; e <= ElementCount(m); ++e) {
-        if (!ElementDrawable(m, e)) continue;
-        const ElementRecord& el = *m.elements[e];
-        const std::string label = PropertyLabel(el.type, el.material, el.geometry);
-        if (!label.empty()) LabelAt(PointAlong(e, 0.25), label);
-    }
-    PlainText();
+    PaintLayer(PropertyLabelItem, ElementCount(Model()), Layers()[Layer::PropertyLabels],
+               CurrentDrawingColours().propertyLabels, true);
 }
 
 void DrawBeamTriads() {
+    PaintLayer(BeamTriadItem, ElementCount(Model()), Layers()[Layer::BeamTriads],
+               CurrentDrawingColours().beamTriads, false);
+}
+
+void DrawNodeMarkOf(int n, int colour) {
+    gr::SetLineStyle(gr::SolidLine, 0, gr::NormalWidth);
+    PaintItem(NodeMarkItem, n, colour, false);
+}
+
+void DrawNodeNumberOf(int n, int colour) { PaintItem(NodeNumberItem, n, colour, true); }
+
+void DrawElementLineOf(int e, int colour) {
     const ForegroundAfterwards restore;
     ActivateView();
-    const ModelData& m = Model();
-    UseColour(Layers()[Layer::BeamTriads], CurrentDrawingColours().beamTriads);
-    const double L = 0.06 * (View().x1 - View().x0);
-    static const char letters[3] = {'x', 'y', 'z'};
-    for (int e = 1; e <= ElementCount(m); ++e) {
-        if (!ElementDrawable(m, e)) continue;
-        const LocalFrame f = LocalAxes(e);
-        // A zero-length element has no axes to show.
-        if (!(std::fabs(f.det) > 1e-12) || !std::isfinite(f.det)) continue;
-        const Vec3 mid = ElementMidpoint(e);
-        const Vec3 local = ToLocal(f, mid);
-        for (int k = 0; k < 3; ++k) {
-            Vec3 p = local;
-            (k == 0 ? p.x : k == 1 ? p.y : p.z) += L;
-            const Vec3 g = ToGlobal(f, p);
-            DrawAxis3D(mid.x, mid.y, mid.z, g.x, g.y, g.z, letters[k]);
-        }
-    }
+    gr::SetLineStyle(gr::SolidLine, 0, CurrentDrawingColours().elementThickness);
+    ElementLineItem(Model(), e, colour);
 }
+
+void DrawElementNumberOf(int e, int colour) { PaintItem(ElementNumberItem, e, colour, true); }
+void DrawPropertyLabelOf(int e, int colour) { PaintItem(PropertyLabelItem, e, colour, true); }
+void DrawBeamTriadOf(int e, int colour) { PaintItem(BeamTriadItem, e, colour, false); }
 
 void DrawModelTriad() {
     const ForegroundAfterwards restore;

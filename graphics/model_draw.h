@@ -33,6 +33,15 @@ void DrawElementNumbers();
 void DrawPropertyLabels();
 void DrawBeamTriads();
 void DrawModelTriad();
+// One node or element in the given colour (the background colour erases it), for
+// the editing commands that add, change and remove single items. The element
+// line is shrunk while the shrink layer is on.
+void DrawNodeMarkOf(int n, int colour);
+void DrawNodeNumberOf(int n, int colour);
+void DrawElementLineOf(int e, int colour);
+void DrawElementNumberOf(int e, int colour);
+void DrawPropertyLabelOf(int e, int colour);
+void DrawBeamTriadOf(int e, int colour);
 // One number centred on the node / the element's label point in the current
 // colour and text justification, when it fits inside the view.
 void WriteNodeNumber(int node);

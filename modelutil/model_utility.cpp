@@ -12,6 +12,8 @@
 #include "model/model_file.h"
 #include "model/model_files.h"
 #include "model/records.h"
+#include "modelutil/node_commands.h"
+#include "modelutil/renumber.h"
 #include "platform/backend.h"
 #include "ui/console.h"
 #include "ui/flags.h"
@@ -46,9 +48,9 @@ bool MainMenu() {
                 if (ErrorShown) return false;
                 break;
             case 'M': ModelMenu(); break;
-            case 'N':
-            case 'E':
-            case 'R': ShowNotAvailable(); break;
+            case 'N': NodeMenu(); break;
+            case 'E': ElementMenu(); break;
+            case 'R': RenumberNodes(); break;
             case 'Q': return true;
             default: break;
         }

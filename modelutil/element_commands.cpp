@@ -1,0 +1,261 @@
+// The ELEMENT menu: elements between existing nodes, their angle, property and
+// type, and the edits that delete, carry and tidy them.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "graphics/model_draw.h"
+#include "model/records.h"
+#include "modelutil/command_pass.h"
+#include "modelutil/model_edit.h"
+#include "modelutil/node_commands.h"
+#include "modelutil/node_geometry.h"
+#include "ui/menu.h"
+
+namespace {
+
+int Nodes() { return Model().nodeCount; }
+int Elements() { return Model().elementCount; }
+bool Full() { return Elements() >= MaxElements; }
+
+// Angle, material, geometry and type of new elements, on the rows after the nodes.
+struct NewElementTexts {
+    std::string angle = "0", material = "1", geometry = "1", type = "1";
+};
+struct NewElement {
+    double angle = 0;
+    int32_t material = 1, geometry = 1, type = 1;
+};
+
+const std::vector<std::string> NewElementLabels = {"Angle  > ", "PMat#  > ", "PGeo#  > ",
+                                                   "Type   > "};
+
+bool AskNewElement(NewElementTexts& t, NewElement& e) {
+    return AskRealField(Row(2), t.angle, -180, 180, e.angle) &&
+           AskWholeField(Row(3), t.material, 1, 255, e.material) &&
+           AskWholeField(Row(4), t.geometry, 1, 255, e.geometry) &&
+           AskWholeField(Row(5), t.type, 0, 1, e.type);
+}
+
+bool Append(int nodeI, int nodeJ, const NewElement& e) {
+    return AppendElement(nodeI, nodeJ, e.type, e.material, e.geometry, e.angle);
+}
+
+enum class Pairing { OneToOne, OneToMany, ManyToMany };
+
+// The three generators: one pair, one node to a range, two ranges item by item.
+void InputElements(Pairing pairing) {
+    static const char* const titles[] = {"Input Elements 1-1", "Input Elements 1-n",
+                                         "Input Elements n-n"};
+    if (!BeginCommand(titles[int(pairing)], Nodes() > 0 && !Full(),
+                      {Layer::NodeNumbers, Layer::ElementNumbers}))
+        return;
+    std::vector<std::string> labels = NewElementLabels;
+    switch (pairing) {
+        case Pairing::OneToOne: labels.insert(labels.begin(), {"Node1  > ", "Node2  > "}); break;
+        case Pairing::OneToMany: labels.insert(labels.begin(), {"Node1  > ", "Node2s > "}); break;
+        case Pairing::ManyToMany: labels.insert(labels.begin(), {"Node1s > ", "Node2s > "}); break;
+    }
+    std::string first, second;
+    NewElementTexts texts;
+    for (;;) {
+        if (Full()) return;
+        StartPass(labels);
+        int32_t node = 0;
+        Range from{}, to{};
+        NewElement e;
+        const bool ok = pairing == Pairing::ManyToMany
+                            ? AskRangeField(Row(0), first, Nodes(), from)
+                            : AskWholeField(Row(0), first, 1, Nodes(), node);
+        if (!ok) return;
+        if (pairing == Pairing::OneToOne) {
+            if (!AskWholeField(Row(1), second, 1, Nodes(), to.start)) return;
+            to.count = 1;
+        } else if (!AskRangeField(Row(1), second, Nodes(), to)) {
+            return;
+        }
+        if (!AskNewElement(texts, e)) return;
+        ShowWorking();
+        const int32_t count = pairing == Pairing::ManyToMany ? std::min(from.count, to.count)
+                                                             : to.count;
+        for (int32_t k = 1; k <= count; ++k) {
+            const int i = pairing == Pairing::ManyToMany ? RangeItem(from, k) : node;
+            const int j = pairing == Pairing::OneToOne ? to.start : RangeItem(to, k);
+            if (Full() || !Append(i, j, e)) return;
+        }
+    }
+}
+
+// The per-element commands: a range of elements, then their own inputs.
+template <class Ask, class Apply>
+void EditElements(const std::string& title, std::initializer_list<Layer> autoLayers,
+                  const std::vector<std::string>& labels, Ask ask, Apply apply) {
+    if (!BeginCommand(title, Elements() > 0, autoLayers)) return;
+    std::string rangeText;
+    for (;;) {
+        StartPass(labels);
+        Range r;
+        if (!AskRangeField(Row(0), rangeText, Elements(), r) || !ask()) return;
+        ShowWorking();
+        for (int32_t k = 1; k <= r.count; ++k) apply(RangeItem(r, k));
+    }
+}
+
+// Node tables of the carrying commands, indexed by node number.
+struct CarryTables {
+    std::array<int16_t, MaxNodes + 1> marks{}, copies{};
+};
+
+// Elements of a range carried: their nodes moved once each, or copies of the
+// nodes (in node order) and then of the elements.
+void CarryElements(const std::string& title, CarryKind kind) {
+    if (!BeginCommand(title, Elements() > 0, {Layer::ElementNumbers})) return;
+    std::vector<std::string> labels = CarryLabels(kind);
+    labels.insert(labels.begin(), "Elems  > ");
+    std::string rangeText;
+    CarryTexts texts;
+    CarryTables tables;
+    for (;;) {
+        StartPass(labels);
+        Range r;
+        Carry carry;
+        if (!AskRangeField(Row(0), rangeText, Elements(), r) || !AskCarry(kind, texts, carry))
+            return;
+        ShowWorking();
+        tables = CarryTables{};
+        for (int32_t k = 1; k <= r.count; ++k) {
+            const ElementRecord& el = *Model().elements[RangeItem(r, k)];
+            tables.marks[el.nodeI] = el.nodeI;
+            tables.marks[el.nodeJ] = el.nodeJ;
+        }
+        for (int n = 1; n <= MaxNodes; ++n) {
+            if (!tables.marks[n]) continue;
+            const Vec3 v = NodePosition(n);
+            const Point3 image = carry.Apply({v.x, v.y, v.z});
+            if (!carry.copy) {
+                NodeRecord& node = *Model().nodes[n];
+                node.x = image.x;
+                node.y = image.y;
+                node.z = image.z;
+                continue;
+            }
+            if (Nodes() >= MaxNodes || !AppendNode(image)) return;
+            tables.copies[n] = int16_t(Nodes());
+        }
+        if (!carry.copy) {
+            Redraw();
+            continue;
+        }
+        for (int32_t k = 1; k <= r.count; ++k) {
+            const ElementRecord& el = *Model().elements[RangeItem(r, k)];
+            if (Full() || !AppendElement(tables.copies[el.nodeI], tables.copies[el.nodeJ], el.type,
+                                         el.material, el.geometry, el.rotation))
+                return;
+        }
+    }
+}
+
+}  // namespace
+
+void InputElementsOneToOne() { InputElements(Pairing::OneToOne); }
+void InputElementsOneToMany() { InputElements(Pairing::OneToMany); }
+void InputElementsManyToMany() { InputElements(Pairing::ManyToMany); }
+
+void AngleOfElements() {
+    std::string text = "0";
+    double angle = 0;
+    EditElements(
+        "Set Element Angle", {Layer::ElementNumbers, Layer::BeamTriads}, {"Elems  > ", "Angle  > "},
+        [&] { return AskRealField(Row(1), text, -180, 180, angle); },
+        [&](int e) { SetRotationShown(e, angle); });
+}
+
+void ThirdNodeOfElements() {
+    std::string nodeText;
+    int32_t node = 0;
+    char towards = 'Y';
+    EditElements(
+        "Set Element 3rd-Node", {Layer::ElementNumbers, Layer::BeamTriads},
+        {"Elems  > ", "3-Node > ", "ToFrom > "},
+        [&] {
+            return AskWholeField(Row(1), nodeText, 1, Nodes(), node) &&
+                   AskYesNoField(Row(2), towards);
+        },
+        [&](int e) { SetRotationShown(e, ThirdNodeAngle(e, node, towards == 'Y')); });
+}
+
+void PropertyOfElements() {
+    std::string materialText = "1", geometryText = "1";
+    int32_t material = 1, geometry = 1;
+    EditElements(
+        "Set Element Property", {Layer::ElementNumbers, Layer::PropertyLabels},
+        {"Elems  > ", "PMat#  > ", "PGeo#  > "},
+        [&] {
+            return AskWholeField(Row(1), materialText, 1, 255, material) &&
+                   AskWholeField(Row(2), geometryText, 1, 255, geometry);
+        },
+        [&](int e) { SetPropertiesShown(e, material, geometry); });
+}
+
+void TypeOfElements() {
+    std::string text = "1";
+    int32_t type = 1;
+    EditElements(
+        "Set Element Type", {Layer::ElementNumbers, Layer::PropertyLabels},
+        {"Elems  > ", "Type   > "},
+        [&] { return AskWholeField(Row(1), text, 0, 1, type); },
+        [&](int e) { SetTypeShown(e, type); });
+}
+
+void DeleteElements() {
+    DeleteByRange("Delete Elements", "Elems  > ", Layer::ElementNumbers, Elements, [](int e) {
+        RemoveElement(e);
+        return true;
+    });
+}
+
+void MoveElements() { CarryElements("Move Elements", CarryKind::Move); }
+void MirrorElements() { CarryElements("Mirror Elements", CarryKind::Mirror); }
+void RotateElements() { CarryElements("Rotate Elements", CarryKind::Rotate); }
+
+void OverlappedElements() {
+    if (!BeginCommand("Overlapped Elements", Elements() > 0, {Layer::ElementNumbers})) return;
+    std::string start = "1", end = std::to_string(Elements());
+    for (;;) {
+        StartPass({"Start  > ", "End    > "});
+        int32_t a = 0, b = 0;
+        if (!AskInterval(Elements(), start, end, a, b)) return;
+        ShowWorking();
+        RemoveOverlappedElements(a, b);
+        Redraw();
+    }
+}
+
+void ElementMenu() {
+    for (;;) {
+        const std::vector<CommandEntry> left = {{"AEle.1-1"}, {"CEle.n-n"}, {"GMove"}, {"Rotate"},
+                                                {"OAngle"},   {"Property"}, {"QGoUp"}};
+        const std::vector<CommandEntry> right = {{"BEle.1-n"}, {"Delete"}, {"Mirror"},
+                                                 {"XOverlap"}, {"TAngle"}, {"YType"}};
+        const int key = RunCommandMenu("ELEMENT", left, right);
+        if (key == 'Q') return;
+        const LayerNote note({Layer::NodeNumbers, Layer::ElementNumbers, Layer::BeamTriads,
+                              Layer::PropertyLabels});
+        switch (key) {
+            case 'A': InputElementsOneToOne(); break;
+            case 'B': InputElementsOneToMany(); break;
+            case 'C': InputElementsManyToMany(); break;
+            case 'D': DeleteElements(); break;
+            case 'G': MoveElements(); break;
+            case 'M': MirrorElements(); break;
+            case 'R': RotateElements(); break;
+            case 'X': OverlappedElements(); break;
+            case 'O': AngleOfElements(); break;
+            case 'T': ThirdNodeOfElements(); break;
+            case 'P': PropertyOfElements(); break;
+            case 'Y': TypeOfElements(); break;
+            default: break;
+        }
+    }
+}

@@ -1,0 +1,229 @@
+// The NODE menu: nodes one by one, along lines, arcs and ellipses, and the
+// edits of existing nodes.
+#include "modelutil/node_commands.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graphics/model_draw.h"
+#include "model/records.h"
+#include "modelutil/command_pass.h"
+#include "modelutil/model_edit.h"
+#include "modelutil/node_geometry.h"
+#include "ui/flags.h"
+#include "ui/menu.h"
+
+namespace {
+
+int Nodes() { return Model().nodeCount; }
+bool Full() { return Nodes() >= MaxNodes; }
+
+Point3 PositionOf(int n) {
+    const Vec3 v = NodePosition(n);
+    return {v.x, v.y, v.z};
+}
+
+void SetPosition(int n, const Point3& p) {
+    if (NodeRecord* r = Model().nodes[n].get()) {
+        r->x = p.x;
+        r->y = p.y;
+        r->z = p.z;
+    }
+}
+
+// N nodes at the graded fractions of a curve; false when the command stops
+// (the table is full or a record could not be made).
+bool AppendGraded(int32_t n, double w, const std::function<Point3(double)>& at) {
+    for (int32_t i = 1; i <= n; ++i) {
+        if (Full() || !AppendNode(at(GradedFraction(i, n, w)))) return false;
+    }
+    return true;
+}
+
+bool AskCount(std::string& text, int32_t& n) {
+    return AskWholeField(Row(0), text, 2, MaxNodes - Nodes(), n);
+}
+
+bool AskWeight(int row, std::string& text, double& w) {
+    return AskRealField(row, text, 0.01, 100, w);
+}
+
+// Nodes of a range moved (then one full redraw) or copied after the nodes.
+void CarryNodes(const std::string& title, CarryKind kind) {
+    if (!BeginCommand(title, Nodes() > 0, {Layer::NodeNumbers})) return;
+    std::vector<std::string> labels = CarryLabels(kind);
+    labels.insert(labels.begin(), "Nodes  > ");
+    std::string rangeText;
+    CarryTexts texts;
+    for (;;) {
+        StartPass(labels);
+        Range r;
+        Carry carry;
+        if (!AskRangeField(Row(0), rangeText, Nodes(), r) || !AskCarry(kind, texts, carry)) return;
+        ShowWorking();
+        for (int32_t k = 1; k <= r.count; ++k) {
+            const int n = RangeItem(r, k);
+            if (!carry.copy) {
+                SetPosition(n, carry.Apply(PositionOf(n)));
+            } else if (Full() || !AppendNode(carry.Apply(PositionOf(n)))) {
+                return;
+            }
+        }
+        if (!carry.copy) Redraw();
+    }
+}
+
+}  // namespace
+
+void InputNode() {
+    if (!BeginCommand("Input Node", !Full(), {Layer::NodeNumbers})) return;
+    std::string text;
+    for (;;) {
+        StartPass({});
+        const Point3 p = AskPoint(5, Row(0), 14, "x,y,z > ", text, 1, Nodes());
+        if (EscPressed) return;
+        ShowWorking();
+        if (!AppendNode(p) || Full()) return;
+    }
+}
+
+void NodesByLine() {
+    if (!BeginCommand("Input Nodes by Line", !Full(), {Layer::NodeNumbers})) return;
+    std::string count, first, second, weight = "1";
+    for (;;) {
+        StartPass({"N_Node > ", "Point1 > ", "Point2 > ", "W_fact > "});
+        int32_t n = 0;
+        Point3 p1, p2;
+        double w = 1;
+        if (!AskCount(count, n) || !AskPointField(Row(1), first, p1) ||
+            !AskPointField(Row(2), second, p2) || !AskWeight(Row(3), weight, w))
+            return;
+        ShowWorking();
+        const Point3 d = Sub(p2, p1);
+        if (!AppendGraded(n, w, [&](double t) { return Add(p1, Scale(d, t)); })) return;
+    }
+}
+
+namespace {
+
+// Arc and ellipse share their prompts but for the radius and the sweep.
+void NodesByCurve(bool ellipse) {
+    const char* title = ellipse ? "Input Nodes by Ellipse" : "Input Nodes by Arc";
+    if (!BeginCommand(title, !Full(), {Layer::NodeNumbers})) return;
+    std::string count, centre, plane, radius, sweep, weight = "1";
+    for (;;) {
+        StartPass({"N_Node > ", "Center > ", "Plane  > ", ellipse ? "Radii  > " : "Radius > ",
+                   "Sweep  > ", "W_fact > "});
+        int32_t n = 0;
+        Point3 p0, angles;
+        double a = 0, b = 0, a0 = 0, a1 = 0, rho = 0, w = 1;
+        if (!AskCount(count, n) || !AskPointField(Row(1), centre, p0) ||
+            !AskPointField(Row(2), plane, angles))
+            return;
+        if (ellipse) {
+            // Both radii 0 leave the ray nothing to meet: the field opens again.
+            do {
+                if (!AskPairField(Row(3), radius, a, b)) return;
+            } while (!EllipseRadiiUsable(a, b));
+            if (!AskTripleField(Row(4), sweep, a0, a1, rho)) return;
+        } else if (!AskRealField(Row(3), radius, 1E-15, 1E15, a) ||
+                   !AskPairField(Row(4), sweep, a0, a1)) {
+            return;
+        }
+        if (!AskWeight(Row(5), weight, w)) return;
+        ShowWorking();
+        const bool ok = AppendGraded(n, w, [&](double t) {
+            return ellipse ? EllipsePoint(p0, angles, a, b, a0, a1, rho, t)
+                           : ArcPoint(p0, angles, a, a0, a1, t);
+        });
+        if (!ok) return;
+    }
+}
+
+}  // namespace
+
+void NodesByArc() { NodesByCurve(false); }
+void NodesByEllipse() { NodesByCurve(true); }
+
+void DeleteNodes() {
+    // Nodes in use are passed over without a word.
+    DeleteByRange("Delete Nodes", "Nodes  > ", Layer::NodeNumbers, Nodes, [](int n) {
+        if (n < 1 || n > Nodes() || NodeInUse(n)) return false;
+        RemoveNode(n);
+        return true;
+    });
+}
+
+void MoveNodes() { CarryNodes("Move Nodes", CarryKind::Move); }
+void MirrorNodes() { CarryNodes("Mirror Nodes", CarryKind::Mirror); }
+void RotateNodes() { CarryNodes("Rotate Nodes", CarryKind::Rotate); }
+
+void CombineNodes() {
+    if (!BeginCommand("Combine Nodes", Nodes() > 0, {Layer::NodeNumbers})) return;
+    std::string first, second;
+    for (;;) {
+        StartPass({"Node1  > ", "Node2  > "});
+        int32_t keep = 0, drop = 0;
+        do {
+            if (!AskWholeField(Row(0), first, 1, Nodes(), keep) ||
+                !AskWholeField(Row(1), second, 1, Nodes(), drop))
+                return;
+        } while (keep == drop);
+        ShowWorking();
+        MergeNode(keep, drop);
+        Redraw();
+    }
+}
+
+void OverlappedNodes() {
+    if (!BeginCommand("Overlapped Nodes", Nodes() > 0, {Layer::NodeNumbers})) return;
+    std::string start = "1", end = std::to_string(Nodes()), delta;
+    for (;;) {
+        StartPass({"Start  > ", "End    > ", "Delta  > "});
+        int32_t a = 0, b = 0;
+        Point3 tolerance;
+        if (!AskInterval(Nodes(), start, end, a, b) || !AskPointField(Row(2), delta, tolerance))
+            return;
+        ShowWorking();
+        MergeOverlappedNodes(a, b, tolerance);
+        Redraw();
+    }
+}
+
+void CompressNodes() {
+    if (!BeginCommand("Compress Nodes", Nodes() > 0, {Layer::NodeNumbers})) return;
+    std::string start = "1", end = std::to_string(Nodes());
+    StartPass({"Start  > ", "End    > "});
+    int32_t a = 0, b = 0;
+    if (!AskInterval(Nodes(), start, end, a, b)) return;
+    ShowWorking();
+    CompressRange(a, b);
+    Redraw();
+}
+
+void NodeMenu() {
+    for (;;) {
+        const std::vector<CommandEntry> left = {{"Node"},   {"Arc"},      {"Delete"},
+                                                {"Mirror"}, {"SCombine"}, {"Compress"}};
+        const std::vector<CommandEntry> right = {{"Line"},   {"Ellipse"},  {"GMove"},
+                                                 {"Rotate"}, {"XOverlap"}, {"QGoUp"}};
+        const int key = RunCommandMenu("NODE", left, right);
+        if (key == 'Q') return;
+        const LayerNote note({Layer::NodeNumbers, Layer::ElementNumbers});
+        switch (key) {
+            case 'N': InputNode(); break;
+            case 'L': NodesByLine(); break;
+            case 'A': NodesByArc(); break;
+            case 'E': NodesByEllipse(); break;
+            case 'D': DeleteNodes(); break;
+            case 'G': MoveNodes(); break;
+            case 'M': MirrorNodes(); break;
+            case 'R': RotateNodes(); break;
+            case 'S': CombineNodes(); break;
+            case 'X': OverlappedNodes(); break;
+            case 'C': CompressNodes(); break;
+            default: break;
+        }
+    }
+}

@@ -1,0 +1,135 @@
+#include "modelutil/node_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/records.h"
+#include "ui/evaluator.h"
+
+double GradedFraction(int32_t i, int32_t n, double w) {
+    if (n < 2) return 0;
+    if (w == 1) return double(i - 1) / double(n - 1);
+    // (1 - w^(i-1)) / (1 - w^(n-1)) with the powers kept at most 1: for w > 1
+    // both are divided by w^(n-1) first.
+    const double l = std::log(w);
+    const double a = double(i - 1) * l, b = double(n - 1) * l;
+    if (l < 0) return std::expm1(a) / std::expm1(b);
+    return std::exp(a - b) * std::expm1(-a) / std::expm1(-b);
+}
+
+Point3 Add(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Point3 Sub(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Point3 Scale(const Point3& a, double f) { return {a.x * f, a.y * f, a.z * f}; }
+
+namespace {
+
+double Dot(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+Point3 Cross(const Point3& a, const Point3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+struct Matrix3 {
+    double r[3][3];
+    Point3 operator*(const Point3& p) const {
+        return {r[0][0] * p.x + r[0][1] * p.y + r[0][2] * p.z,
+                r[1][0] * p.x + r[1][1] * p.y + r[1][2] * p.z,
+                r[2][0] * p.x + r[2][1] * p.y + r[2][2] * p.z};
+    }
+};
+
+Matrix3 RotationOf(const Point3& angles) {
+    const double ax = DegToRad(angles.x), ay = DegToRad(angles.y), az = DegToRad(angles.z);
+    const double cx = std::cos(ax), sx = std::sin(ax), cy = std::cos(ay), sy = std::sin(ay);
+    const double cz = std::cos(az), sz = std::sin(az);
+    return {{{cy * cz, sx * sy * cz - cx * sz, cx * sy * cz + sx * sz},
+             {cy * sz, sx * sy * sz + cx * cz, cx * sy * sz - sx * cz},
+             {-sy, sx * cy, cx * cy}}};
+}
+
+Point3 ToPoint(const Vec3& v) { return {v.x, v.y, v.z}; }
+
+}  // namespace
+
+Point3 RotateAbout(const Point3& angles, const Point3& p0, const Point3& p) {
+    const Matrix3 R = RotationOf(angles);
+    return Add(R * p, Sub(p0, R * p0));
+}
+
+bool PlaneNormal(const Point3& p1, const Point3& p2, const Point3& p3, Point3& normal) {
+    normal = Cross(Sub(p2, p1), Sub(p3, p1));
+    return Dot(normal, normal) != 0;
+}
+
+bool MirrorPoint(const Point3& p1, const Point3& p2, const Point3& p3, const Point3& p,
+                 Point3& image) {
+    Point3 n;
+    if (!PlaneNormal(p1, p2, p3, n)) return false;
+    const double t = (Dot(n, p1) - Dot(n, p)) / Dot(n, n);
+    image = Add(p, Scale(n, 2 * t));
+    return true;
+}
+
+Point3 ArcPoint(const Point3& p0, const Point3& plane, double radius, double a0, double a1,
+                double t) {
+    const double theta = DegToRad(a0 + (a1 - a0) * t);
+    const Point3 p{p0.x + radius * std::cos(theta), p0.y + radius * std::sin(theta), p0.z};
+    return RotateAbout(plane, p0, p);
+}
+
+bool EllipseRadiiUsable(double a, double b) { return a != 0 || b != 0; }
+
+namespace {
+
+// The point of the ellipse x²/a² + y²/b² = 1 on the ray at polar angle theta
+// (degrees) from the centre; exact multiples of 90 take the axis points.
+void EllipseOffset(double a, double b, double theta, double& x, double& y) {
+    const double quarter = theta / 90;
+    if (quarter == std::floor(quarter) && std::fabs(quarter) < 1e15) {
+        const int q = int(std::fmod(quarter, 4.0) + 4) % 4;
+        const double xs[4] = {a, 0, -a, 0}, ys[4] = {0, b, 0, -b};
+        x = xs[q];
+        y = ys[q];
+        return;
+    }
+    const double r = DegToRad(theta);
+    const double tau = std::tan(r);
+    const double v = a * b / std::sqrt(b * b + a * a * tau * tau);
+    const double s = std::cos(r) > 0 ? 1 : -1;
+    x = s * v;
+    y = s * v * tau;
+}
+
+}  // namespace
+
+Point3 EllipsePoint(const Point3& p0, const Point3& plane, double a, double b, double a0,
+                    double a1, double rho, double t) {
+    double x = 0, y = 0;
+    if (EllipseRadiiUsable(a, b)) EllipseOffset(a, b, a0 + (a1 - a0) * t, x, y);
+    const double r = DegToRad(rho), c = std::cos(r), s = std::sin(r);
+    const Point3 p{p0.x + x * c - y * s, p0.y + x * s + y * c, p0.z};
+    return RotateAbout(plane, p0, p);
+}
+
+bool WithinTolerance(const Point3& p, const Point3& q, const Point3& t) {
+    return std::fabs(p.x - q.x) <= t.x && std::fabs(p.y - q.y) <= t.y &&
+           std::fabs(p.z - q.z) <= t.z;
+}
+
+double ThirdNodeAngle(int e, int k, bool towards) {
+    const ElementRecord* el = Model().elements[e].get();
+    if (!el) return 0;
+    const Point3 n1 = ToPoint(NodePosition(el->nodeI)), n2 = ToPoint(NodePosition(el->nodeJ));
+    const Point3 n3 = ToPoint(NodePosition(k));
+    const Point3 d = Sub(n2, n1);
+    const LocalFrame f = LocalAxesOf(Vec3{d.x, d.y, d.z}, 0);
+    const Point3 y0{f.r[1][0], f.r[1][1], f.r[1][2]}, z0{f.r[2][0], f.r[2][1], f.r[2][2]};
+    const Point3 u = Cross(d, y0), w = Cross(d, Sub(n3, n1));
+    const double lu = std::sqrt(Dot(u, u)), lw = std::sqrt(Dot(w, w));
+    double theta = 0;
+    // Rounding can carry the cosine of parallel normals just past 1.
+    if (lu > 0 && lw > 0)
+        theta = SignedArcCosDeg(std::clamp(Dot(u, w) / (lu * lw), -1.0, 1.0), true);
+    if (Dot(z0, Sub(n3, n1)) < 0) theta = -theta;
+    return towards ? theta : theta + 180;
+}
