@@ -13,11 +13,6 @@
 
 namespace {
 
-struct ElementLine {
-    long type = 0, nodeI = 0, nodeJ = 0, material = 0, geometry = 0;
-    double rotation = 0;
-};
-
 // Reads the first integer of the line and moves to the next line.
 Status ReadCountLine(TextFile& f, long& value) {
     value = f.ReadInt();
@@ -26,49 +21,7 @@ Status ReadCountLine(TextFile& f, long& value) {
     return IoStatus();
 }
 
-Status SkipLines(TextFile& f, int count) {
-    for (int i = 0; i < count; ++i) {
-        f.SkipLine();
-        if (Status s = IoStatus(); !s.Ok()) return s;
-    }
-    return {};
-}
-
-// The three count lines, each checked as soon as it is read.
-Status ReadCounts(TextFile& f, bool withChecks, long& nodes, long& elements, long& difference) {
-    const long m = withChecks ? 1 : 0;
-    const std::string most = WholeToText(MaxNodes);
-    if (Status s = ReadCountLine(f, nodes); !s.Ok()) return s;
-    if (nodes < m) return Status::Message("Number of nodes is zero!");
-    if (nodes > MaxNodes) return Status::Message("Maximum number of nodes is " + most + "!");
-    if (Status s = ReadCountLine(f, elements); !s.Ok()) return s;
-    if (elements < m) return Status::Message("Number of elements is zero!");
-    if (elements > MaxElements)
-        return Status::Message("Maximum number of elements is " + WholeToText(MaxElements) + "!");
-    if (Status s = ReadCountLine(f, difference); !s.Ok()) return s;
-    if (difference < m || difference > MaxNodes) return Status::Message("Invalid maximum node difference!");
-    return {};
-}
-
-Status ReadNodes(TextFile& f, long count, bool withBoundary, bool withResult) {
-    ModelData& m = Model();
-    for (int n = 1; n <= count; ++n) {
-        double v[3];
-        for (double& c : v) {
-            c = f.ReadReal();
-            if (Status s = IoStatus(); !s.Ok()) return s;
-        }
-        f.SkipLine();
-        if (Status s = IoStatus(); !s.Ok()) return s;
-        NodePtr node = CreateNode(v[0], v[1], v[2], withBoundary, withResult);
-        if (!node) return NoMemory();
-        m.nodes[n] = std::move(node);
-        m.nodesCreated = static_cast<int16_t>(n);
-    }
-    return {};
-}
-
-Status ReadElementLine(TextFile& f, ElementLine& l) {
+Status ReadElementLine(TextFile& f, ModelElementLine& l) {
     long* ints[] = {&l.type, &l.nodeI, &l.nodeJ};
     for (long* p : ints) {
         *p = f.ReadInt();
@@ -85,7 +38,7 @@ Status ReadElementLine(TextFile& f, ElementLine& l) {
 }
 
 // The checks that need no record, on the integers as read.
-Status CheckElementFields(int e, const ElementLine& l) {
+Status CheckElementFields(int e, const ModelElementLine& l) {
     auto fail = [e](const std::string& text) { return ElementFailure(e, text); };
     if (l.type != 0 && l.type != 1) return fail(". Elememt type must be 0/truss or 1/beam!");
     if (l.material < 1 || l.material > MaxPropertyNumber) return fail(". Material number must be (1-255)!");
@@ -97,51 +50,124 @@ Status CheckElementFields(int e, const ElementLine& l) {
     return {};
 }
 
+bool Within(long v, long low, long high) { return v >= low && v <= high; }
+
+// What the analysis's workspace can hold: the ends in the model and inside the band,
+// a known type and property numbers that index the tables.
+bool ElementFits(const ModelElementLine& l, const ModelCounts& c) {
+    return Within(l.nodeI, 1, c.nodes) && Within(l.nodeJ, 1, c.nodes) &&
+           std::labs(l.nodeI - l.nodeJ) <= c.difference && Within(l.type, 0, 1) &&
+           Within(l.material, 1, MaxPropertyNumber) && Within(l.geometry, 1, MaxPropertyNumber);
+}
+
+}  // namespace
+
+Status ModelFileReader::Open(const std::string& path) { return OpenToRead(f_, path); }
+
+Status ModelFileReader::ReadTitle(std::string& title) { return ReadTitleLine(f_, title); }
+
+// A count just read; read 0 nodes, 1 elements, 2 the largest node difference.
+Status ModelFileReader::CheckCount(int read) const {
+    const long m = checks_ == ReadChecks::Verify ? 1 : 0;
+    const ModelCounts& c = counts_;
+    if (read == 0 && c.nodes < m) return Status::Message("Number of nodes is zero!");
+    if (read == 0 && c.nodes > MaxNodes)
+        return Status::Message("Maximum number of nodes is " + WholeToText(MaxNodes) + "!");
+    if (read == 1 && c.elements < m) return Status::Message("Number of elements is zero!");
+    if (read == 1 && c.elements > MaxElements)
+        return Status::Message("Maximum number of elements is " + WholeToText(MaxElements) + "!");
+    if (read == 2 && (c.difference < m || c.difference > MaxNodes))
+        return Status::Message("Invalid maximum node difference!");
+    return {};
+}
+
+Status ModelFileReader::ReadCounts(ModelCounts& counts) {
+    if (Status s = SkipLines(f_, 1); !s.Ok()) return s;
+    long* values[] = {&counts_.nodes, &counts_.elements, &counts_.difference};
+    for (int i = 0; i < 3; ++i) {
+        if (Status s = ReadCountLine(f_, *values[i]); !s.Ok()) return s;
+        // Each count is checked as soon as it is read; a recheck looks at all three.
+        if (checks_ == ReadChecks::Recheck) continue;
+        if (Status s = CheckCount(i); !s.Ok()) return s;
+    }
+    if (checks_ == ReadChecks::Recheck)
+        for (long v : {counts_.nodes, counts_.elements, counts_.difference})
+            if (!Within(v, 1, MaxNodes)) return Status::Message(FilesChangedText);
+    counts = counts_;
+    return SkipLines(f_, 2);
+}
+
+Status ModelFileReader::ReadNodes(const std::function<Status(int n, const std::array<double, 3>& xyz)>& keep) {
+    for (int n = 1; n <= counts_.nodes; ++n) {
+        std::array<double, 3> v;
+        for (double& c : v) {
+            c = f_.ReadReal();
+            if (Status s = IoStatus(); !s.Ok()) return s;
+        }
+        f_.SkipLine();
+        if (Status s = IoStatus(); !s.Ok()) return s;
+        if (Status s = keep(n, v); !s.Ok()) return s;
+    }
+    return SkipLines(f_, 2);
+}
+
 // End nodes must name existing nodes whatever the mode; with checks the element must
 // also lie within the stored band, which the solver sizes from that value.
-Status CheckElementNodes(int e, const ElementLine& l, bool withChecks) {
-    const long count = Model().nodeCount;
-    if (l.nodeI < 1 || l.nodeI > count || l.nodeJ < 1 || l.nodeJ > count)
+Status ModelFileReader::CheckElement(int e, const ModelElementLine& l) const {
+    if (checks_ == ReadChecks::Recheck) return ElementFits(l, counts_) ? Status() : Status::Message(FilesChangedText);
+    if (checks_ == ReadChecks::Verify) {
+        if (Status s = CheckElementFields(e, l); !s.Ok()) return s;
+    }
+    const long count = counts_.nodes;
+    if (!Within(l.nodeI, 1, count) || !Within(l.nodeJ, 1, count))
         return ElementFailure(e, ". Node number must be (1-" + WholeToText(count) + ")!");
-    if (withChecks && std::labs(l.nodeI - l.nodeJ) > Model().largestNodeDifference)
+    if (checks_ == ReadChecks::Verify && std::labs(l.nodeI - l.nodeJ) > counts_.difference)
         return ElementFailure(e, ". Node difference exceeds maximum node difference!");
     return {};
 }
 
-Status ReadElements(TextFile& f, long count, bool withChecks, bool withLoads, bool withResult) {
-    ModelData& m = Model();
-    for (int e = 1; e <= count; ++e) {
-        ElementLine l;
-        if (Status s = ReadElementLine(f, l); !s.Ok()) return s;
-        if (withChecks) {
-            if (Status s = CheckElementFields(e, l); !s.Ok()) return s;
-        }
-        if (Status s = CheckElementNodes(e, l, withChecks); !s.Ok()) return s;
-        ElementPtr el = CreateElement(static_cast<int>(l.nodeI), static_cast<int>(l.nodeJ),
-                                      static_cast<int>(l.type & 0xFF), static_cast<int>(l.material & 0xFF),
-                                      static_cast<int>(l.geometry & 0xFF), l.rotation, withLoads, withResult);
-        if (!el) return NoMemory();
-        m.elements[e] = std::move(el);
-        if (withChecks && ElementLength(e) == 0.0) return ElementFailure(e, ". Element length is zero! ");
-        m.elementsCreated = static_cast<int16_t>(e);
+Status ModelFileReader::ReadElements(const std::function<Status(int e, const ModelElementLine& line)>& keep) {
+    for (int e = 1; e <= counts_.elements; ++e) {
+        ModelElementLine l;
+        if (Status s = ReadElementLine(f_, l); !s.Ok()) return s;
+        if (Status s = CheckElement(e, l); !s.Ok()) return s;
+        if (Status s = keep(e, l); !s.Ok()) return s;
     }
     return {};
 }
 
-Status ReadModelBody(TextFile& f, bool withChecks, bool withBoundary, bool withResult) {
+Status ModelFileReader::Close() { return CloseRead(f_); }
+
+namespace {
+
+Status ReadModelBody(ModelFileReader& r, bool withChecks, bool withBoundary, bool withResult) {
     ModelData& m = Model();
-    m.title = f.ReadLine(MaxTitle);
-    if (Status s = IoStatus(); !s.Ok()) return s;
-    if (Status s = SkipLines(f, 1); !s.Ok()) return s;
-    long nodes = 0, elements = 0, difference = 0;
-    if (Status s = ReadCounts(f, withChecks, nodes, elements, difference); !s.Ok()) return s;
-    m.nodeCount = static_cast<int16_t>(nodes);
-    m.elementCount = static_cast<int16_t>(elements);
-    m.largestNodeDifference = static_cast<int16_t>(difference);
-    if (Status s = SkipLines(f, 2); !s.Ok()) return s;
-    if (Status s = ReadNodes(f, nodes, withBoundary, withResult); !s.Ok()) return s;
-    if (Status s = SkipLines(f, 2); !s.Ok()) return s;
-    if (Status s = ReadElements(f, elements, withChecks, withBoundary, withResult); !s.Ok()) return s;
+    if (Status s = r.ReadTitle(m.title); !s.Ok()) return s;
+    ModelCounts c;
+    const Status counted = r.ReadCounts(c);
+    m.nodeCount = static_cast<int16_t>(c.nodes);
+    m.elementCount = static_cast<int16_t>(c.elements);
+    m.largestNodeDifference = static_cast<int16_t>(c.difference);
+    if (!counted.Ok()) return counted;
+    const Status nodesRead = r.ReadNodes([&](int n, const std::array<double, 3>& v) -> Status {
+        NodePtr node = CreateNode(v[0], v[1], v[2], withBoundary, withResult);
+        if (!node) return NoMemory();
+        m.nodes[n] = std::move(node);
+        m.nodesCreated = static_cast<int16_t>(n);
+        return {};
+    });
+    if (!nodesRead.Ok()) return nodesRead;
+    const Status elementsRead = r.ReadElements([&](int e, const ModelElementLine& l) -> Status {
+        ElementPtr el = CreateElement(static_cast<int>(l.nodeI), static_cast<int>(l.nodeJ),
+                                      static_cast<int>(l.type & 0xFF), static_cast<int>(l.material & 0xFF),
+                                      static_cast<int>(l.geometry & 0xFF), l.rotation, withBoundary, withResult);
+        if (!el) return NoMemory();
+        m.elements[e] = std::move(el);
+        if (withChecks && ElementLength(e) == 0.0) return ElementFailure(e, ". Element length is zero! ");
+        m.elementsCreated = static_cast<int16_t>(e);
+        return {};
+    });
+    if (!elementsRead.Ok()) return elementsRead;
     // An understated band from a hand-edited file is raised to what the elements need.
     const int real = LargestNodeDifference();
     if (real > m.largestNodeDifference) m.largestNodeDifference = static_cast<int16_t>(real);
@@ -191,13 +217,10 @@ Status ReadModelFile(bool withChecks, bool withBoundary, bool withResult) {
         m.modelComplete = true;
         return {};
     }
-    TextFile f;
-    f.Assign(CurrentFamily().modelPath);
-    f.Reset();
-    if (Status s = IoStatus(); !s.Ok()) return s;
-    if (Status s = ReadModelBody(f, withChecks, withBoundary, withResult); !s.Ok()) return s;
-    f.Close();
-    return IoStatus();
+    ModelFileReader r(withChecks ? ReadChecks::Verify : ReadChecks::None);
+    if (Status s = r.Open(CurrentFamily().modelPath); !s.Ok()) return s;
+    if (Status s = ReadModelBody(r, withChecks, withBoundary, withResult); !s.Ok()) return s;
+    return r.Close();
 }
 
 std::string ModelFileText() { return JoinCrLf(ModelFileLines()); }

@@ -1,10 +1,48 @@
 #pragma once
 // The model file (.Z3E): title, counts, nodes and elements as text.
-// Reads and writes the file of CurrentFamily() into Model().
+// Reads and writes the file of CurrentFamily() into Model(); the reader below also
+// serves callers that keep the values themselves.
+#include <array>
 #include <functional>
 #include <string>
 
+#include "model/read_checks.h"
+#include "platform/dos_files.h"
 #include "platform/result.h"
+
+struct ModelCounts {
+    long nodes = 0, elements = 0, difference = 0;  // difference: the stored largest node difference
+};
+struct ModelElementLine {
+    long type = 0, nodeI = 0, nodeJ = 0, material = 0, geometry = 0;
+    double rotation = 0;  // degrees
+};
+
+// The model file read step by step in file order, for a caller that keeps the values
+// itself: ReadModelFile builds the records from it, the analysis fills its workspace
+// with no records beside it. A step's failure is returned, not shown; nothing
+// further is read then.
+class ModelFileReader {
+public:
+    explicit ModelFileReader(ReadChecks checks) : checks_(checks) {}
+    Status Open(const std::string& path);
+    Status ReadTitle(std::string& title);  // line 1, up to 79 characters
+    // Line 2, the three counts (checked as the mode says) and the node heading.
+    Status ReadCounts(ModelCounts& counts);
+    // The node lines, then the element heading; a failure of keep stops the reading.
+    Status ReadNodes(const std::function<Status(int n, const std::array<double, 3>& xyz)>& keep);
+    // The element lines, each checked before keep sees it. End nodes outside the model
+    // are refused in every mode; with Verify the band must hold the element too.
+    Status ReadElements(const std::function<Status(int e, const ModelElementLine& line)>& keep);
+    Status Close();
+
+private:
+    TextFile f_;
+    ReadChecks checks_;
+    ModelCounts counts_;
+    Status CheckCount(int read) const;
+    Status CheckElement(int e, const ModelElementLine& l) const;
+};
 
 // Reads the model file. Without a model file (CurrentFamily().modelExists false)
 // the model is empty and complete. A failure is returned, not shown (the caller

@@ -1,7 +1,35 @@
 #include "model/read_helpers.h"
 
+#include "model/read_checks.h"
+#include "model/records.h"
 #include "platform/dos_files.h"
 #include "platform/text_format.h"
+
+const char* const FilesChangedText = "Model or load file changed since verification! ";
+
+Status OpenToRead(TextFile& f, const std::string& path) {
+    f.Assign(path);
+    f.Reset();
+    return IoStatus();
+}
+
+Status SkipLines(TextFile& f, int count) {
+    for (int i = 0; i < count; ++i) {
+        f.SkipLine();
+        if (Status s = IoStatus(); !s.Ok()) return s;
+    }
+    return {};
+}
+
+Status ReadTitleLine(TextFile& f, std::string& title) {
+    title = f.ReadLine(MaxTitle);
+    return IoStatus();
+}
+
+Status CloseRead(TextFile& f) {
+    f.Close();
+    return IoStatus();
+}
 
 Status ElementFailure(long e, const std::string& text) { return Status::Message("Ele. " + WholeToText(e) + text); }
 Status NodeFailure(long n, const std::string& text) { return Status::Message("Node " + WholeToText(n) + text); }

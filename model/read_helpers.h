@@ -7,6 +7,13 @@
 
 class TextFile;
 
+// Opening, skipping lines, the title line (up to 79 characters) and closing of a
+// file being read, each with its I/O result.
+Status OpenToRead(TextFile& f, const std::string& path);
+Status SkipLines(TextFile& f, int count);
+Status ReadTitleLine(TextFile& f, std::string& title);
+Status CloseRead(TextFile& f);
+
 // The failure "Ele. " / "Node " followed by the number and the text.
 Status ElementFailure(long e, const std::string& text);
 Status NodeFailure(long n, const std::string& text);

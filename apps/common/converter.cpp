@@ -61,14 +61,6 @@ Status ReadHeader(TextFile& f, int& type) {
     return {};
 }
 
-Status SkipLines(TextFile& f, int count) {
-    for (int i = 0; i < count; ++i) {
-        f.SkipLine();
-        if (Status s = IoStatus(); !s.Ok()) return s;
-    }
-    return {};
-}
-
 Status ReadNodes(TextFile& f) {
     ModelData& m = Model();
     for (int n = 1; n <= m.nodeCount; ++n) {
