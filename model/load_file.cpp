@@ -32,14 +32,7 @@ const char* const kDisplacementHeading = "NODE      DISPLACE/ROTATE     DIRECTIO
 
 // ---------------------------------------------------------------- reading
 
-// One data line: a leading number, reals, and optionally a trailing integer.
-struct DataLine {
-    long number = 0;
-    double v[4] = {};
-    long direction = 0;
-};
-
-Status ReadDataLine(TextFile& f, int reals, bool withDirection, DataLine& d) {
+Status ReadDataLine(TextFile& f, int reals, bool withDirection, LoadDataLine& d) {
     d.number = f.ReadInt();
     if (Status s = IoStatus(); !s.Ok()) return s;
     for (int i = 0; i < reals; ++i) {
@@ -54,13 +47,7 @@ Status ReadDataLine(TextFile& f, int reals, bool withDirection, DataLine& d) {
     return IoStatus();
 }
 
-Status SkipHeading(TextFile& f) {
-    for (int i = 0; i < 2; ++i) {
-        f.SkipLine();
-        if (Status s = IoStatus(); !s.Ok()) return s;
-    }
-    return {};
-}
+bool Within(long v, long low, long high) { return v >= low && v <= high; }
 
 // The element's load block when the number names an element that has one (else
 // null: the line is passed over). With checks a number outside the model is an
@@ -92,33 +79,24 @@ Status FindNode(long n, bool withChecks, NodeBoundary*& b) {
 Status Fail(long e, const char* text) { return ElementFailure(e, text); }
 Status FailNode(long n, const char* text) { return NodeFailure(n, text); }
 
-// Reads count element lines of a section; apply checks (with checks) and stores one.
+// A line's keeper that stores into the element's load block; apply checks (with
+// checks) and stores.
 template <class Apply>
-Status ReadElementSection(TextFile& f, long count, int reals, bool withChecks, Apply apply) {
-    if (Status s = SkipHeading(f); !s.Ok()) return s;
-    for (long i = 0; i < count; ++i) {
-        DataLine d;
-        if (Status s = ReadDataLine(f, reals, false, d); !s.Ok()) return s;
+std::function<Status(const LoadDataLine&)> IntoElement(bool withChecks, Apply apply) {
+    return [withChecks, apply](const LoadDataLine& d) -> Status {
         ElementLoads* loads = nullptr;
         if (Status s = FindElement(d.number, withChecks, loads); !s.Ok()) return s;
-        if (!loads) continue;
-        if (Status s = apply(d, *loads); !s.Ok()) return s;
-    }
-    return {};
+        return loads ? apply(d, *loads) : Status();
+    };
 }
 
 template <class Apply>
-Status ReadNodeSection(TextFile& f, long count, bool withChecks, Apply apply) {
-    if (Status s = SkipHeading(f); !s.Ok()) return s;
-    for (long i = 0; i < count; ++i) {
-        DataLine d;
-        if (Status s = ReadDataLine(f, 1, true, d); !s.Ok()) return s;
+std::function<Status(const LoadDataLine&)> IntoNode(bool withChecks, Apply apply) {
+    return [withChecks, apply](const LoadDataLine& d) -> Status {
         NodeBoundary* b = nullptr;
         if (Status s = FindNode(d.number, withChecks, b); !s.Ok()) return s;
-        if (!b) continue;
-        if (Status s = apply(d, *b); !s.Ok()) return s;
-    }
-    return {};
+        return b ? apply(d, *b) : Status();
+    };
 }
 
 bool AnyTrapezoid(const ElementLoads& l) {
@@ -128,17 +106,25 @@ bool AnyUniform(const ElementLoads& l) { return l.uniformX != 0 || l.uniformY !=
 // Signs compared directly: the product of two tiny intensities can underflow to 0.
 bool OppositeSigns(double a, double b) { return (a < 0 && b > 0) || (a > 0 && b < 0); }
 
-Status ReadTemperatures(TextFile& f, long count, bool ck) {
-    return ReadElementSection(f, count, 1, ck, [ck](const DataLine& d, ElementLoads& l) -> Status {
+Status ReadSection(LoadFileReader& r, LoadSection s, long count,
+                   const std::function<Status(const LoadDataLine&)>& keep) {
+    if (Status st = r.BeginSection(); !st.Ok()) return st;
+    return r.ReadLines(s, count, keep);
+}
+
+Status ReadTemperatures(LoadFileReader& r, long count, bool ck) {
+    return ReadSection(r, LoadSection::Temperatures, count,
+                       IntoElement(ck, [ck](const LoadDataLine& d, ElementLoads& l) -> Status {
         if (ck && d.v[0] == 0) return Fail(d.number, ". Zero temperature! ");
         if (ck && l.deltaT != 0) return Fail(d.number, ". Duplicate temperature! ");
         l.deltaT = d.v[0];
         return {};
-    });
+    }));
 }
 
-Status ReadTrapezoids(TextFile& f, long count, bool ck) {
-    return ReadElementSection(f, count, 4, ck, [ck](const DataLine& d, ElementLoads& l) -> Status {
+Status ReadTrapezoids(LoadFileReader& r, long count, bool ck) {
+    return ReadSection(r, LoadSection::Trapezoids, count,
+                       IntoElement(ck, [ck](const LoadDataLine& d, ElementLoads& l) -> Status {
         const double* v = d.v;
         if (ck && v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0)
             return Fail(d.number, ". Zero trapezoid load! ");
@@ -152,11 +138,12 @@ Status ReadTrapezoids(TextFile& f, long count, bool ck) {
         l.trapZ1 = v[2];
         l.trapZ2 = v[3];
         return {};
-    });
+    }));
 }
 
-Status ReadUniforms(TextFile& f, long count, bool ck) {
-    return ReadElementSection(f, count, 3, ck, [ck](const DataLine& d, ElementLoads& l) -> Status {
+Status ReadUniforms(LoadFileReader& r, long count, bool ck) {
+    return ReadSection(r, LoadSection::Uniforms, count,
+                       IntoElement(ck, [ck](const LoadDataLine& d, ElementLoads& l) -> Status {
         const double* v = d.v;
         if (ck && v[0] == 0 && v[1] == 0 && v[2] == 0) return Fail(d.number, ". Zero global uniform load! ");
         if (ck && AnyUniform(l)) return Fail(d.number, ". Duplicate global uniform load! ");
@@ -164,7 +151,7 @@ Status ReadUniforms(TextFile& f, long count, bool ck) {
         l.uniformY = v[1];
         l.uniformZ = v[2];
         return {};
-    });
+    }));
 }
 
 Status CheckConstraint(long n, const ParsedConstraint& p, const NodeBoundary& b) {
@@ -177,33 +164,22 @@ Status CheckConstraint(long n, const ParsedConstraint& p, const NodeBoundary& b)
     return {};
 }
 
-// Lines are read until the code characters read reach the count.
-Status ReadConstraints(TextFile& f, long count, bool ck) {
-    if (Status s = SkipHeading(f); !s.Ok()) return s;
-    for (long chars = 0; chars < count;) {
-        long n = f.ReadInt();
-        if (Status s = IoStatus(); !s.Ok()) return s;
-        long code = f.ReadInt();
-        if (Status s = IoStatus(); !s.Ok()) return s;
-        f.SkipLine();
-        if (Status s = IoStatus(); !s.Ok()) return s;
-        const std::string text = WholeToText(code);
-        chars += static_cast<long>(text.size());
-        const ParsedConstraint p = ParseConstraintCode(text);
-        NodeBoundary* b = nullptr;
-        if (Status s = FindNode(n, ck, b); !s.Ok()) return s;
-        if (!b) continue;
+Status ReadConstraints(LoadFileReader& r, long count, bool ck) {
+    return ReadSection(r, LoadSection::Constraints, count,
+                       IntoNode(ck, [ck](const LoadDataLine& d, NodeBoundary& b) -> Status {
+        const ParsedConstraint p = ParseConstraintCode(WholeToText(d.direction));
         if (ck) {
-            if (Status s = CheckConstraint(n, p, *b); !s.Ok()) return s;
+            if (Status s = CheckConstraint(d.number, p, b); !s.Ok()) return s;
         }
-        for (int d = 1; d <= 6; ++d)
-            if (p.directions[d]) b->constrained[d] = 1;
-    }
-    return {};
+        for (int dir = 1; dir <= 6; ++dir)
+            if (p.directions[dir]) b.constrained[dir] = 1;
+        return {};
+    }));
 }
 
 // What differs between the four per-direction node sections.
 struct NodeSection {
+    LoadSection section;
     int first, last;  // directions allowed
     const char* zero;
     const char* invalid;
@@ -212,19 +188,27 @@ struct NodeSection {
     DirArray NodeBoundary::*values;
 };
 
-const NodeSection kSprings{1, 6, ". Zero spring! ", ". Invalid spring specification! ", ". Duplicate spring! ",
-                           ". RX,RY,RZ springs are for beam elements only! ", &NodeBoundary::spring};
-const NodeSection kLoads{1, 3, ". Zero load! ", ". Invalid load specification! ", ". Duplicate load! ", nullptr,
-                         &NodeBoundary::load};
-const NodeSection kMoments{4, 6, ". Zero moment! ", ". Invalid moment specification! ", ". Duplicate moment! ",
-                           ". Moments for beam elements only! ", &NodeBoundary::load};
-const NodeSection kDisplacements{1, 6, ". Zero displaced node! ", ". Invalid displaced node specification! ",
-                                 ". Duplicate displaced node! ",
+const NodeSection kSprings{LoadSection::Springs, 1, 6, ". Zero spring! ", ". Invalid spring specification! ",
+                           ". Duplicate spring! ", ". RX,RY,RZ springs are for beam elements only! ",
+                           &NodeBoundary::spring};
+const NodeSection kLoads{LoadSection::Loads, 1, 3, ". Zero load! ", ". Invalid load specification! ",
+                         ". Duplicate load! ", nullptr, &NodeBoundary::load};
+const NodeSection kMoments{LoadSection::Moments, 4, 6, ". Zero moment! ", ". Invalid moment specification! ",
+                           ". Duplicate moment! ", ". Moments for beam elements only! ", &NodeBoundary::load};
+const NodeSection kDisplacements{LoadSection::Displacements, 1, 6, ". Zero displaced node! ",
+                                 ". Invalid displaced node specification! ", ". Duplicate displaced node! ",
                                  ". RX,RY,RZ displaced node are for beam elements only! ",
                                  &NodeBoundary::displacement};
+const NodeSection* const kDirectionSections[] = {&kSprings, &kLoads, &kMoments, &kDisplacements};
 
-Status ReadDirectionSection(TextFile& f, long count, bool ck, const NodeSection& s) {
-    return ReadNodeSection(f, count, ck, [ck, &s](const DataLine& d, NodeBoundary& b) -> Status {
+const NodeSection& DirectionSection(LoadSection s) {
+    for (const NodeSection* n : kDirectionSections)
+        if (n->section == s) return *n;
+    return kSprings;
+}
+
+Status ReadDirectionSection(LoadFileReader& r, long count, bool ck, const NodeSection& s) {
+    return ReadSection(r, s.section, count, IntoNode(ck, [ck, &s](const LoadDataLine& d, NodeBoundary& b) -> Status {
         const long dir = d.direction;
         const bool inRange = dir >= s.first && dir <= s.last;
         if (ck && d.v[0] == 0) return FailNode(d.number, s.zero);
@@ -236,29 +220,19 @@ Status ReadDirectionSection(TextFile& f, long count, bool ck, const NodeSection&
             return FailNode(d.number, s.beamOnly);
         values[dir] = d.v[0];
         return {};
-    });
+    }));
 }
 
 int16_t ToCount(long v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 
-Status ReadSummary(TextFile& f, long counts[8]) {
-    for (int i = 0; i < 8; ++i) {
-        counts[i] = f.ReadInt();
-        if (Status s = IoStatus(); !s.Ok()) return s;
-        f.SkipLine();
-        if (Status s = IoStatus(); !s.Ok()) return s;
-    }
+Status ReadSummary(LoadFileReader& r, long (&counts)[8]) {
+    if (Status s = r.ReadCounts(counts); !s.Ok()) return s;
     LoadSummary& s = Model().loadCase;
     int16_t* fields[8] = {&s.constraints, &s.springs,  &s.temperatures, &s.loads,
                           &s.trapezoidal, &s.uniform, &s.moments,      &s.displacements};
     for (int i = 0; i < 8; ++i) *fields[i] = ToCount(counts[i]);
-    double* acc[3] = {&s.accelerationX, &s.accelerationY, &s.accelerationZ};
-    for (double* a : acc) {
-        *a = f.ReadReal();
-        if (Status s = IoStatus(); !s.Ok()) return s;
-        f.SkipLine();
-        if (Status s = IoStatus(); !s.Ok()) return s;
-    }
+    for (double* a : {&s.accelerationX, &s.accelerationY, &s.accelerationZ})
+        if (Status st = r.ReadAcceleration(*a); !st.Ok()) return st;
     return {};
 }
 
@@ -269,23 +243,89 @@ bool EmptyLoadCase(const long counts[8]) {
     return s.accelerationX == 0 && s.accelerationY == 0 && s.accelerationZ == 0;
 }
 
-Status ReadLoadBody(TextFile& f, bool ck) {
-    Model().title = f.ReadLine(MaxTitle);
-    if (Status s = IoStatus(); !s.Ok()) return s;
-    f.SkipLine();
-    if (Status s = IoStatus(); !s.Ok()) return s;
+Status ReadLoadBody(LoadFileReader& r, bool ck) {
+    if (Status s = r.ReadTitle(Model().title); !s.Ok()) return s;
     long c[8];  // file order: constraints, springs, temperatures, loads, trapezoidal, uniform, moments, displacements
-    if (Status s = ReadSummary(f, c); !s.Ok()) return s;
+    if (Status s = ReadSummary(r, c); !s.Ok()) return s;
     if (ck && EmptyLoadCase(c)) return Status::Message("Empty load case! ");
-    if (Status s = ReadTemperatures(f, c[2], ck); !s.Ok()) return s;
-    if (Status s = ReadTrapezoids(f, c[4], ck); !s.Ok()) return s;
-    if (Status s = ReadUniforms(f, c[5], ck); !s.Ok()) return s;
-    if (Status s = ReadConstraints(f, c[0], ck); !s.Ok()) return s;
-    if (Status s = ReadDirectionSection(f, c[1], ck, kSprings); !s.Ok()) return s;
-    if (Status s = ReadDirectionSection(f, c[3], ck, kLoads); !s.Ok()) return s;
-    if (Status s = ReadDirectionSection(f, c[6], ck, kMoments); !s.Ok()) return s;
-    return ReadDirectionSection(f, c[7], ck, kDisplacements);
+    if (Status s = ReadTemperatures(r, c[2], ck); !s.Ok()) return s;
+    if (Status s = ReadTrapezoids(r, c[4], ck); !s.Ok()) return s;
+    if (Status s = ReadUniforms(r, c[5], ck); !s.Ok()) return s;
+    if (Status s = ReadConstraints(r, c[0], ck); !s.Ok()) return s;
+    if (Status s = ReadDirectionSection(r, c[1], ck, kSprings); !s.Ok()) return s;
+    if (Status s = ReadDirectionSection(r, c[3], ck, kLoads); !s.Ok()) return s;
+    if (Status s = ReadDirectionSection(r, c[6], ck, kMoments); !s.Ok()) return s;
+    return ReadDirectionSection(r, c[7], ck, kDisplacements);
 }
+
+}  // namespace
+
+void LoadFileReader::RecheckAgainst(int nodeCount, std::vector<int> elementTypes) {
+    nodes_ = nodeCount;
+    types_ = std::move(elementTypes);
+}
+
+Status LoadFileReader::Open(const std::string& path) { return OpenToRead(f_, path); }
+
+Status LoadFileReader::ReadTitle(std::string& title) {
+    if (Status s = ReadTitleLine(f_, title); !s.Ok()) return s;
+    return SkipLines(f_, 1);
+}
+
+Status LoadFileReader::ReadCounts(long (&counts)[8]) {
+    for (long& c : counts) {
+        c = f_.ReadInt();
+        if (Status s = IoStatus(); !s.Ok()) return s;
+        f_.SkipLine();
+        if (Status s = IoStatus(); !s.Ok()) return s;
+    }
+    return {};
+}
+
+Status LoadFileReader::ReadAcceleration(double& a) {
+    a = f_.ReadReal();
+    if (Status s = IoStatus(); !s.Ok()) return s;
+    f_.SkipLine();
+    return IoStatus();
+}
+
+Status LoadFileReader::BeginSection() { return SkipLines(f_, 2); }
+
+// What the analysis's system can take: numbers inside the model, directions inside
+// the section's range, a valid constraint code, trapezoidal loads on beams only.
+bool LoadFileReader::Fits(LoadSection s, const LoadDataLine& d) const {
+    const long elements = long(types_.empty() ? 0 : types_.size() - 1);
+    switch (s) {
+    case LoadSection::Temperatures:
+    case LoadSection::Uniforms: return Within(d.number, 1, elements);
+    case LoadSection::Trapezoids: return Within(d.number, 1, elements) && types_[size_t(d.number)] == 1;
+    case LoadSection::Constraints:
+        return Within(d.number, 1, nodes_) && ParseConstraintCode(WholeToText(d.direction)).valid;
+    default: {
+        const NodeSection& n = DirectionSection(s);
+        return Within(d.number, 1, nodes_) && Within(d.direction, n.first, n.last);
+    }
+    }
+}
+
+Status LoadFileReader::ReadLines(LoadSection s, long count, const std::function<Status(const LoadDataLine&)>& keep) {
+    const int reals[] = {1, 4, 3, 0, 1, 1, 1, 1};
+    const bool constraints = s == LoadSection::Constraints;
+    const bool withDirection = s >= LoadSection::Constraints;
+    for (long k = 0; k < count;) {
+        LoadDataLine d;
+        if (Status st = ReadDataLine(f_, reals[int(s)], withDirection, d); !st.Ok()) return st;
+        // Constraint lines are read until the code characters read reach the count.
+        k += constraints ? static_cast<long>(WholeToText(d.direction).size()) : 1;
+        if (checks_ == ReadChecks::Recheck && !Fits(s, d)) return Status::Message(FilesChangedText);
+        if (Status st = keep(d); !st.Ok()) return st;
+    }
+    return {};
+}
+
+Status LoadFileReader::Close() { return CloseRead(f_); }
+
+namespace {
 
 // ---------------------------------------------------------------- writing
 
@@ -376,13 +416,10 @@ int CountNonZero(const DirArray& a, int first, int last) {
 Status ReadLoadFile(bool withChecks) {
     Model().loadCase = LoadSummary{};
     if (!CurrentFamily().loadExists) return {};
-    TextFile f;
-    f.Assign(CurrentFamily().loadPath);
-    f.Reset();
-    if (Status s = IoStatus(); !s.Ok()) return s;
-    if (Status s = ReadLoadBody(f, withChecks); !s.Ok()) return s;
-    f.Close();
-    return IoStatus();
+    LoadFileReader r(withChecks ? ReadChecks::Verify : ReadChecks::None);
+    if (Status s = r.Open(CurrentFamily().loadPath); !s.Ok()) return s;
+    if (Status s = ReadLoadBody(r, withChecks); !s.Ok()) return s;
+    return r.Close();
 }
 
 void CountLoadCase() {
