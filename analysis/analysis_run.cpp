@@ -1,6 +1,5 @@
 #include "analysis/analysis_run.h"
 
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -9,35 +8,37 @@
 #include "analysis/assembly.h"
 #include "analysis/plot_file.h"
 #include "analysis/report.h"
+#include "model/load_file.h"
+#include "model/model_file.h"
 #include "model/model_files.h"
 #include "model/property_tables.h"
 #include "model/verify.h"
 #include "platform/dos_files.h"
 #include "platform/dos_paths.h"
 #include "platform/dos_system.h"
-#include "platform/keys.h"
+#include "platform/clock_text.h"
+#include "platform/io_result.h"
+#include "platform/text_format.h"
 #include "ui/console.h"
-#include "ui/prompts.h"
 
 namespace {
-
-// The second reading found what the verification did not see: the files changed.
-const char* const FilesChanged = "Model or load file changed since verification! ";
-
-// A number read from a file as an int; one outside int's range becomes -1, which
-// every check below refuses, so it cannot wrap around into a valid number.
-int Narrow(long v) { return v < INT_MIN || v > INT_MAX ? -1 : int(v); }
 
 class Run {
 public:
     AnalysisOutcome outcome;
+    Run(const AnalysisFileNames& files, AnalysisScreen& screen) : files_(files), screen_(screen) {}
     ~Run() { ReleaseWorkspace(); }
     void Go();
 
 private:
+    const AnalysisFileNames& files_;
+    AnalysisScreen& screen_;
     AnalysisModel m_;
     BandSystem s_;
-    TextFile model_, load_, report_;
+    // The second reading: the files must still be as verified.
+    ModelFileReader model_{ReadChecks::Recheck};
+    LoadFileReader load_{ReadChecks::Recheck};
+    TextFile report_;
     BinaryFile plot_;
     OutputChoices choices_;
     LoadCounts counts_;
@@ -45,43 +46,47 @@ private:
     bool writeFailed_ = false;  // the report or the plot file could not be written
     std::string title_;
 
-    bool Io() {
-        CheckIO();
-        return !ErrorShown;
-    }
-    bool Fail(const char* text) {
-        ShowError(text);
+    bool Fail(const std::string& text) {
+        screen_.Error(text);
         return false;
     }
+    // A failure on the run's screen; a success clears the error flag.
+    bool Show(const Status& s) {
+        if (s.Ok()) {
+            ClearErrorShown();
+            return true;
+        }
+        return Fail(FailureText(s));
+    }
+    // The pending I/O result of the run's own files, shown when it is a failure.
+    bool Io() { return Show(IoStatus()); }
     bool Tick();
     bool Written() {
         if (Io()) return true;
         writeFailed_ = true;
         return false;
     }
-    bool Line(const std::string& s) {
+    // A report line whose failure is returned to a reader's keeper, shown by the step.
+    Status Put(const std::string& s) {
         report_.WriteLine(s);
-        return Written();
+        Status st = IoStatus();
+        if (!st.Ok()) writeFailed_ = true;
+        return st;
     }
+    bool Line(const std::string& s) { return Show(Put(s)); }
     bool Lines(const std::vector<std::string>& l) {
         for (const std::string& s : l)
             if (!Line(s)) return false;
         return true;
     }
     bool Plot(const double* v, int n);
-    int Int() { return Narrow(load_.ReadInt()); }  // numbers, directions, codes
-    double Real() { return load_.ReadReal(); }
-    bool EndOfLine() {
-        load_.SkipLine();
-        return Io();
-    }
 
+    bool ReadTitle();
     bool AskQuestions();
     bool ReadModel();
     bool AllocateWorkspace();
     bool ReadLoadHeader();
     bool StartOutput();
-    bool SkipHeading(TextFile& f);
     bool Section(int count, const std::string& heading);
     bool Build();
     bool Temperatures();
@@ -90,7 +95,7 @@ private:
     bool Uniforms();
     bool Constraints();
     bool Springs();
-    bool NodeValues(int count, int firstDir, int lastDir, int kind);
+    bool NodeValues(int count, LoadSection section);
     bool SolveSystem();
     bool Results();
     bool Finish();
@@ -99,8 +104,8 @@ private:
 };
 
 bool Run::Tick() {
-    WriteAt(34, 23, ElapsedText());
-    if (KeyIs(Key::Esc)) {
+    screen_.Write(34, 23, screen_.Elapsed());
+    if (screen_.EscWaiting()) {
         outcome.userEsc = true;
         return false;
     }
@@ -118,17 +123,10 @@ bool Run::Plot(const double* v, int n) {
     return Written();
 }
 
-bool Run::SkipHeading(TextFile& f) {
-    f.SkipLine();
-    if (!Io()) return false;
-    f.SkipLine();
-    return Io();
-}
-
 // A load file section starts with its empty line and heading; the report echoes
 // only sections that have lines.
 bool Run::Section(int count, const std::string& heading) {
-    if (!SkipHeading(load_)) return false;
+    if (!Show(load_.BeginSection())) return false;
     return count == 0 || (Line("") && Line(heading));
 }
 
@@ -140,77 +138,53 @@ bool Run::AskQuestions() {
                        &choices_.localStress};
     char current = 'N';
     for (int q = 0; q < 4; ++q) {
-        char c = AskKey(1, 5 + q, prompts[q], "YN", current);
-        if (EscPressed) {
+        const std::optional<bool> yes = screen_.AskYesNo(1, 5 + q, prompts[q], current);
+        if (!yes) {
             outcome.abandoned = outcome.userEsc = true;
             return false;
         }
-        *answers[q] = c == 'Y';
+        *answers[q] = *yes;
     }
     return true;
 }
 
+// The title is shown before the questions; the rest of the model file is read after them.
+bool Run::ReadTitle() {
+    if (!Show(model_.Open(files_.family.modelPath)) || !Show(model_.ReadTitle(title_))) return false;
+    screen_.WriteCentred(3, title_);
+    return true;
+}
+
 bool Run::ReadModel() {
-    model_.Assign(CurrentFamily().modelPath);
-    model_.Reset();
-    if (!Io()) return false;
-    title_ = model_.ReadLine(79);
-    if (!Io()) return false;
-    WriteCentered(3, title_);
-    if (!AskQuestions()) return false;
-    model_.SkipLine();
-    if (!Io()) return false;
-    long counts[3];
-    for (long& c : counts) {
-        c = model_.ReadInt();
-        if (!Io()) return false;
-        model_.SkipLine();
-        if (!Io()) return false;
-    }
-    if (counts[0] < 1 || counts[0] > 600 || counts[1] < 1 || counts[1] > 600 || counts[2] < 1 || counts[2] > 600)
-        return Fail(FilesChanged);
-    SizeModel(m_, int(counts[0]), int(counts[1]), int(counts[2]));
+    ModelCounts counts;
+    if (!Show(model_.ReadCounts(counts))) return false;
+    SizeModel(m_, int(counts.nodes), int(counts.elements), int(counts.difference));
     for (int n = 1; n <= MaxPropertyNumber; ++n) {
         m_.materials[n] = MaterialOf(n);
         m_.geometries[n] = GeometryOf(n);
     }
-    if (!SkipHeading(model_) || !AllocateWorkspace()) return false;
-    for (int n = 1; n <= m_.nodeCount; ++n) {
-        for (double& v : m_.coords[n]) {
-            v = model_.ReadReal();
-            if (!Io()) return false;
-        }
-        model_.SkipLine();
-        if (!Io()) return false;
-    }
-    if (!SkipHeading(model_)) return false;
-    for (int e = 1; e <= m_.elementCount; ++e) {
-        RunElement& el = m_.elements[e];
-        el.type = Narrow(model_.ReadInt());
-        el.nodeI = Narrow(model_.ReadInt());
-        el.nodeJ = Narrow(model_.ReadInt());
-        el.angle = model_.ReadReal();
-        el.material = Narrow(model_.ReadInt());
-        el.geometry = Narrow(model_.ReadInt());
-        if (!Io()) return false;
-        model_.SkipLine();
-        if (!Io()) return false;
-        if (!ElementFits(m_, el)) return Fail(FilesChanged);
-    }
-    model_.Close();
-    return Io();
+    if (!AllocateWorkspace()) return false;
+    // The recheck has held every number to the model, so they fit an int.
+    return Show(model_.ReadNodes([this](int n, const Triple& xyz) { return m_.coords[n] = xyz, Status(); })) &&
+           Show(model_.ReadElements([this](int e, const ModelElementLine& l) {
+               m_.elements[e] = RunElement{.nodeI = int(l.nodeI), .nodeJ = int(l.nodeJ), .type = int(l.type),
+                                           .material = int(l.material), .geometry = int(l.geometry),
+                                           .angle = l.rotation};
+               return Status();
+           })) &&
+           Show(model_.Close());
 }
 
 bool Run::AllocateWorkspace() {
     size_t before = MemAvail();
-    WriteAt(1, 10, "MEMORY AVAILABLE   " + WholeToTextWidth(long(before), 8) + " bytes");
+    screen_.Write(1, 10, "MEMORY AVAILABLE   " + WholeToTextWidth(long(before), 8) + " bytes");
     WorkspacePlan p = PlanWorkspace(m_.nodeCount, m_.elementCount, m_.largestDifference);
     if (ExceedsLimits(p)) return Fail("More than 16M of memory required! ");
     std::string noMemory = "Not enough memory, " + WholeToText(long(p.required)) + " bytes required! ";
-    if (before < size_t(p.required) || !MemTake(size_t(p.required))) return Fail(noMemory.c_str());
+    if (before < size_t(p.required) || !MemTake(size_t(p.required))) return Fail(noMemory);
     taken_ = p.required;
-    if (!s_.Allocate(p.neq, p.bw)) return Fail(noMemory.c_str());
-    WriteAt(1, 11, "MEMORY USED        " + WholeToTextWidth(long(before - MemAvail()), 8) + " bytes");
+    if (!s_.Allocate(p.neq, p.bw)) return Fail(noMemory);
+    screen_.Write(1, 11, "MEMORY USED        " + WholeToTextWidth(long(before - MemAvail()), 8) + " bytes");
     return true;
 }
 
@@ -221,33 +195,27 @@ void Run::ReleaseWorkspace() {
 }
 
 bool Run::ReadLoadHeader() {
-    load_.Assign(CurrentFamily().loadPath);
-    load_.Reset();
-    if (!Io() || !SkipHeading(load_)) return false;
-    int* c[] = {&counts_.constraints, &counts_.springs, &counts_.temperatures, &counts_.loads,
-                &counts_.trapezoidal, &counts_.uniform, &counts_.moments, &counts_.displacements};
-    for (int* p : c) {
-        long v = load_.ReadInt();
-        if (!Io() || !EndOfLine()) return false;
-        // A negative count reads no lines, as in the verification; a count beyond
-        // int's range cannot have had its lines verified.
-        if (v < INT_MIN || v > INT_MAX) return Fail(FilesChanged);
-        *p = int(v);
-    }
-    double* a[] = {&counts_.accelerationX, &counts_.accelerationY, &counts_.accelerationZ};
-    for (double* p : a) {
-        *p = Real();
-        if (!Io() || !EndOfLine()) return false;
-    }
+    std::vector<int> types(size_t(m_.elementCount) + 1, 0);
+    for (int e = 1; e <= m_.elementCount; ++e) types[size_t(e)] = m_.elements[e].type;
+    load_.RecheckAgainst(m_.nodeCount, std::move(types));
+    std::string title;  // the model's title heads the report
+    long c[8];
+    if (!Show(load_.Open(files_.family.loadPath)) || !Show(load_.ReadTitle(title)) || !Show(load_.ReadCounts(c)))
+        return false;
+    int* fields[] = {&counts_.constraints, &counts_.springs, &counts_.temperatures, &counts_.loads,
+                     &counts_.trapezoidal, &counts_.uniform, &counts_.moments,     &counts_.displacements};
+    for (int i = 0; i < 8; ++i) *fields[i] = int(c[i]);
+    for (double* a : {&counts_.accelerationX, &counts_.accelerationY, &counts_.accelerationZ})
+        if (!Show(load_.ReadAcceleration(*a))) return false;
     m_.acceleration = {counts_.accelerationX, counts_.accelerationY, counts_.accelerationZ};
     return true;
 }
 
 bool Run::StartOutput() {
-    report_.Assign(CurrentFamily().outputPath);
+    report_.Assign(files_.family.outputPath);
     report_.Rewrite();
     if (!Io()) return false;
-    plot_.Assign(CurrentFamily().plotPath);
+    plot_.Assign(files_.family.plotPath);
     plot_.Rewrite();
     if (!Io()) return false;
     if (!Lines(ReportHeader(DateText(false), title_, m_.nodeCount,
@@ -265,20 +233,17 @@ bool Run::StartOutput() {
 
 bool Run::Temperatures() {
     if (!Section(counts_.temperatures, TemperatureHeading())) return false;
-    for (int k = 0; k < counts_.temperatures; ++k) {
-        long e = Int();
-        double t = Real();
-        if (!Io() || !EndOfLine()) return false;
-        if (!SetTemperature(m_, int(e), t)) return Fail(FilesChanged);
-        if (!Line(TemperatureLine(int(e), t))) return false;
-    }
-    return true;
+    return Show(load_.ReadLines(LoadSection::Temperatures, counts_.temperatures, [this](const LoadDataLine& d) -> Status {
+        const int e = int(d.number);
+        if (!SetTemperature(m_, e, d.v[0])) return Status::Message(FilesChangedText);
+        return Put(TemperatureLine(e, d.v[0]));
+    }));
 }
 
 bool Run::Elements() {
     for (int e = 1; e <= m_.elementCount; ++e) {
-        if (!AssembleElement(s_, m_, e)) return Fail(FilesChanged);
-        WriteAt(14, 14, WholeToText(e));
+        if (!AssembleElement(s_, m_, e)) return Fail(FilesChangedText);
+        screen_.Write(14, 14, WholeToText(e));
         if (!Tick()) return false;
     }
     return true;
@@ -286,98 +251,82 @@ bool Run::Elements() {
 
 bool Run::Trapezoids() {
     if (!Section(counts_.trapezoidal, TrapezoidHeading())) return false;
-    for (int k = 0; k < counts_.trapezoidal; ++k) {
-        long e = Int();
-        std::array<double, 4> w;
-        for (double& v : w) v = Real();
-        if (!Io() || !EndOfLine()) return false;
-        if (!AddTrapezoid(s_, m_, int(e), w)) return Fail(FilesChanged);
-        if (!Line(TrapezoidLine(int(e), w))) return false;
-    }
-    return true;
+    return Show(load_.ReadLines(LoadSection::Trapezoids, counts_.trapezoidal, [this](const LoadDataLine& d) -> Status {
+        const int e = int(d.number);
+        const std::array<double, 4> w = {d.v[0], d.v[1], d.v[2], d.v[3]};
+        if (!AddTrapezoid(s_, m_, e, w)) return Status::Message(FilesChangedText);
+        return Put(TrapezoidLine(e, w));
+    }));
 }
 
 bool Run::Uniforms() {
     if (!Section(counts_.uniform, UniformHeading())) return false;
-    for (int k = 0; k < counts_.uniform; ++k) {
-        long e = Int();
-        Triple w;
-        for (double& v : w) v = Real();
-        if (!Io() || !EndOfLine()) return false;
-        if (!AddUniform(s_, m_, int(e), w)) return Fail(FilesChanged);
-        if (!Line(UniformLine(int(e), w))) return false;
-    }
-    return true;
+    return Show(load_.ReadLines(LoadSection::Uniforms, counts_.uniform, [this](const LoadDataLine& d) -> Status {
+        const int e = int(d.number);
+        const Triple w = {d.v[0], d.v[1], d.v[2]};
+        if (!AddUniform(s_, m_, e, w)) return Status::Message(FilesChangedText);
+        return Put(UniformLine(e, w));
+    }));
 }
 
 bool Run::Constraints() {
     if (!Section(counts_.constraints, ConstraintHeading())) return false;
-    // Lines until the code characters read reach the count.
-    for (long chars = 0; chars < counts_.constraints;) {
-        long node = Int();
-        long code = Int();
-        if (!Io() || !EndOfLine()) return false;
-        if (!ConstrainCode(s_, m_, int(node), code)) return Fail(FilesChanged);
-        chars += long(WholeToText(code).size());
-        if (!Line(ConstraintLine(int(node), code))) return false;
-    }
-    return true;
+    return Show(load_.ReadLines(LoadSection::Constraints, counts_.constraints, [this](const LoadDataLine& d) -> Status {
+        const int node = int(d.number);
+        if (!ConstrainCode(s_, m_, node, d.direction)) return Status::Message(FilesChangedText);
+        return Put(ConstraintLine(node, d.direction));
+    }));
 }
 
 bool Run::Springs() {
     if (!Section(counts_.springs, SpringHeading())) return false;
-    for (int k = 0; k < counts_.springs; ++k) {
-        long node = Int();
-        double stiffness = Real();
-        long d = Int();
-        if (!Io() || !EndOfLine()) return false;
-        if (!AddSpring(s_, m_, int(node), stiffness, int(d))) return Fail(FilesChanged);
-        if (!Line(SpringLine(int(node), stiffness, int(d)))) return false;
-    }
-    return true;
+    return Show(load_.ReadLines(LoadSection::Springs, counts_.springs, [this](const LoadDataLine& d) -> Status {
+        const int node = int(d.number), dir = int(d.direction);
+        if (!AddSpring(s_, m_, node, d.v[0], dir)) return Status::Message(FilesChangedText);
+        return Put(SpringLine(node, d.v[0], dir));
+    }));
 }
 
-// kind 0: forces, 1: moments, 2: prescribed displacements.
-bool Run::NodeValues(int count, int firstDir, int lastDir, int kind) {
-    static const std::string headings[] = {LoadHeading(), MomentHeading(), DisplacementHeading()};
-    if (!Section(count, headings[kind])) return false;
-    for (int k = 0; k < count; ++k) {
-        int n = Int();
-        double v = Real();
-        int dir = Int();
-        if (!Io() || !EndOfLine()) return false;
-        if (!ValidNode(m_, n) || dir < firstDir || dir > lastDir) return Fail(FilesChanged);
-        if (kind == 2 ? !PrescribeDisplacement(s_, n, v, dir) : !ApplyLoad(s_, n, v, dir)) return Fail(FilesChanged);
-        std::string l = kind == 0 ? LoadLine(n, v, dir) : kind == 1 ? MomentLine(n, v, dir) : DisplacementLine(n, v, dir);
-        if (!Line(l)) return false;
-    }
-    return true;
+// Forces, moments or prescribed displacements.
+bool Run::NodeValues(int count, LoadSection section) {
+    const bool displacements = section == LoadSection::Displacements;
+    const std::string heading = section == LoadSection::Loads     ? LoadHeading()
+                                : section == LoadSection::Moments ? MomentHeading()
+                                                                  : DisplacementHeading();
+    if (!Section(count, heading)) return false;
+    return Show(load_.ReadLines(section, count, [&](const LoadDataLine& d) -> Status {
+        const int n = int(d.number), dir = int(d.direction);
+        const double v = d.v[0];
+        if (displacements ? !PrescribeDisplacement(s_, n, v, dir) : !ApplyLoad(s_, n, v, dir))
+            return Status::Message(FilesChangedText);
+        return Put(section == LoadSection::Loads     ? LoadLine(n, v, dir)
+                    : section == LoadSection::Moments ? MomentLine(n, v, dir)
+                                                      : DisplacementLine(n, v, dir));
+    }));
 }
 
 bool Run::Build() {
     return Temperatures() && Elements() && Trapezoids() && Uniforms() && Constraints() && Springs() &&
-           NodeValues(counts_.loads, 1, 3, 0) && NodeValues(counts_.moments, 4, 6, 1) &&
-           NodeValues(counts_.displacements, 1, 6, 2);
+           NodeValues(counts_.loads, LoadSection::Loads) && NodeValues(counts_.moments, LoadSection::Moments) &&
+           NodeValues(counts_.displacements, LoadSection::Displacements);
 }
 
 bool Run::SolveSystem() {
     RowHook hook = [this] { return Tick(); };
-    WriteAt(1, 16, "FORWARD REDUCTION");
+    screen_.Write(1, 16, "FORWARD REDUCTION");
     SolveResult r = ForwardReduce(s_, hook);
     if (r.status == SolveResult::Solved) {
-        WriteAt(1, 17, "BACK SUBSTITUTION");
+        screen_.Write(1, 17, "BACK SUBSTITUTION");
         r = BackSubstitute(s_, hook);
     }
     if (r.status == SolveResult::Unstable)
-        ShowError("Model is unstable, check node " + WholeToText(UnstableNode(r.row)) + "! ");
+        Fail("Model is unstable, check node " + WholeToText(UnstableNode(r.row)) + "! ");
     if (r.status != SolveResult::Solved) return false;
     // Coordinates or properties near the limits of the reals overflow without a zero
     // pivot; such displacements must not be reported as a successful analysis.
     for (int row = 1; row <= s_.Neq(); ++row)
-        if (!std::isfinite(s_.X(row))) {
-            ShowError("Numeric overflow, check node " + WholeToText(UnstableNode(row)) + "! ");
-            return false;
-        }
+        if (!std::isfinite(s_.X(row)))
+            return Fail("Numeric overflow, check node " + WholeToText(UnstableNode(row)) + "! ");
     return true;
 }
 
@@ -388,7 +337,7 @@ bool Run::Results() {
         if (choices_.displacements && !Line(NodeRow(n, d))) return false;
         if (!Plot(d.data(), 6) || !Tick()) return false;
     }
-    WriteAt(1, 19, "GLOBAL REACTIONS");
+    screen_.Write(1, 19, "GLOBAL REACTIONS");
     if (!Lines(ReactionHeading())) return false;
     for (int n = 1; n <= m_.nodeCount; ++n) {
         Six r = ConstraintReactions(s_, n);
@@ -407,7 +356,7 @@ bool Run::Results() {
         if (!Tick()) return false;
     }
     if (!Line("")) return false;
-    WriteAt(1, 20, "LOADS & STRESSES");
+    screen_.Write(1, 20, "LOADS & STRESSES");
     for (int e = 1; e <= m_.elementCount; ++e) {
         ElementResults r = RecoverElement(s_, m_, e);
         if (!Lines(ElementBlock(e, m_.elements[e], QuantitiesOf(m_, e).L, r, choices_))) return false;
@@ -418,13 +367,12 @@ bool Run::Results() {
 }
 
 bool Run::Finish() {
-    load_.Close();
-    if (!Io()) return false;
+    if (!Show(load_.Close())) return false;
     report_.Close();
     if (!Io()) return false;
     plot_.Close();
     if (!Io()) return false;
-    ShowNotice("ANALYSIS SUCCESSFUL.", true);
+    screen_.Success("ANALYSIS SUCCESSFUL.");
     return true;
 }
 
@@ -440,23 +388,19 @@ void Run::CloseOutput() {
 }
 
 void Run::Go() {
-    ClearTextScreen();
-    ShowBanner(1, "  -  RUN ANALYSIS", true);
     // The shell names its files relative to the file directory; the screen shows where they are.
-    std::string base = ExpandPath(CurrentFamily().modelPath);
+    std::string base = ExpandPath(files_.family.modelPath);
     if (base.size() >= 4) base.resize(base.size() - 4);  // without ".Z3E"
-    SetTextColors(2, 0);
-    WriteCentered(2, base);
-    SetTextColors(15, 0);
-    if (!ShowStatus(VerifyModel())) return;
+    screen_.Begin(base);
+    if (!Show(VerifyModel())) return;
     outcome.verified = true;
-    if (!ReadModel() || !ReadLoadHeader() || !StartOutput()) return;
-    Beep(450, 70);
-    StartTimer();
-    WriteCentered(22, "Analysis Time");
-    WriteAt(34, 23, ElapsedText());
-    WriteAt(1, 12, FpuPresent() ? "80387 DETECTED" : "MATH CHIP EMULATION");
-    WriteAt(1, 14, "ELEMENT");
+    if (!ReadTitle() || !AskQuestions() || !ReadModel() || !ReadLoadHeader() || !StartOutput()) return;
+    screen_.Tone(450, 70);
+    screen_.StartClock();
+    screen_.WriteCentred(22, "Analysis Time");
+    screen_.Write(34, 23, screen_.Elapsed());
+    screen_.Write(1, 12, FpuPresent() ? "80387 DETECTED" : "MATH CHIP EMULATION");
+    screen_.Write(1, 14, "ELEMENT");
     if (!Build() || !SolveSystem() || !Results()) {
         CloseOutput();
         return;
@@ -464,10 +408,17 @@ void Run::Go() {
     if (Finish()) outcome.failed = false;
 }
 
+void UseAnalysisFiles(const AnalysisFileNames& n) {
+    CurrentFamily() = n.family;
+    CurrentPropertyFiles().materialPath = n.material;
+    CurrentPropertyFiles().geometryPath = n.geometry;
+}
+
 }  // namespace
 
-AnalysisOutcome RunAnalysis() {
-    Run run;
+AnalysisOutcome RunAnalysis(const AnalysisFileNames& files, AnalysisScreen& screen) {
+    UseAnalysisFiles(files);  // the verification reads the current files
+    Run run(files, screen);
     run.outcome.failed = true;
     run.Go();
     return run.outcome;
@@ -475,11 +426,10 @@ AnalysisOutcome RunAnalysis() {
 
 int AnalysisExitCode(const AnalysisOutcome& o) { return o.failed && !o.userEsc ? 2 : 0; }
 
-void UseAnalysisFiles(const AnalysisFileNames& n) {
-    CurrentFamily() = n.family;
-    CurrentPropertyFiles().materialPath = n.material;
-    CurrentPropertyFiles().geometryPath = n.geometry;
+AnalysisFileNames CurrentAnalysisFiles() {
+    return {CurrentFamily(), CurrentPropertyFiles().materialPath, CurrentPropertyFiles().geometryPath};
 }
+
 
 void ReleaseAnalysisTables(const AnalysisOutcome& outcome) {
     if (!outcome.verified) return;

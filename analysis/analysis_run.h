@@ -2,10 +2,11 @@
 // The analysis run shared by the interactive program and the batch solver: the RUN
 // ANALYSIS screen, verification, the four output questions, the build of the banded
 // system, the solution and the results, written to the report and the plot results
-// file of the current model family as they are computed.
+// file of the model family as they are computed.
 
 #include <string>
 
+#include "analysis/analysis_screen.h"
 #include "model/model_files.h"
 
 struct AnalysisOutcome {
@@ -15,20 +16,20 @@ struct AnalysisOutcome {
     bool userEsc = false;    // the user's own Esc, at a question or while working
 };
 
-// Takes the model family from CurrentFamily() and the property files from
-// CurrentPropertyFiles(). The solver workspace is released before it returns.
-AnalysisOutcome RunAnalysis();
+struct AnalysisFileNames {
+    ModelFamily family;              // the four files of the model family and their flags
+    std::string material, geometry;  // full names of the property files
+};
+// The current model family and property files (the interactive program's choice).
+AnalysisFileNames CurrentAnalysisFiles();
+
+// Makes the files the current model family and property files, as the verification
+// reads those, then runs on the screen. The solver workspace is released before it returns.
+AnalysisOutcome RunAnalysis(const AnalysisFileNames& files, AnalysisScreen& screen);
 
 // Exit code of the batch solver for an outcome: 0 success or the user's Esc,
 // 2 when the run stopped with a reported error.
 int AnalysisExitCode(const AnalysisOutcome& outcome);
 
-// For callers that keep the names themselves (the batch front end): makes them the
-// current model family and property files.
-struct AnalysisFileNames {
-    ModelFamily family;              // the four files of the model family and their flags
-    std::string material, geometry;  // full names of the property files
-};
-void UseAnalysisFiles(const AnalysisFileNames& names);
 // Releases the property tables when the run verified the model.
 void ReleaseAnalysisTables(const AnalysisOutcome& outcome);

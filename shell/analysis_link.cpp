@@ -3,6 +3,6 @@
 #include "analysis/analysis_run.h"
 
 void RunAnalysisFromShell() {
-    AnalysisOutcome outcome = RunAnalysis();
+    AnalysisOutcome outcome = RunAnalysis(CurrentAnalysisFiles(), ConsoleAnalysisScreen());
     ReleaseAnalysisTables(outcome);
 }

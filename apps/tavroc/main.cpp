@@ -48,8 +48,7 @@ int RunBatchAnalysis(const BatchNames& names) {
     AnalysisFileNames files;
     files.family = names.model;
     files.material = names.materialFile, files.geometry = names.geometryFile;
-    UseAnalysisFiles(files);
-    AnalysisOutcome outcome = RunAnalysis();
+    AnalysisOutcome outcome = RunAnalysis(files, ConsoleAnalysisScreen());
     ReleaseAnalysisTables(outcome);
     LeaveOutcome(outcome, names.model);
     return AnalysisExitCode(outcome);

@@ -79,10 +79,9 @@ protected:
         n.family = FamilyOf((dir / "FRAME3D").string());
         n.family.modelExists = n.family.loadExists = true;
         n.material = (dir / "MATERIAL.PRO").string(), n.geometry = (dir / "GEOMETRY.PRO").string();
-        UseAnalysisFiles(n);
         shownError.clear();
         ClearFlags();
-        AnalysisOutcome o = RunAnalysis();
+        AnalysisOutcome o = RunAnalysis(n, ConsoleAnalysisScreen());
         ReleaseAnalysisTables(o);
         ReleaseAll(true, true);
         return o;

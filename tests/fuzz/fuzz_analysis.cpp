@@ -244,13 +244,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     names.family = FamilyOf(d + "F");
     LookUpFamily(names.family);
     names.material = d + "MATERIAL.PRO", names.geometry = d + "GEOMETRY.PRO";
-    UseAnalysisFiles(names);
     backend->Start(in.code);
     lastError.clear();
     changedShown = false;
     ClearFlags();
 
-    const AnalysisOutcome outcome = RunAnalysis();
+    const AnalysisOutcome outcome = RunAnalysis(names, ConsoleAnalysisScreen());
     ReleaseAnalysisTables(outcome);
 
     if (MemAvail() != budget) std::abort();
