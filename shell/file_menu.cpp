@@ -3,6 +3,8 @@
 #include "model/model_files.h"
 #include "platform/dos_files.h"
 #include "platform/text_screen.h"
+#include "shell/config_screen.h"
+#include "shell/file_management.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "shell/shell_links.h"
@@ -15,8 +17,6 @@
 namespace {
 
 constexpr int White = 15, Black = 0, Green = 2;
-
-void NotAvailableYet() { ShowNotice("This facility is not available yet", false); }
 
 // Asks for the file name; false when the model menu should not follow.
 bool CreateOrRetrieve() {
@@ -78,7 +78,7 @@ int FileMenuChoice() {
 
 }  // namespace
 
-void RunFileMenu() {
+FatalOutcome RunFileMenu() {
     for (;;) {
         switch (FileMenuChoice()) {
             case 'C':
@@ -86,8 +86,12 @@ void RunFileMenu() {
                 break;
             case 'S': SetDirectory(); break;
             case 'F':
-            case 'P': NotAvailableYet(); break;
-            case 'Q': return;
+                if (RunFileManagement()) RunModelMenu();
+                break;
+            case 'P':
+                if (FatalOutcome fatal = EditConfig()) return fatal;
+                break;
+            case 'Q': return std::nullopt;
             default: break;
         }
     }

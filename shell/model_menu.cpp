@@ -2,7 +2,9 @@
 
 #include "model/model_files.h"
 #include "platform/dos_files.h"
+#include "shell/property_utility.h"
 #include "shell/shell.h"
+#include "shell/text_review.h"
 #include "shell/shell_state.h"
 #include "shell/shell_links.h"
 #include "ui/console.h"
@@ -78,9 +80,9 @@ void RunChoice(int letter) {
         case 'M': StartModelUtility(); break;
         case 'R': StartAnalysisRun(); break;
         case 'P': StartPlotUtility(); break;
-        case 'G':
-        case 'L':
-        case 'T': ShowNotice("This facility is not available yet", false); break;
+        case 'G': PropertyFileUtility(); break;
+        case 'T': TextReviewMenu(); break;
+        case 'L': ShowNotice("This facility is not available yet", false); break;
         default: break;
     }
 }

@@ -39,6 +39,9 @@ FatalOutcome EstablishDirectories() {
 }
 
 // Applies a freshly read configuration: driver, file directory, property files.
+
+}  // namespace
+
 FatalOutcome ApplyConfig() {
     ShellState& s = Shell();
     ConfigRecord& c = Config();
@@ -54,8 +57,6 @@ FatalOutcome ApplyConfig() {
     return EnsurePropertyFiles(s.programDirectory + c.materialName + ".PRO",
                                s.programDirectory + c.geometryName + ".PRO");
 }
-
-}  // namespace
 
 bool ShowDisclaimer() {
     ClearTextScreen();
@@ -80,7 +81,7 @@ int RunTavro(int argc, char** argv) {
     if (!ShowDisclaimer()) HaltProgram(0);
     if (FatalOutcome fatal = EnsureConfig()) EndFatally(*fatal);
     if (FatalOutcome fatal = ApplyConfig()) EndFatally(*fatal);
-    RunFileMenu();
+    if (FatalOutcome fatal = RunFileMenu()) EndFatally(*fatal);
     ChangeDir(Shell().startupDirectory);
     IOResult();
     HaltProgram(0);

@@ -33,10 +33,12 @@ TavroRun::~TavroRun() = default;
 
 int TavroRun::Run(const std::string& script, const std::vector<std::string>& args) {
     Write("script.txt", script);
-    Env env = ScriptEnv(home + "script.txt", home + "snaps");
-    env.push_back({"TAVRO_HOME", home});
-    env.push_back({"TAVRO_MEMORY", ""});
-    exitCode = RunProgram({"tavro", args, home, env, {}, "/dev/null", home + "out.txt", ""}).exitCode;
+    Env run = ScriptEnv(home + "script.txt", home + "snaps");
+    run.push_back({"TAVRO_HOME", home});
+    run.push_back({"TAVRO_MEMORY", ""});
+    run.push_back({"TAVRO_LPT1", home + "LPT1.txt"});
+    run.insert(run.end(), env.begin(), env.end());
+    exitCode = RunProgram({"tavro", args, home, run, {}, "/dev/null", home + "out.txt", ""}).exitCode;
     return exitCode;
 }
 
@@ -70,4 +72,12 @@ std::vector<std::string> Rows(const std::string& text) {
     if (!rows.empty() && rows.front().empty()) rows.erase(rows.begin());  // after R"(
     while (rows.size() < 25) rows.push_back("");
     return rows;
+}
+
+std::string At(int column, const std::string& text) { return std::string(column - 1, ' ') + text; }
+
+std::vector<std::string> ScreenOf(std::initializer_list<RowText> rows) {
+    std::vector<std::string> s(25);
+    for (const RowText& r : rows) s[r.row - 1] = TrimEnd(r.text);  // snapshots drop trailing blanks
+    return s;
 }

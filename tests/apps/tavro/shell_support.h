@@ -1,7 +1,9 @@
 #pragma once
 // Runs TAVRO on the script backend in a fresh program directory and reads back
 // its text snapshots.
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -10,6 +12,9 @@ struct TavroRun {
     TempDir temp{"shell"};
     std::string home;  // program directory (TAVRO_HOME), ends in '/'
     int exitCode = -1;
+    // Extra environment for the run (a printer destination, a memory budget);
+    // TAVRO_LPT1 goes to the file "LPT1.txt" of the directory unless set here.
+    std::vector<std::pair<std::string, std::string>> env;
 
     // Creates the directory with the stroked font in it.
     TavroRun();
@@ -27,3 +32,13 @@ struct TavroRun {
 
 // The rows of an expected screen written as text, one line per row.
 std::vector<std::string> Rows(const std::string& text);
+
+// A screen row: the text starting at a 1-based column.
+std::string At(int column, const std::string& text);
+
+// A whole screen from the rows that are not blank.
+struct RowText {
+    int row;
+    std::string text;
+};
+std::vector<std::string> ScreenOf(std::initializer_list<RowText> rows);

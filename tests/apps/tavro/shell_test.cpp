@@ -13,23 +13,6 @@ namespace {
 
 const std::string Banner = "O S M A R  -  3D BEAM ELEMENT - Version 2.0";
 
-// A screen row: the text starting at a 1-based column.
-std::string At(int column, const std::string& text) { return std::string(column - 1, ' ') + text; }
-
-struct RowText {
-    int row;
-    std::string text;
-};
-std::vector<std::string> ScreenOf(std::initializer_list<RowText> rows) {
-    std::vector<std::string> s(25);
-    for (const RowText& r : rows) {
-        std::string t = r.text;
-        while (!t.empty() && t.back() == ' ') t.pop_back();  // snapshots drop trailing blanks
-        s[r.row - 1] = t;
-    }
-    return s;
-}
-
 // The program directory is a temporary "/tmp/tavro-shell-XXXXXX/", 24 characters:
 // centred it starts at column (79 - 24) / 2.
 std::vector<std::string> FileMenu(const std::string& echo = "") {
@@ -187,7 +170,8 @@ TEST(ModelMenu, EmptyResultsFileIsRemovedWithTheReport) {
 
 TEST(ModelMenu, FacilitiesOfLaterVersionsShowANotice) {
     TavroRun t;
-    EXPECT_EQ(t.Run(NewModel + "g <snap notice> <Enter> q q"), 0);
+    t.Write("TEST.Z3E", "TEST\r\n");
+    EXPECT_EQ(t.Run("a c test <Enter> l <snap notice> <Enter> q q"), 0);
     EXPECT_EQ(t.Screen("notice")[24], At(12, "This facility is not available yet . . . press any key"));
 }
 

@@ -1,0 +1,184 @@
+#include "shell/config_screen.h"
+
+#include <functional>
+
+#include "graphics/startup.h"
+#include "hardcopy/printer_tables.h"
+#include "platform/dos_files.h"
+#include "platform/dos_paths.h"
+#include "shell/config.h"
+#include "shell/shell.h"
+#include "shell/shell_screen.h"
+#include "shell/shell_state.h"
+#include "ui/console.h"
+#include "ui/flags.h"
+#include "ui/prompts.h"
+
+namespace {
+
+constexpr int White = 15, Black = 0;
+constexpr int PromptColumn = 17, FieldWidth = 28, ValueColumn = 19, ListColumn = 49;
+
+std::string YesNo(bool b) { return std::string(1, YesNoLetter(b)); }
+
+// Shows a numbered list beside the values, asks for the code on `row` and writes
+// its name over the field; false after Esc.
+bool AskCode(int row, int count, const std::function<std::string(int)>& name, int first,
+             const std::string& defaultText, int32_t& code) {
+    for (int i = 0; i < count; ++i)
+        WriteAt(ListColumn, 5 + i, WholeToTextWidth(first + i, 2) + ". " + name(first + i));
+    std::string text = defaultText;
+    AskWhole(PromptColumn, row, FieldWidth, "> ", text, first, first + count - 1, code);
+    if (EscPressed) return false;
+    std::string shown = name(code);
+    WriteAt(ValueColumn, row, shown + Blanks(FieldWidth - int(shown.size())));
+    for (int r = 5; r <= 20; ++r) ClearToEol(ListColumn, r);
+    return true;
+}
+
+bool AskCodes(ConfigRecord& c) {
+    const int oldPrinter = c.printer;
+    if (!AskCode(5, CardSettings, CardName, 0, WholeToText(c.card), c.card)) return false;
+    if (!AskCode(7, PrinterCount, [](int p) { return PrinterName(p).name; }, 1,
+                 WholeToText(c.printer), c.printer))
+        return false;
+    // Another printer has other modes: its first mode is offered.
+    std::string mode = c.printer == oldPrinter ? WholeToText(c.printerMode) : "1";
+    const int printer = c.printer;
+    if (!AskCode(8, PrinterName(printer).modeCount, [printer](int m) { return ModeName(printer, m); },
+                 1, mode, c.printerMode))
+        return false;
+    if (!AskCode(9, PortCount, PortName, 1, WholeToText(c.port), c.port)) return false;
+    return AskCode(10, OrientationCount, OrientationName, 1, WholeToText(c.orientation),
+                   c.orientation);
+}
+
+// The directory is tried by changing to it; the directory the program was in is
+// current again afterwards, whatever happened.
+bool AskFileDirectory(ConfigRecord& c) {
+    const std::string remembered = DosCurrentDir();
+    std::string text = c.fileDirectory;
+    bool ok = true;
+    do {
+        std::string dir;
+        AskFileName(PromptColumn, 12, FieldWidth, "> ", text, dir, false, true);
+        if (EscPressed) {
+            ok = false;
+            break;
+        }
+        ChangeDir(dir);
+        if (ShowStatus(IoStatus())) c.fileDirectory = CurrentDirOf(0);
+        ClearLine(25);
+    } while (ErrorShown);
+    ChangeDir(remembered);
+    IOResult();
+    return ok;
+}
+
+// A property file name: it must exist in the program directory or be confirmed for
+// initialization; `other` is a name it may not equal. False after Esc.
+bool AskPropertyName(int row, const std::string& question, const std::string& other,
+                     std::string& name) {
+    std::string text = name;
+    for (;;) {
+        std::string typed;
+        AskBareFileName(PromptColumn, row, FieldWidth, "> ", text, typed, true, true);
+        if (EscPressed) return false;
+        if (!other.empty() && UpperText(typed) == UpperText(other)) continue;
+        bool ok = FileExistsAt(Shell().programDirectory + typed + ".PRO");
+        if (!ok) {
+            char answer = 'Y';
+            AskKey(1, 25, question, "YN", answer);
+            ok = !EscPressed && answer == 'Y';
+            ClearLine(25);
+        }
+        if (ok) {
+            name = typed;
+            return true;
+        }
+    }
+}
+
+bool AskViews(ConfigRecord& c) {
+    double* triples[3] = {c.viewMin, c.viewMax, c.viewAngles};
+    for (int i = 0; i < 3; ++i) {
+        std::string text = TripleText(triples[i]);
+        double* v = triples[i];
+        AskRealTriple(PromptColumn, 16 + i, FieldWidth, "> ", text, v[0], v[1], v[2]);
+        if (EscPressed) return false;
+    }
+    return true;
+}
+
+bool AskSwitches(ConfigRecord& c) {
+    bool* switches[4] = {&c.autoFit, &c.autoId, &c.autoInfo, &c.loadId};
+    for (int i = 0; i < 4; ++i) {
+        char letter = YesNoLetter(*switches[i]);
+        AskKey(PromptColumn, 20 + i, "> ", "YN", letter);
+        if (EscPressed) return false;
+        *switches[i] = letter == 'Y';
+    }
+    return true;
+}
+
+// The whole edit on a copy of the record; false after Esc at any value.
+bool EditValues(ConfigRecord& c) {
+    return AskCodes(c) && AskFileDirectory(c) &&
+           AskPropertyName(13, "Can not find material file, initialize it (Y/N) > ", "",
+                           c.materialName) &&
+           AskPropertyName(14, "Can not find geometry file, initialize it (Y/N) > ",
+                           c.materialName, c.geometryName) &&
+           AskViews(c) && AskSwitches(c);
+}
+
+}  // namespace
+
+std::string TripleText(const double v[3]) {
+    return RealToFixed(v[0], 3) + "," + RealToFixed(v[1], 3) + "," + RealToFixed(v[2], 3);
+}
+
+void ShowConfigValues(const ConfigRecord& c) {
+    struct Row {
+        int row;
+        const char* label;
+        std::string value;
+    };
+    const Row rows[] = {
+        {5, "GRAPHIC CARD   = ", CardName(c.card)},
+        {7, "PRINTER        = ", PrinterName(c.printer).name},
+        {8, "  MODE         = ", ModeName(c.printer, c.printerMode)},
+        {9, "  PORT         = ", PortName(c.port)},
+        {10, "  ORIENTATION  = ", OrientationName(c.orientation)},
+        {12, "FILE DIRECTORY = ", c.fileDirectory},
+        {13, "MATERIAL FILE  = ", c.materialName},
+        {14, "GEOMETRY FILE  = ", c.geometryName},
+        {16, "VIEW MINIMUM   = ", TripleText(c.viewMin)},
+        {17, "VIEW MAXIMUM   = ", TripleText(c.viewMax)},
+        {18, "VIEW ANGLES    = ", TripleText(c.viewAngles)},
+        {20, "AUTO FIT       = ", YesNo(c.autoFit)},
+        {21, "AUTO I.D.      = ", YesNo(c.autoId)},
+        {22, "AUTO INFO.     = ", YesNo(c.autoInfo)},
+        {23, "LOAD I.D.      = ", YesNo(c.loadId)},
+    };
+    SetTextColors(White, Black);
+    for (const Row& r : rows) WriteAt(2, r.row, r.label + r.value);
+}
+
+FatalOutcome EditConfig() {
+    BeginShellScreen();
+    WriteGreenCentered(3, "SET DEFAULT PARAMETER");
+    ConfigRecord edit = Config();
+    ShowConfigValues(edit);
+    char answer = 'Y';
+    AskKey(5, 25, "Edit TAVRO.CFG (Y/N) > ", "YN", answer);
+    if (EscPressed || answer != 'Y') return std::nullopt;
+    ClearLine(25);
+    if (!EditValues(edit)) return std::nullopt;
+    answer = 'Y';
+    AskKey(5, 25, "Save TAVRO.CFG (Y/N) > ", "YN", answer);
+    if (EscPressed || answer != 'Y') return std::nullopt;
+    Config() = edit;
+    if (FatalOutcome fatal = WriteConfig()) return fatal;
+    if (FatalOutcome fatal = ReadConfig()) return fatal;
+    return ApplyConfig();
+}

@@ -1,0 +1,267 @@
+// File management on the script backend: the list, its scrolling, and copying,
+// renaming and deleting a model with its family.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/apps/tavro/shell_support.h"
+
+namespace {
+
+const std::string Header =
+    "Filename     Model.Z3E    Load.Z3L     Output.Z3O   Plot.Z3P     Size (bytes)";
+const std::string KeyBar =
+    " Esc-Quit  \u2191 \u2193 PgUp PgDn Home End  F3-Retrieve  F4-Copy  F5-Rename  F6-Delete";
+constexpr int Available = 0x2F, Unavailable = 0x72, Selected = 0x70, Plain = 0x0F;
+
+// A list line as the screen shows it.
+std::string Line(const std::string& name, bool load, bool output, bool plot, long size) {
+    auto mark = [](bool b) { return std::string(b ? "*" : " ") + std::string(12, ' '); };
+    std::string n = name + std::string(name.size() < 13 ? 13 - name.size() : 0, ' ');
+    return n + mark(true) + mark(load) + mark(output) + mark(plot) + std::to_string(size);
+}
+
+// Rows 5 to 22 and the key bar of a screen (rows 1 to 3 carry the banner, the
+// directory and the disk figures, which depend on the machine).
+std::vector<std::string> ListRows(const std::vector<std::string>& screen) {
+    return std::vector<std::string>(screen.begin() + 4, screen.end());
+}
+
+std::vector<std::string> ExpectedRows(const std::vector<std::string>& lines,
+                                      const std::string& row24 = "",
+                                      const std::string& row25 = KeyBar) {
+    std::vector<std::string> rows = {Header};
+    for (int i = 0; i < 17; ++i) rows.push_back(i < int(lines.size()) ? lines[size_t(i)] : "");
+    rows.push_back("");
+    rows.push_back(row24);
+    rows.push_back(row25);
+    return rows;
+}
+
+std::string Name(int i) {
+    std::string digits = std::to_string(i);
+    return "M" + std::string(3 - std::min<size_t>(3, digits.size()), '0') + digits;
+}
+
+// Each file with its content, or absent where the content is null.
+void ExpectFiles(const TavroRun& t, std::initializer_list<std::pair<const char*, const char*>> files) {
+    for (const auto& [name, content] : files) {
+        if (content)
+            EXPECT_EQ(t.Read(name), content) << name;
+        else
+            EXPECT_FALSE(t.Exists(name)) << name;
+    }
+}
+
+void WriteModels(const TavroRun& t, int count) {
+    for (int i = 1; i <= count; ++i) t.Write(Name(i) + ".Z3E", "x");
+}
+
+TEST(FileManagement, EmptyDirectoryOffersOnlyEscAndTheNavigationKeys) {
+    TavroRun t;
+    EXPECT_EQ(t.Run("a f <snap empty> <F3> <F4> <F5> <F6> <Down> <End> <snap still> <Esc> "
+                    "<snap menu> q"),
+              0);
+    std::vector<std::string> s = t.Screen("empty");
+    EXPECT_EQ(s[0], At(8, "O S M A R  -  3D BEAM ELEMENT - Version 2.0  -  FILE MANAGEMENT"));
+    EXPECT_EQ(s[1], At(27, "HOME/"));
+    EXPECT_EQ(s[2].find("DOS version "), size_t(2));
+    EXPECT_NE(s[2].find(" bytes capacity    "), std::string::npos);
+    EXPECT_EQ(ListRows(s), ExpectedRows({}));
+    EXPECT_EQ(ListRows(t.Screen("still")), ExpectedRows({}));
+    EXPECT_EQ(t.Attr("empty", 1, 5), 0x02);  // header in green
+    const int availability[][2] = {{2, Available}, {12, Available}, {31, Available},
+                                   {36, Unavailable}, {49, Unavailable}, {58, Unavailable},
+                                   {69, Unavailable}};
+    for (const auto& [column, attr] : availability) EXPECT_EQ(t.Attr("empty", column, 25), attr) << column;
+    // Esc goes back to the file menu, not on to the model menu.
+    EXPECT_EQ(t.Screen("menu")[16], At(28, "Please select a command >"));
+}
+
+TEST(FileManagement, ScrollingKeysMoveTheSelection) {
+    struct Case {
+        int count;
+        const char* keys;
+        int firstShown;   // entry on row 6
+        int selectedRow;  // 6 to 22
+    };
+    const Case cases[] = {
+        {5, "<End>", 1, 10},
+        {5, "<End> <Down> <Down>", 1, 10},
+        {5, "<Down> <Down> <Up>", 1, 7},
+        {5, "<Up> <PgUp>", 1, 6},
+        {40, "<PgDn> <PgDn>", 24, 6},
+        {40, "<End>", 24, 22},
+        {40, "<End> <PgUp> <Home>", 1, 6},
+        {40, "<End> <PgUp>", 7, 22},
+        {40, "<Down> <Down> <Down> <Down> <Down> <Down> <Down> <Down> <Down> <Down> <Down> "
+             "<Down> <Down> <Down> <Down> <Down> <Down>",
+         2, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + ": " + c.keys);
+        TavroRun t;
+        WriteModels(t, c.count);
+        EXPECT_EQ(t.Run(std::string("a f ") + c.keys + " <snap list> <Esc> q"), 0);
+        std::vector<std::string> s = t.Screen("list");
+        int last = std::min(c.count, c.firstShown + 16);
+        EXPECT_EQ(s[5], Line(Name(c.firstShown), false, false, false, 1));
+        EXPECT_EQ(s[5 + last - c.firstShown], Line(Name(last), false, false, false, 1));
+        for (int row = 6; row <= 22; ++row)
+            EXPECT_EQ(t.Attr("list", 1, row), row == c.selectedRow ? Selected : Plain) << row;
+    }
+}
+
+TEST(FileManagement, ColumnsShowTheFamilyAndItsSize) {
+    TavroRun t;
+    t.Write("FULL.Z3E", std::string(100, 'e'));
+    t.Write("FULL.Z3L", std::string(20, 'l'));
+    t.Write("FULL.Z3O", std::string(3, 'o'));
+    t.Write("FULL.Z3P", std::string(4, 'p'));
+    t.Write("NOLOAD.Z3E", std::string(7, 'e'));
+    t.Write("NOLOAD.Z3O", std::string(5, 'o'));
+    t.Write("ORPHAN.Z3L", "load without a model");
+    // Names follow the platform's case rules: one model, whatever the letter case.
+    t.Write("case1.z3e", "12");
+    t.Write("CASE1.Z3L", "123");
+    EXPECT_EQ(t.Run("a f <snap list> <End> <F6> y <snap deleted> <Esc> q"), 0);
+    EXPECT_EQ(ListRows(t.Screen("list")),
+              ExpectedRows({Line("FULL", true, true, true, 127), Line("NOLOAD", false, true, false, 12),
+                            Line("case1", true, false, false, 5)}));
+    // Deleting the model takes its load file of the other letter case with it.
+    EXPECT_EQ(ListRows(t.Screen("deleted")),
+              ExpectedRows({Line("FULL", true, true, true, 127), Line("NOLOAD", false, true, false, 12)}));
+    ExpectFiles(t, {{"case1.z3e", nullptr}, {"CASE1.Z3L", nullptr}, {"ORPHAN.Z3L", "load without a model"}});
+}
+
+TEST(FileManagement, MoreThan333ModelsAreTruncated) {
+    TavroRun t;
+    WriteModels(t, 335);
+    EXPECT_EQ(t.Run("a f <snap message> <Enter> <End> <snap end> <Esc> q"), 0);
+    EXPECT_EQ(t.Screen("message")[24], "Too many file, list truncated! . . . press any key");
+    std::vector<std::string> end = t.Screen("end");
+    EXPECT_EQ(end[5], Line(Name(317), false, false, false, 1));
+    EXPECT_EQ(end[21], Line(Name(333), false, false, false, 1));
+    EXPECT_EQ(end[24], KeyBar);
+    // A small memory budget ends the list earlier.
+    TavroRun small;
+    small.env = {{"TAVRO_MEMORY", "4000"}};
+    WriteModels(small, 50);
+    EXPECT_EQ(small.Run("a f <snap message> <Enter> <End> <snap end> <Esc> q"), 0);
+    EXPECT_EQ(small.Screen("message")[24], "Too many file, list truncated! . . . press any key");
+    int last = std::stoi(small.Screen("end")[21].substr(1, 3));
+    EXPECT_GT(last, 17);
+    EXPECT_LT(last, 50);
+}
+
+TEST(FileManagement, RetrieveContinuesWithTheModelMenu) {
+    // F3, a click on the selected line, or a click to select and a second to retrieve.
+    const char* scripts[] = {"<Down> <F3>", "<click 3 7> <click 3 7>", "<Down> <click 5 7>"};
+    for (const char* keys : scripts) {
+        SCOPED_TRACE(keys);
+        TavroRun t;
+        WriteModels(t, 3);
+        EXPECT_EQ(t.Run(std::string("a f ") + keys + " <snap menu> q q"), 0);
+        std::vector<std::string> menu = t.Screen("menu");
+        EXPECT_EQ(menu[2], At(25, "HOME/M002"));
+        EXPECT_EQ(menu[15], At(30, " T ext Review"));
+    }
+    // A click below the lines in use changes nothing.
+    TavroRun t;
+    WriteModels(t, 3);
+    EXPECT_EQ(t.Run("a f <click 3 12> <snap list> <Esc> q"), 0);
+    EXPECT_EQ(t.Attr("list", 1, 6), Selected);
+}
+
+TEST(FileManagement, RenameMovesTheWholeFamily) {
+    TavroRun t;
+    t.Write("OLD.Z3E", "model");
+    t.Write("OLD.Z3L", "load");
+    t.Write("OLD.Z3P", "plot");
+    EXPECT_EQ(t.Run("a f <F5> <snap ask> new <Enter> <snap list> <Esc> q"), 0);
+    EXPECT_EQ(t.Screen("ask")[23], At(5, "Please input a new name for OLD >"));
+    EXPECT_EQ(ListRows(t.Screen("list")), ExpectedRows({Line("NEW", true, false, true, 13)}));
+    ExpectFiles(t, {{"NEW.Z3E", "model"}, {"NEW.Z3L", "load"}, {"NEW.Z3P", "plot"},
+                    {"OLD.Z3E", nullptr}, {"OLD.Z3L", nullptr}, {"OLD.Z3P", nullptr}});
+}
+
+TEST(FileManagement, CopyAndRenameNeverTouchAnExistingName) {
+    struct Case {
+        const char* command;
+        const char* target;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"<F5>", "b", "B already exists!"},
+        {"<F4>", "b", "B already exists!"},
+        {"<F5>", "c", "C.Z3L already exists!"},  // a load file without its model
+        {"<F4>", "c", "C.Z3L already exists!"},
+        {"<F5>", "d", "D already exists!"},  // whatever the letter case on disk
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + c.target);
+        TavroRun t;
+        t.Write("A.Z3E", "model a");
+        t.Write("A.Z3L", "load a");
+        t.Write("B.Z3E", "model b");
+        t.Write("C.Z3L", "load c");
+        t.Write("d.z3e", "model d");
+        EXPECT_EQ(t.Run(std::string("a f ") + c.command + " " + c.target +
+                        " <Enter> <snap error> <Enter> <snap list> <Esc> q"),
+                  0);
+        // The error line is written over the key bar.
+        EXPECT_EQ(t.Screen("error")[24].find(std::string(c.message) + " . . . press any key"), 0u);
+        EXPECT_EQ(ListRows(t.Screen("list")),
+                  ExpectedRows({Line("A", true, false, false, 13), Line("B", false, false, false, 7),
+                                Line("d", false, false, false, 7)}));
+        ExpectFiles(t, {{"A.Z3E", "model a"}, {"B.Z3E", "model b"}, {"C.Z3L", "load c"},
+                        {"B.Z3L", nullptr}, {"C.Z3E", nullptr}});
+    }
+}
+
+TEST(FileManagement, CopyTakesOnlyTheModelAndLoadFiles) {
+    TavroRun t;
+    t.Write("SRC.Z3E", "model\r\n");
+    t.Write("SRC.Z3L", "load\r\n");
+    t.Write("SRC.Z3O", "report");
+    t.Write("SRC.Z3P", "results");
+    EXPECT_EQ(t.Run("a f <F4> dst <Enter> <snap list> <Esc> q"), 0);
+    EXPECT_EQ(ListRows(t.Screen("list")),
+              ExpectedRows({Line("DST", true, false, false, 13), Line("SRC", true, true, true, 26)}));
+    ExpectFiles(t, {{"DST.Z3E", "model\r\n"}, {"DST.Z3L", "load\r\n"}, {"DST.Z3O", nullptr},
+                    {"DST.Z3P", nullptr}});
+}
+
+TEST(FileManagement, DeleteAsksAndRemovesTheFamily) {
+    TavroRun t;
+    for (const char* f : {"GO.Z3E", "GO.Z3L", "GO.Z3O", "GO.Z3P", "STAY.Z3E"}) t.Write(f, "x");
+    EXPECT_EQ(t.Run("a f <F6> <snap ask> <Enter> <F6> n <F6> y <snap list> <Esc> q"), 0);
+    EXPECT_EQ(t.Screen("ask")[23], At(5, "Delete GO (Y/N) > N"));
+    EXPECT_EQ(ListRows(t.Screen("list")), ExpectedRows({Line("STAY", false, false, false, 1)}));
+    ExpectFiles(t, {{"GO.Z3E", nullptr}, {"GO.Z3L", nullptr}, {"GO.Z3O", nullptr},
+                    {"GO.Z3P", nullptr}, {"STAY.Z3E", "x"}});
+}
+
+TEST(FileManagement, AFailureHalfWayLeavesTheFamilyAsItWas) {
+    // A directory in the way of the load file lets the model go through and stops
+    // the load file: the model comes back (rename) or its copy goes (copy).
+    for (const char* command : {"<F5>", "<F4>"}) {
+        SCOPED_TRACE(command);
+        TavroRun t;
+        t.Write("OLD.Z3E", "model");
+        t.Write("OLD.Z3L", "load");
+        std::filesystem::create_directories(t.home + "sub/NEW.Z3L");
+        EXPECT_EQ(t.Run(std::string("a f ") + command + " sub/new <Enter> <snap error> <Enter> <Esc> q"), 0);
+        EXPECT_EQ(t.Screen("error")[24].find("File access denied . . . press any key"), 0u)
+            << t.Screen("error")[24];
+        ExpectFiles(t, {{"OLD.Z3E", "model"}, {"OLD.Z3L", "load"}, {"sub/NEW.Z3E", nullptr}});
+    }
+}
+
+}  // namespace
