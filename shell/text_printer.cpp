@@ -10,7 +10,7 @@ TextPrintJob::~TextPrintJob() {
 
 bool TextPrintJob::Fail(int code) {
     failed_ = true;
-    ShowError(IOErrorTextOf(code));
+    ShowStatus(Status::Io(code));
     return false;
 }
 
