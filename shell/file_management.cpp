@@ -161,11 +161,6 @@ void FileList::Clear() {
     entries_.clear();
 }
 
-void FileList::SortByName() {
-    std::sort(entries_.begin(), entries_.end(),
-              [](const FileEntry& a, const FileEntry& b) { return a.modelName < b.modelName; });
-}
-
 void BuildFileList(FileList& list) {
     list.Clear();
     std::vector<DirEntry> found = FindFiles("*.Z3E");

@@ -16,7 +16,7 @@ struct FileEntry {
     int64_t size = 0;       // of the family's existing files
 };
 
-// The entries in name order; each takes its share of the memory budget while listed.
+// The listed entries; each takes its share of the memory budget while listed.
 class FileList {
 public:
     FileList() = default;
@@ -28,13 +28,12 @@ public:
     void Clear();
     int Count() const { return int(entries_.size()); }
     const FileEntry& Entry(int n) const { return entries_[size_t(n - 1)]; }  // 1-based
-    void SortByName();
 
 private:
     std::vector<FileEntry> entries_;
 };
 
-// Lists "*.Z3E" of the current directory; more than 333 models or a memory budget
+// Lists "*.Z3E" of the current directory in name order; more than 333 models or a memory budget
 // below 1024 bytes shows "Too many file, list truncated!" and keeps what was listed.
 void BuildFileList(FileList& list);
 // Rows 6 to 22 from entry `first`, line `position` selected; returns the selected entry.
