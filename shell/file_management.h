@@ -33,8 +33,9 @@ private:
     std::vector<FileEntry> entries_;
 };
 
-// Lists "*.Z3E" of the current directory in name order; more than 333 models or a memory budget
-// below 1024 bytes shows "Too many file, list truncated!" and keeps what was listed.
+// Lists "*.Z3E" of the current directory in name order; more than 333 models or
+// a memory budget below 1024 bytes shows "Too many file, list truncated!" and
+// keeps what was listed.
 void BuildFileList(FileList& list);
 // Rows 6 to 22 from entry `first`, line `position` selected; returns the selected entry.
 int DrawFileList(int top, int bottom, int first, int position, const FileList& list);
