@@ -103,6 +103,7 @@ struct GraphicsSessionState {
     DrawingColours drawingColours;
     ResultPalette resultPalette;    // chosen with the drawing colours
     std::string nodeInfoText, elementInfoText;  // defaults of the information prompts
+    std::string loadInfoTexts[8];   // the same for the load kinds of the LOAD menu
     DisplaySettings ownSettings;    // used while no configuration is bound
 };
 

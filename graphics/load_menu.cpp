@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "graphics/graphics_session.h"
 #include "graphics/info_loop.h"
 #include "graphics/load_symbols.h"
 #include "graphics/model_draw.h"
-#include "graphics/startup.h"
 #include "graphics/view.h"
 #include "model/records.h"
 #include "platform/keys.h"
@@ -78,28 +78,32 @@ struct InfoScreen {
     int16_t LoadSummary::*count;
     const char* countLabel;
     void (*show)(int);
-    std::string text;            // the previous answer
 };
 
-InfoScreen Screens[] = {
-    {'C', Layer::Constraints, "Constraint Info.", true, &LoadSummary::constraints, " | ncons=", ShowConstraints, ""},
-    {'S', Layer::Springs, "Spring Info.", true, &LoadSummary::springs, " | nspri=", ShowSprings, ""},
-    {'L', Layer::NodalLoads, "Load Info.", true, &LoadSummary::loads, " | nload=", ShowForces, ""},
-    {'M', Layer::NodalMoments, "Moment Info.", true, &LoadSummary::moments, " | nmome=", ShowMoments, ""},
+const InfoScreen Screens[] = {
+    {'C', Layer::Constraints, "Constraint Info.", true, &LoadSummary::constraints, " | ncons=", ShowConstraints},
+    {'S', Layer::Springs, "Spring Info.", true, &LoadSummary::springs, " | nspri=", ShowSprings},
+    {'L', Layer::NodalLoads, "Load Info.", true, &LoadSummary::loads, " | nload=", ShowForces},
+    {'M', Layer::NodalMoments, "Moment Info.", true, &LoadSummary::moments, " | nmome=", ShowMoments},
     {'D', Layer::PrescribedDisplacements, "Displaced Info.", true, &LoadSummary::displacements,
-     " | ndisp=", ShowDisplacements, ""},
+     " | ndisp=", ShowDisplacements},
     {'T', Layer::TemperatureChanges, "Temperature Info.", false, &LoadSummary::temperatures,
-     " | ntemp=", ShowTemperature, ""},
+     " | ntemp=", ShowTemperature},
     {'P', Layer::TrapezoidalLoads, "Trapezoidal Info.", false, &LoadSummary::trapezoidal,
-     " | ntrap=", ShowTrapezoid, ""},
+     " | ntrap=", ShowTrapezoid},
     {'G', Layer::UniformLoads, "G. Uniform Load Info.", false, &LoadSummary::uniform, " | nunif=",
-     ShowUniform, ""},
+     ShowUniform},
 };
 
-InfoScreen* ScreenOf(int key) {
-    for (InfoScreen& s : Screens)
+const InfoScreen* ScreenOf(int key) {
+    for (const InfoScreen& s : Screens)
         if (s.key == key) return &s;
     return nullptr;
+}
+
+// The previous answer of a screen's prompt, kept in the session.
+std::string& PreviousAnswer(const InfoScreen& s) {
+    return GraphicsSession().loadInfoTexts[&s - Screens];
 }
 
 bool HasAcceleration() {
@@ -112,7 +116,7 @@ bool KindPresent(const InfoScreen& s) {
     return items > 0 && Model().loadCase.*s.count > 0;
 }
 
-void RunInfoScreen(InfoScreen& s) {
+void RunInfoScreen(const InfoScreen& s) {
     if (!KindPresent(s)) return;
     TitleMessageWindow(s.title);
     ShowProcessing();
@@ -122,7 +126,7 @@ void RunInfoScreen(InfoScreen& s) {
     const int items = s.nodes ? Model().nodeCount : Model().elementCount;
     const std::string countLine = std::string(s.nodes ? "nn=" : "ne=") + WholeToText(items) +
                                   s.countLabel + WholeToText(Model().loadCase.*s.count) + "      ";
-    InfoLoop(countLine, s.nodes ? "Node > " : "Elem > ", items, s.text, s.show);
+    InfoLoop(countLine, s.nodes ? "Node > " : "Elem > ", items, PreviousAnswer(s), s.show);
 }
 
 void AccelerationInfo() {
@@ -184,7 +188,7 @@ void LoadMenu() {
         const bool nodeNumbers = Layers()[Layer::NodeNumbers];
         const bool elementNumbers = Layers()[Layer::ElementNumbers];
         const int key = RunCommandMenu("LOAD", left, right);
-        if (InfoScreen* s = ScreenOf(key)) RunInfoScreen(*s);
+        if (const InfoScreen* s = ScreenOf(key)) RunInfoScreen(*s);
         switch (key) {
             case 'A': AccelerationInfo(); break;
             case 'F': SetLoadDisplaySize(); break;

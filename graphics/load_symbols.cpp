@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "graphics/startup.h"
+#include "graphics/graphics_session.h"
 #include "graphics/view.h"
 #include "platform/graph.h"
 #include "ui/evaluator.h"
@@ -244,14 +244,12 @@ void LoadNumber(bool node, int k, bool on) {
     const DrawingColours& c = CurrentDrawingColours();
     const bool shown = on || Layers()[node ? Layer::NodeNumbers : Layer::ElementNumbers];
     const int saved = gr::GetColor();
-    gr::SetColor(shown ? (node ? c.nodeNumbers : c.elementNumbers) : Background());
-    gr::SetTextJustify(gr::CenterText, gr::CenterText);
-    node ? WriteNodeNumber(k) : WriteElementNumber(k);
-    gr::SetTextJustify(gr::LeftText, gr::TopText);
+    const int colour = shown ? (node ? c.nodeNumbers : c.elementNumbers) : Background();
+    node ? DrawNodeNumberOf(k, colour) : DrawElementNumberOf(k, colour);
     gr::SetColor(saved);
 }
 
-bool ElementDrawable(int e) {
+bool ElementWithLoads(int e) {
     const ModelData& m = Model();
     if (e < 1 || e > std::min<int>(m.elementCount, MaxElements) || !m.elements[e]) return false;
     const ElementRecord& el = *m.elements[e];
@@ -269,7 +267,7 @@ void PaintNode(const Kind& k, int n, bool on) {
 }
 
 void PaintElement(const Kind& k, int e, bool on) {
-    if (!ElementDrawable(e)) return;
+    if (!ElementWithLoads(e)) return;
     BeginSymbols(on, CurrentDrawingColours().*k.colour);
     if (k.element(e, *Model().elements[e]->loads) && Settings().loadId) LoadNumber(false, e, on);
 }
