@@ -78,11 +78,11 @@ void RunChoice(int letter) {
     PublishCurrentFile(Shell().fileTitle);
     switch (letter) {
         case 'M': StartModelUtility(); break;
+        case 'L': StartLoadUtility(); break;
         case 'R': StartAnalysisRun(); break;
         case 'P': StartPlotUtility(); break;
         case 'G': PropertyFileUtility(); break;
         case 'T': TextReviewMenu(); break;
-        case 'L': ShowNotice("This facility is not available yet", false); break;
         default: break;
     }
 }

@@ -7,6 +7,7 @@
 #include "model/model_files.h"
 #include "model/property_tables.h"
 #include "model/records.h"
+#include "loadutil/load_utility.h"
 #include "modelutil/model_utility.h"
 #include "plotutil/displaced_shape.h"
 #include "plotutil/plot_utility.h"
@@ -34,6 +35,11 @@ void StartModelUtility() {
     bool withBoundary = CurrentFamily().loadExists;
     RunModelUtility();
     ReleaseAll(withBoundary, false);
+}
+
+void StartLoadUtility() {
+    RunLoadUtility();
+    ReleaseAll(true, false);
 }
 
 void StartAnalysisRun() { RunAnalysisFromShell(); }

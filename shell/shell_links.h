@@ -12,5 +12,6 @@ void ResetPerFileSettings();
 void PublishCurrentFile(const std::string& fileTitle);
 // The facilities of the model menu; each releases what it took when it ends.
 void StartModelUtility();
+void StartLoadUtility();
 void StartAnalysisRun();
 void StartPlotUtility();

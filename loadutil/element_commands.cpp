@@ -1,0 +1,126 @@
+// Element loads, acceleration and load factors.
+#include <array>
+#include <memory>
+
+#include "graphics/model_draw.h"
+#include "loadutil/load_commands.h"
+#include "loadutil/load_edits.h"
+#include "model/records.h"
+#include "ui/console.h"
+#include "ui/flags.h"
+#include "ui/graphic_window.h"
+#include "ui/line_editor_graphics.h"
+#include "ui/prompts.h"
+
+namespace {
+
+PassCommand ElementCommand(const char* title, const char* heading, Layer layer, const char* label,
+                           const int16_t& counter, const std::vector<std::string>& labels) {
+    PassCommand c;
+    c.title = title;
+    c.heading = heading;
+    c.layer = layer;
+    c.nodes = false;
+    c.counterLabel = label;
+    c.counter = &counter;
+    c.labels = labels;
+    return c;
+}
+
+// Values asked in a column of reals, each "0" at first, applied per element.
+void RunColumnCommand(PassCommand c, void (*apply)(int, const std::vector<double>&)) {
+    struct Values {
+        std::vector<std::string> texts;
+        std::vector<double> values;
+    };
+    auto v = std::make_shared<Values>();
+    v->texts.assign(c.labels.size(), "0");
+    c.askValues = [v] { return AskRealColumn(v->texts, v->values, -1e50, 1e50); };
+    c.apply = [v, apply](int e) { apply(e, v->values); };
+    RunPassCommand(c);
+}
+
+}  // namespace
+
+void InputTemperature() {
+    PassCommand c = ElementCommand("Input Temperature", "Temperature Pattern >",
+                                   Layer::TemperatureChanges, " | ntemp=",
+                                   CurrentLoadCounts().temperatures, {});
+    struct Value {
+        std::string text = "0";
+        double t = 0;
+    };
+    auto v = std::make_shared<Value>();
+    c.askValues = [v] {
+        AskReal(GraphicRenderer(), 5, 30, 14, "    T = ", v->text, -1e50, 1e50, v->t);
+        return !EscPressed;
+    };
+    c.apply = [v](int e) { SetElementTemperature(e, v->t); };
+    RunPassCommand(c);
+}
+
+void InputTrapezoidal() {
+    RunColumnCommand(ElementCommand("Input Trapezoidal", "Trapezoidal Pattern >",
+                                    Layer::TrapezoidalLoads, " | ntrap=",
+                                    CurrentLoadCounts().trapezoidal,
+                                    {"    Y1 = ", "    Y2 = ", "    Z1 = ", "    Z2 = "}),
+                     [](int e, const std::vector<double>& v) {
+                         SetElementTrapezoid(e, v[0], v[1], v[2], v[3]);
+                     });
+}
+
+void InputUniformLoads() {
+    RunColumnCommand(ElementCommand("Input G. Uniform Loads", "Global Uniform Pattern >",
+                                    Layer::UniformLoads, " | nunif=", CurrentLoadCounts().uniform,
+                                    {"     X = ", "     Y = ", "     Z = "}),
+                     [](int e, const std::vector<double>& v) { SetElementUniform(e, v[0], v[1], v[2]); });
+}
+
+void InputAcceleration() {
+    TitleMessageWindow("Input Acceleration");
+    SetLayer(Layer::Acceleration, true);
+    LoadCounts& c = CurrentLoadCounts();
+    double* const stored[3] = {&c.accelerationX, &c.accelerationY, &c.accelerationZ};
+    const char* const labels[3] = {" Acc.X = ", " Acc.Y = ", " Acc.Z = "};
+    ActivateMessageWindow(true);
+    for (int i = 0; i < 3; ++i) DrawText(5, 20 + 10 * i, labels[i]);
+    double a[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        std::string text = RealToFixed(*stored[i], 3);
+        AskReal(GraphicRenderer(), 70, 20 + 10 * i, 14, "", text, -1e50, 1e50, a[i]);
+        // Nothing is stored before all three are given.
+        if (EscPressed) return;
+    }
+    ShowProcessing();
+    SetLayer(Layer::Acceleration, false);
+    for (int i = 0; i < 3; ++i) *stored[i] = a[i];
+    SetLayer(Layer::Acceleration, true);
+}
+
+void ApplyLoadFactors() {
+    static const char* const labels[FactorKinds] = {
+        " Load Factor   > ", " Moment Factor > ", " Disp. Factor  > ", " Trap. Factor  > ",
+        " Unif. Factor  > ", " Temp. Factor  > ", " Accg. Factor  > "};
+    TitleMessageWindow("Load Factor");
+    bool present[FactorKinds];
+    for (int k = 0; k < FactorKinds; ++k) {
+        present[k] = FactorKindPresent(FactorKind(k));
+        if (present[k]) DrawText(5, 10 + 10 * k, labels[k]);
+    }
+    std::array<double, FactorKinds> factors;
+    factors.fill(1.0);
+    for (int k = 0; k < FactorKinds; ++k) {
+        if (!present[k]) continue;
+        std::string text = "1";
+        for (;;) {
+            AskReal(GraphicRenderer(), 135, 10 + 10 * k, 14, "", text, -1e50, 1e50, factors[k]);
+            if (EscPressed) return;
+            // A factor that would carry a value beyond the reals is refused like
+            // any other invalid input.
+            if (FactorKeepsFinite(FactorKind(k), factors[k])) break;
+            text = "1";
+        }
+    }
+    ScaleLoadCase(factors);
+    Redraw();
+}

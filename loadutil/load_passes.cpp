@@ -1,0 +1,70 @@
+// The value pass and the node or element pass of the load commands.
+#include "loadutil/load_commands.h"
+
+#include "graphics/startup.h"
+#include "model/records.h"
+#include "modelutil/model_utility.h"
+#include "ui/console.h"
+#include "ui/flags.h"
+#include "ui/graphic_window.h"
+#include "ui/line_editor_graphics.h"
+#include "ui/prompts.h"
+
+namespace {
+
+std::string StatusLine(const PassCommand& c) {
+    const int items = c.nodes ? Model().nodeCount : Model().elementCount;
+    return std::string(c.nodes ? "nn=" : "ne=") + WholeToText(items) + c.counterLabel +
+           WholeToText(*c.counter) + Blanks(10);
+}
+
+// Clears the message window and draws the status line, heading and labels.
+void BeginValuePass(const PassCommand& c) {
+    ActivateMessageWindow(true);
+    DrawText(5, 5, StatusLine(c));
+    DrawText(5, 20, c.heading);
+    for (size_t i = 0; i < c.labels.size(); ++i) DrawText(5, 30 + 10 * int(i), c.labels[i]);
+}
+
+// Ranges until Esc, which is taken here so that the values are asked again.
+void RangePasses(const PassCommand& c, int items) {
+    std::string rangeText;
+    for (;;) {
+        ActivateMessageWindow(false);
+        DrawText(5, 5, StatusLine(c));
+        const Range r = AskRange(5, 100, 14, c.nodes ? "Nodes > " : "Elems > ", rangeText, items);
+        if (EscPressed) {
+            EscPressed = false;
+            return;
+        }
+        ShowProcessing();
+        for (int32_t k = 1; k <= r.count; ++k) c.apply(RangeItem(r, k));
+        ClearPromptLine();
+    }
+}
+
+}  // namespace
+
+bool AskRealColumn(std::vector<std::string>& texts, std::vector<double>& values, double low,
+                   double high) {
+    values.assign(texts.size(), 0.0);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        AskReal(GraphicRenderer(), 70, 30 + 10 * int(i), 14, "", texts[i], low, high, values[i]);
+        if (EscPressed) return false;
+    }
+    return true;
+}
+
+void RunPassCommand(const PassCommand& c) {
+    TitleMessageWindow(c.title);
+    ShowProcessing();
+    const int items = c.nodes ? Model().nodeCount : Model().elementCount;
+    if (items <= 0) return;
+    if (Config().autoId) SetLayer(c.nodes ? Layer::NodeNumbers : Layer::ElementNumbers, true);
+    SetLayer(c.layer, true);
+    for (;;) {
+        BeginValuePass(c);
+        if (!c.askValues()) return;
+        RangePasses(c, items);
+    }
+}

@@ -1,0 +1,132 @@
+// One run of the load utility: read, show, MAIN and INPUT LOAD menus, save question.
+#include "loadutil/load_utility.h"
+
+#include <string>
+#include <vector>
+
+#include "graphics/load_menu.h"
+#include "graphics/load_symbols.h"
+#include "graphics/model_draw.h"
+#include "graphics/screen.h"
+#include "graphics/startup.h"
+#include "graphics/view.h"
+#include "loadutil/load_commands.h"
+#include "model/load_file.h"
+#include "model/model_file.h"
+#include "model/records.h"
+#include "platform/backend.h"
+#include "platform/keys.h"
+#include "ui/console.h"
+#include "ui/flags.h"
+#include "ui/menu.h"
+#include "ui/prompts.h"
+
+namespace {
+
+void Progress(int row, const std::string& text) {
+    WriteAt(5, row, text);
+    ClearToEol(5 + int(text.size()), row);
+    CurrentBackend().Present();
+}
+
+bool ReadFiles() {
+    Progress(21, "Reading Beam Model File . . .");
+    if (!ReadModelFile(false, true, false)) return false;
+    Progress(22, "Reading Beam Load File . . .");
+    if (!ReadLoadFile(false)) return false;
+    // The status lines count what the nodes and elements hold, even when a
+    // hand-made file's counters say otherwise.
+    CountLoadCase();
+    return true;
+}
+
+struct InputCommand {
+    const char* label;
+    void (*run)();
+};
+
+// Left column, then right column; rows 10 to 70.
+const InputCommand LeftColumn[] = {
+    {"Constraint", InputConstraints}, {"Load", InputLoads},           {"Moment", InputMoments},
+    {"TempDelta", InputTemperature},  {"GUnifLoad", InputUniformLoads}, {"FactorD", SetLoadDisplaySize},
+    {"QGoUp", nullptr}};
+const InputCommand RightColumn[] = {
+    {"Spring", InputSprings},         {"VectorLoad", InputVectorLoads}, {"Displaced", InputDisplacedNodes},
+    {"PTrapezoid", InputTrapezoidal}, {"Acceler.", InputAcceleration},  {"KLoadFactor", ApplyLoadFactors}};
+
+void (*CommandOf(int key))() {
+    for (const InputCommand& c : LeftColumn)
+        if (c.label[0] == key) return c.run;
+    for (const InputCommand& c : RightColumn)
+        if (c.label[0] == key) return c.run;
+    return nullptr;
+}
+
+// The MAIN menu until Quit; false when the utility must end at once.
+bool MainMenu() {
+    const std::vector<CommandEntry> entries = {
+        {"View"}, {"Model"}, {"Load"}, {"InputLoad"}, {"Quit"}};
+    for (;;) {
+        switch (RunCommandColumn("MAIN", 65, entries)) {
+            case 'V':
+                ViewMenu();
+                if (ErrorShown) return false;
+                break;
+            case 'M': ModelMenu(); break;
+            case 'L': LoadMenu(); break;
+            case 'I': InputLoadMenu(); break;
+            case 'Q': return true;
+            default: break;
+        }
+    }
+}
+
+// Asks until the load file is written, or the user answers N or Esc.
+void SaveQuestion() {
+    for (;;) {
+        ClearTextScreen();
+        char answer = 'Y';
+        AskKey(5, 22, "Save Beam Load File (Y/N) > ", "YN", answer);
+        if (EscPressed || answer == 'N') return;
+        ErrorShown = false;
+        Progress(22, "Writing Beam Load File . . .");
+        if (WriteLoadFile()) return;
+    }
+}
+
+}  // namespace
+
+void InputLoadMenu() {
+    std::vector<CommandEntry> left, right;
+    for (const InputCommand& c : LeftColumn) left.push_back({c.label});
+    for (const InputCommand& c : RightColumn) right.push_back({c.label});
+    right.push_back({"", true, Key::AltI});
+    for (;;) {
+        const int key = RunCommandMenu("INPUT LOAD", left, right);
+        if (key == 'Q') return;
+        if (key == Key::AltI) {
+            Config().autoId = !Config().autoId;
+            continue;
+        }
+        void (*run)() = CommandOf(key);
+        if (!run) continue;
+        const bool nodeNumbers = Layers()[Layer::NodeNumbers];
+        const bool elementNumbers = Layers()[Layer::ElementNumbers];
+        run();
+        SetLayer(Layer::NodeNumbers, nodeNumbers);
+        SetLayer(Layer::ElementNumbers, elementNumbers);
+    }
+}
+
+void RunLoadUtility() {
+    ClearTextScreen();
+    ErrorShown = false;
+    if (!ReadFiles()) return;
+    InstallLoadSymbolLayers();
+    const std::string banner = std::string(BannerTitle) + "  -  LOAD UTILITY";
+    if (!EnterGraphicsScreen(banner, Model().title, "", "")) return;
+    StartView();
+    const bool quit = MainMenu();
+    LeaveGraphicsScreen();
+    if (quit) SaveQuestion();
+}
