@@ -27,8 +27,7 @@ void BeginValuePass(const PassCommand& c) {
 }
 
 // Ranges until Esc, which is taken here so that the values are asked again.
-void RangePasses(const PassCommand& c, int items) {
-    std::string rangeText;
+void RangePasses(const PassCommand& c, int items, std::string& rangeText) {
     for (;;) {
         ActivateMessageWindow(false);
         DrawText(5, 5, StatusLine(c));
@@ -62,9 +61,10 @@ void RunPassCommand(const PassCommand& c) {
     if (items <= 0) return;
     if (Config().autoId) SetLayer(c.nodes ? Layer::NodeNumbers : Layer::ElementNumbers, true);
     SetLayer(c.layer, true);
+    std::string rangeText;
     for (;;) {
         BeginValuePass(c);
         if (!c.askValues()) return;
-        RangePasses(c, items);
+        RangePasses(c, items, rangeText);
     }
 }

@@ -1,0 +1,335 @@
+// The load utility driven end to end through the script backend: loads entered
+// with every command, saved, read back and analysed.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/modelutil/run_tavro.h"
+
+namespace {
+
+// Three nodes along X, 50 apart, joined by two beams (material 1, geometry 2).
+const std::vector<std::string> LineModel = {
+    "LINE",
+    "",
+    "   3          TOTAL NUMBER OF NODES",
+    "   2          TOTAL NUMBER OF ELEMENTS",
+    "   1          LARGEST DIFFERENCE BETWEEN 2 NODES",
+    "",
+    "X/Y/Z COORDINATES OF NODES",
+    " 0.0000E+00   0.0000E+00   0.0000E+00",
+    " 5.0000E+01   0.0000E+00   0.0000E+00",
+    " 1.0000E+02   0.0000E+00   0.0000E+00       3",
+    "",
+    "TYPE   ELEMENT NODES   ROTATION ANGLE   MATERIAL   GEOMETRY",
+    " 1        1     2      0.0000E+00         1          2",
+    " 1        2     3      0.0000E+00         1          2       2",
+    "",
+};
+
+// A load file of LINE in the writer's layout: the counts, accelerations and
+// the data lines of each section (empty when none).
+struct Sections {
+    int counts[8] = {};  // constraints, springs, temperatures, loads, trapezoidal, uniform, moments, displacements
+    std::string acc[3] = {" 0.0000E+00", " 0.0000E+00", " 0.0000E+00"};
+    std::vector<std::string> data[8];  // temperature, trapezoid, uniform, restraint, spring, load, moment, displacement
+};
+
+std::string LoadFile(const Sections& s) {
+    static const char* const labels[8] = {
+        "TOTAL NUMBER OF CONSTRAINTS",      "TOTAL NUMBER OF SPRINGS",
+        "TOTAL NUMBER OF DELTA TEMPERATURES", "TOTAL NUMBER OF LOADS",
+        "TOTAL NUMBER OF TRAPEZOIDAL LOADED ELEMENTS",
+        "TOTAL NUMBER OF GLOBAL UNIFORM LOADED ELEMENTS", "TOTAL NUMBER OF MOMENTS",
+        "TOTAL NUMBER OF DISPLACED NODES"};
+    static const char* const headings[8] = {
+        "ELEMENT   DELTA_TEMPERATURE",
+        "ELEMENT   TRAP_Y1       TRAP_Y2       TRAP_Z1       TRAP_Z2",
+        "ELEMENT   UNIFORM_X     UNIFORM_Y     UNIFORM_Z",
+        "NODE      RESTRAINT_DIRECTION(1-X/2-Y/3-Z/4-RX/5-RY/6-RZ)",
+        "NODE      SPRING_STIFFNESS    DIRECTION(1-X/2-Y/3-Z/4-RX/5-RY/6-RZ)",
+        "NODE      LOAD                DIRECTION(1-X/2-Y/3-Z)",
+        "NODE      MOMENT              DIRECTION(4-RX/5-RY/6-RZ)",
+        "NODE      DISPLACE/ROTATE     DIRECTION(1-X/2-Y/3-Z/4-RX/5-RY/6-RZ)"};
+    std::vector<std::string> lines = {"LINE", ""};
+    for (int i = 0; i < 8; ++i) {
+        std::string n = std::to_string(s.counts[i]);
+        lines.push_back(std::string(4 - n.size(), ' ') + n + std::string(10, ' ') + labels[i]);
+    }
+    for (int i = 0; i < 3; ++i) lines.push_back(s.acc[i] + "    ACCELERATION " + "XYZ"[i]);
+    for (int i = 0; i < 8; ++i) {
+        lines.push_back("");
+        lines.push_back(headings[i]);
+        for (const std::string& d : s.data[i]) lines.push_back(d);
+    }
+    lines.push_back("");
+    return CrLf(lines);
+}
+
+enum { Temp, Trap, Unif, Restraint, Spring, Force, Moment, Disp };
+enum { NCons, NSpri, NTemp, NLoad, NTrap, NUnif, NMome, NDisp };
+
+// Root may write a read-only file, so the program runs as an ordinary user.
+int RunTavroAsUser(const fs::path& dir, const std::string& script) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const uid_t nobody = 65534;
+        if (geteuid() == 0) {
+            fs::create_directories(dir / "snaps");
+            for (const auto& e : fs::recursive_directory_iterator(dir))
+                if (lchown(e.path().c_str(), nobody, nobody) != 0) _exit(125);
+            if (chown(dir.c_str(), nobody, nobody) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+                _exit(125);
+        }
+        _exit(RunTavro(dir, script) & 0xff);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class LoadUtilitySession : public ::testing::Test {
+protected:
+    TempDir dir;
+    void SetUp() override {
+        WriteFile(dir.path / "LINE.Z3E", CrLf(LineModel));
+        for (const char* f : {"MATERIAL.PRO", "GEOMETRY.PRO"})
+            WriteFile(dir.path / f, ReadFile(fs::path(TAVRO_TEST_SOURCE_DIR) / "examples" / f));
+    }
+    void StartWith(const Sections& s) { WriteFile(dir.path / "LINE.Z3L", LoadFile(s)); }
+    // Opens LINE in the load utility, INPUT LOAD, `keys`, back to MAIN, quit with `save`.
+    int Input(const std::string& keys, const std::string& save = "Y") {
+        return RunTavro(dir.path, "A C LINE <Enter> L I " + keys + " Q Q " + save + " Q Q");
+    }
+    std::string Written() const { return ReadFile(dir.path / "LINE.Z3L"); }
+};
+
+TEST_F(LoadUtilitySession, ConstraintPatternsAndTheirCount) {
+    struct Case {
+        const char* keys;
+        int count;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"C 123 <Enter> 1,3,1 <Enter> <Esc> <Esc>", 9,
+         {"   1      123", "   2      123", "   3      123"}},
+        {"C 123 <Enter> 1,3,1 <Enter> <Esc> 1 <Enter> 2 <Enter> <Esc> <Esc>", 7,
+         {"   1      123", "   2      1", "   3      123"}},
+        {"C 123 <Enter> 1,3,1 <Enter> <Esc> 0 <Enter> 1,3,1 <Enter> <Esc> <Esc>", 0, {}},
+        // Refused texts open the line again and leave nothing behind.
+        {"C 1<Space>2 <Enter> 7 <Enter> -1 <Enter> 00 <Enter> 66 <Enter> 2 <Enter> <Esc> <Esc>", 1,
+         {"   2      6"}},
+        // The first default fixes all six; a descending range.
+        {"C <Enter> 3,1,-2 <Enter> <Esc> <Esc>", 12, {"   1      123456", "   3      123456"}},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir.path / "LINE.Z3L");
+        ASSERT_EQ(Input(c.keys), 0) << c.keys;
+        Sections want;
+        want.counts[NCons] = c.count;
+        want.data[Restraint] = c.lines;
+        EXPECT_EQ(Written(), LoadFile(want)) << c.keys;
+    }
+}
+
+TEST_F(LoadUtilitySession, NodeValuesReplaceWhatTheNodeHad) {
+    Sections start;
+    start.counts[NLoad] = 1;
+    start.data[Force] = {"   2      3.0000E+00          2"};
+    start.counts[NSpri] = 1;
+    start.data[Spring] = {"   3      7.0000E+00          4"};
+    struct Case {
+        const char* keys;
+        int force, spring, moment, disp;
+        std::vector<std::string> forces, springs, moments, disps;
+    };
+    const Case cases[] = {
+        // X = 5 on node 2: Y goes, X comes; the count stays 1.
+        {"L 5 <Enter> <Enter> <Enter> 2 <Enter> <Esc> <Esc>", 1, 1, 0, 0,
+         {"   2      5.0000E+00          1"}, start.data[Spring], {}, {}},
+        // Esc at the nodes keeps the typed values and range for the next pass.
+        {"L 5 <Enter> <Enter> <Enter> 1 <Enter> <Esc> <Enter> 7 <Enter> <Enter> <Enter> <Esc> <Esc>",
+         3, 1, 0, 0, {"   1      5.0000E+00          1", "   1      7.0000E+00          2",
+                      "   2      3.0000E+00          2"}, start.data[Spring], {}, {}},
+        // A vector load of 10 from (0,0,0) towards (3,4,0); equal points remove.
+        {"V 0,0,0 <Enter> 3,4,0 <Enter> 10 <Enter> 3 <Enter> <Esc> N1 <Enter> N1 <Enter> <Enter> "
+         "2 <Enter> <Esc> <Esc>",
+         2, 1, 0, 0, {"   3      6.0000E+00          1", "   3      8.0000E+00          2"},
+         start.data[Spring], {}, {}},
+        // A spring of -1 is refused; 0 removes the spring of node 3.
+        {"S -1 <Enter> 2 <Enter> <Enter> <Enter> <Enter> <Enter> <Enter> 1 <Enter> <Esc> "
+         "0 <Enter> <Enter> <Enter> <Enter> <Enter> <Enter> 3 <Enter> <Esc> <Esc>",
+         1, 1, 0, 0, start.data[Force], {"   1      2.0000E+00          1"}, {}, {}},
+        {"M <Enter> -4 <Enter> 1 <Enter> 2 <Enter> <Esc> <Esc>", 1, 1, 2, 0, start.data[Force],
+         start.data[Spring], {"   2     -4.0000E+00          5", "   2      1.0000E+00          6"}, {}},
+        {"D <Enter> 0.5 <Enter> <Enter> <Enter> <Enter> -0.01 <Enter> 1,2,1 <Enter> <Esc> <Esc>", 1, 1,
+         0, 4, start.data[Force], start.data[Spring], {},
+         {"   1      5.0000E-01          2", "   1     -1.0000E-02          6",
+          "   2      5.0000E-01          2", "   2     -1.0000E-02          6"}},
+    };
+    for (const Case& c : cases) {
+        StartWith(start);
+        ASSERT_EQ(Input(c.keys), 0) << c.keys;
+        Sections want = start;
+        want.counts[NLoad] = c.force;
+        want.counts[NSpri] = c.spring;
+        want.counts[NMome] = c.moment;
+        want.counts[NDisp] = c.disp;
+        want.data[Force] = c.forces;
+        want.data[Spring] = c.springs;
+        want.data[Moment] = c.moments;
+        want.data[Disp] = c.disps;
+        EXPECT_EQ(Written(), LoadFile(want)) << c.keys;
+    }
+}
+
+TEST_F(LoadUtilitySession, ElementLoadsCountElementsAndReplace) {
+    // Temperature 30 on both, then 0 on element 2; the trapezoid twice on one
+    // element counts once; the second uniform load replaces the first.
+    ASSERT_EQ(Input("T 30 <Enter> 1,2,1 <Enter> <Esc> 0 <Enter> 2 <Enter> <Esc> <Esc> "
+                    "P <Enter> <Enter> 2 <Enter> <Enter> 1 <Enter> <Esc> -1 <Enter> -3 <Enter> "
+                    "<Enter> <Enter> 1 <Enter> <Esc> <Esc> "
+                    "G <Enter> -5 <Enter> <Enter> 2 <Enter> <Esc> 1 <Enter> 0 <Enter> <Enter> "
+                    "<Enter> <Esc> <Esc>"),
+              0);
+    Sections want;
+    want.counts[NTemp] = want.counts[NTrap] = want.counts[NUnif] = 1;
+    want.data[Temp] = {"   1      3.0000E+01"};
+    want.data[Trap] = {"   1     -1.0000E+00   -3.0000E+00    2.0000E+00    0.0000E+00"};
+    want.data[Unif] = {"   2      1.0000E+00    0.0000E+00    0.0000E+00"};
+    EXPECT_EQ(Written(), LoadFile(want));
+}
+
+TEST_F(LoadUtilitySession, AccelerationIsKeptWholeOnEsc) {
+    ASSERT_EQ(Input("A 1 <Enter> -2 <Enter> 3.5 <Enter>"), 0);
+    Sections want;
+    want.acc[0] = " 1.0000E+00";
+    want.acc[1] = "-2.0000E+00";
+    want.acc[2] = " 3.5000E+00";
+    EXPECT_EQ(Written(), LoadFile(want));
+    // Esc at Acc.Y after a new Acc.X keeps all three.
+    ASSERT_EQ(Input("A 9 <Enter> <Esc>"), 0);
+    EXPECT_EQ(Written(), LoadFile(want));
+    // The offered defaults are the current values.
+    ASSERT_EQ(Input("A <Enter> <Enter> <Enter>"), 0);
+    EXPECT_EQ(Written(), LoadFile(want));
+}
+
+TEST_F(LoadUtilitySession, LoadFactorsAskOnlyForTheKindsPresent) {
+    Sections start;
+    start.counts[NCons] = 3;
+    start.data[Restraint] = {"   1      123"};
+    start.counts[NSpri] = 1;
+    start.data[Spring] = {"   3      7.0000E+00          4"};
+    start.counts[NLoad] = 2;
+    start.data[Force] = {"   2      3.0000E+00          2", "   3     -1.0000E+00          1"};
+    // Only forces (with constraints and springs that are never scaled): one question.
+    StartWith(start);
+    ASSERT_EQ(Input("K 2 <Enter>"), 0);
+    Sections doubled = start;
+    doubled.data[Force] = {"   2      6.0000E+00          2", "   3     -2.0000E+00          1"};
+    EXPECT_EQ(Written(), LoadFile(doubled));
+    // Forces and an acceleration: two questions in table order.
+    start.acc[2] = " 1.0000E+00";
+    StartWith(start);
+    ASSERT_EQ(Input("K 2 <Enter> -3 <Enter>"), 0);
+    doubled.acc[2] = "-3.0000E+00";
+    EXPECT_EQ(Written(), LoadFile(doubled));
+    // Factor 0: the values go; the written counters follow the values.
+    start.acc[2] = " 0.0000E+00";
+    StartWith(start);
+    ASSERT_EQ(Input("K 0 <Enter>"), 0);
+    Sections zero = start;
+    zero.counts[NLoad] = 0;
+    zero.data[Force] = {};
+    EXPECT_EQ(Written(), LoadFile(zero));
+    // Esc at a factor changes nothing; an empty load case asks nothing.
+    StartWith(start);
+    ASSERT_EQ(Input("K 5 <Enter>", "<Esc>"), 0);
+    ASSERT_EQ(Input("K <Esc>"), 0);
+    EXPECT_EQ(Written(), LoadFile(start));
+    fs::remove(dir.path / "LINE.Z3L");
+    ASSERT_EQ(Input("K"), 0);
+    EXPECT_EQ(Written(), LoadFile(Sections{}));
+}
+
+TEST_F(LoadUtilitySession, SaveQuestionWritesOnlyTheLoadFile) {
+    Sections start;
+    start.counts[NLoad] = 1;
+    start.data[Force] = {"   2      3.0000E+00          2"};
+    StartWith(start);
+    const std::string model = ReadFile(dir.path / "LINE.Z3E");
+    // N and Esc at the save question leave the file as it was.
+    for (const char* answer : {"N", "<Esc>"}) {
+        ASSERT_EQ(Input("L 1 <Enter> <Enter> <Enter> 1,3,1 <Enter> <Esc> <Esc>", answer), 0);
+        EXPECT_EQ(Written(), LoadFile(start)) << answer;
+    }
+    // Esc at the first value prompt ends the command; Y writes the file unchanged.
+    ASSERT_EQ(Input("L <Esc>"), 0);
+    EXPECT_EQ(Written(), LoadFile(start));
+    EXPECT_EQ(ReadFile(dir.path / "LINE.Z3E"), model);
+}
+
+TEST_F(LoadUtilitySession, FailedWriteKeepsTheOldFileAndAsksAgain) {
+    Sections start;
+    start.counts[NLoad] = 1;
+    start.data[Force] = {"   2      3.0000E+00          2"};
+    StartWith(start);
+    chmod((dir.path / "LINE.Z3L").c_str(), 0444);
+    ASSERT_EQ(RunTavroAsUser(dir.path, "A C LINE <Enter> L I L 1 <Enter> <Enter> <Enter> 1 <Enter> <Esc> "
+                                 "<Esc> Q Q Y <snap failed> <Enter> <snap again> N Q Q"),
+              0);
+    EXPECT_EQ(Written(), LoadFile(start));
+    const std::string failed = ReadFile(dir.path / "snaps" / "failed.txt");
+    EXPECT_NE(failed.find("Writing Beam Load File . . ."), std::string::npos);
+    EXPECT_NE(failed.find("File access denied"), std::string::npos);
+    EXPECT_NE(ReadFile(dir.path / "snaps" / "again.txt").find("    Save Beam Load File (Y/N) > Y"),
+              std::string::npos);
+}
+
+// The value of node n, direction d (1..6) in the report's displacement table.
+double ReportedDisplacement(const std::string& report, int node, int d) {
+    std::istringstream in(report);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("Node    X-Displ.", 0) == 0) break;
+    for (int k = 1; k <= node && std::getline(in, line);) {
+        std::istringstream row(line);
+        int n = 0;
+        if (!(row >> n)) continue;
+        if (n != node) continue;
+        double v[6] = {};
+        for (double& x : v) row >> x;
+        return v[d - 1];
+    }
+    return NAN;
+}
+
+TEST_F(LoadUtilitySession, SavedLoadCaseAnalysesLikeTheClosedForm) {
+    // A cantilever fixed at node 1: a tip force of -500 along Y given as a vector
+    // load, and a uniform load of -2 along Y on both elements.
+    ASSERT_EQ(RunTavro(dir.path,
+                       "A C LINE <Enter> L I C <Enter> 1 <Enter> <Esc> <Esc> "
+                       "V 0,0,0 <Enter> 0,-1,0 <Enter> 500 <Enter> 3 <Enter> <Esc> <Esc> "
+                       "G <Enter> -2 <Enter> <Enter> 1,2,1 <Enter> <Esc> <Esc> Q Q Y "
+                       "R <Enter> Y N <Enter> <Enter> Q Q"),
+              0);
+    const std::string report = ReadFile(dir.path / "LINE.Z3O");
+    ASSERT_FALSE(report.empty());
+    const double E = 2.9e7, I = 1.0667e1, L = 100, P = -500, w = -2;
+    auto deflection = [&](double x) {
+        return P * x * x * (3 * L - x) / (6 * E * I) +
+               w * x * x * (6 * L * L - 4 * L * x + x * x) / (24 * E * I);
+    };
+    for (int node : {2, 3}) {
+        const double x = 50.0 * (node - 1), got = ReportedDisplacement(report, node, 2);
+        EXPECT_NEAR(got, deflection(x), 1e-3 * std::fabs(deflection(x))) << node;
+    }
+}
+
+}  // namespace
