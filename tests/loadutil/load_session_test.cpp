@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/loadutil/load_file_text.h"
 #include "tests/modelutil/run_tavro.h"
 
 namespace {
@@ -32,47 +33,6 @@ const std::vector<std::string> LineModel = {
     "",
 };
 
-// A load file of LINE in the writer's layout: the counts, accelerations and
-// the data lines of each section (empty when none).
-struct Sections {
-    int counts[8] = {};  // constraints, springs, temperatures, loads, trapezoidal, uniform, moments, displacements
-    std::string acc[3] = {" 0.0000E+00", " 0.0000E+00", " 0.0000E+00"};
-    std::vector<std::string> data[8];  // temperature, trapezoid, uniform, restraint, spring, load, moment, displacement
-};
-
-std::string LoadFile(const Sections& s) {
-    static const char* const labels[8] = {
-        "TOTAL NUMBER OF CONSTRAINTS",      "TOTAL NUMBER OF SPRINGS",
-        "TOTAL NUMBER OF DELTA TEMPERATURES", "TOTAL NUMBER OF LOADS",
-        "TOTAL NUMBER OF TRAPEZOIDAL LOADED ELEMENTS",
-        "TOTAL NUMBER OF GLOBAL UNIFORM LOADED ELEMENTS", "TOTAL NUMBER OF MOMENTS",
-        "TOTAL NUMBER OF DISPLACED NODES"};
-    static const char* const headings[8] = {
-        "ELEMENT   DELTA_TEMPERATURE",
-        "ELEMENT   TRAP_Y1       TRAP_Y2       TRAP_Z1       TRAP_Z2",
-        "ELEMENT   UNIFORM_X     UNIFORM_Y     UNIFORM_Z",
-        "NODE      RESTRAINT_DIRECTION(1-X/2-Y/3-Z/4-RX/5-RY/6-RZ)",
-        "NODE      SPRING_STIFFNESS    DIRECTION(1-X/2-Y/3-Z/4-RX/5-RY/6-RZ)",
-        "NODE      LOAD                DIRECTION(1-X/2-Y/3-Z)",
-        "NODE      MOMENT              DIRECTION(4-RX/5-RY/6-RZ)",
-        "NODE      DISPLACE/ROTATE     DIRECTION(1-X/2-Y/3-Z/4-RX/5-RY/6-RZ)"};
-    std::vector<std::string> lines = {"LINE", ""};
-    for (int i = 0; i < 8; ++i) {
-        std::string n = std::to_string(s.counts[i]);
-        lines.push_back(std::string(4 - n.size(), ' ') + n + std::string(10, ' ') + labels[i]);
-    }
-    for (int i = 0; i < 3; ++i) lines.push_back(s.acc[i] + "    ACCELERATION " + "XYZ"[i]);
-    for (int i = 0; i < 8; ++i) {
-        lines.push_back("");
-        lines.push_back(headings[i]);
-        for (const std::string& d : s.data[i]) lines.push_back(d);
-    }
-    lines.push_back("");
-    return CrLf(lines);
-}
-
-enum { Temp, Trap, Unif, Restraint, Spring, Force, Moment, Disp };
-enum { NCons, NSpri, NTemp, NLoad, NTrap, NUnif, NMome, NDisp };
 
 // Root may write a read-only file, so the program runs as an ordinary user.
 int RunTavroAsUser(const fs::path& dir, const std::string& script) {
@@ -101,7 +61,7 @@ protected:
         for (const char* f : {"MATERIAL.PRO", "GEOMETRY.PRO"})
             WriteFile(dir.path / f, ReadFile(fs::path(TAVRO_TEST_SOURCE_DIR) / "examples" / f));
     }
-    void StartWith(const Sections& s) { WriteFile(dir.path / "LINE.Z3L", LoadFile(s)); }
+    void StartWith(const Sections& s) { WriteFile(dir.path / "LINE.Z3L", LoadFile("LINE", s)); }
     // Opens LINE in the load utility, INPUT LOAD, `keys`, back to MAIN, quit with `save`.
     int Input(const std::string& keys, const std::string& save = "Y") {
         return RunTavro(dir.path, "A C LINE <Enter> L I " + keys + " Q Q " + save + " Q Q");
@@ -133,7 +93,7 @@ TEST_F(LoadUtilitySession, ConstraintPatternsAndTheirCount) {
         Sections want;
         want.counts[NCons] = c.count;
         want.data[Restraint] = c.lines;
-        EXPECT_EQ(Written(), LoadFile(want)) << c.keys;
+        EXPECT_EQ(Written(), LoadFile("LINE", want)) << c.keys;
     }
 }
 
@@ -184,7 +144,7 @@ TEST_F(LoadUtilitySession, NodeValuesReplaceWhatTheNodeHad) {
         want.data[Spring] = c.springs;
         want.data[Moment] = c.moments;
         want.data[Disp] = c.disps;
-        EXPECT_EQ(Written(), LoadFile(want)) << c.keys;
+        EXPECT_EQ(Written(), LoadFile("LINE", want)) << c.keys;
     }
 }
 
@@ -202,7 +162,7 @@ TEST_F(LoadUtilitySession, ElementLoadsCountElementsAndReplace) {
     want.data[Temp] = {"   1      3.0000E+01"};
     want.data[Trap] = {"   1     -1.0000E+00   -3.0000E+00    2.0000E+00    0.0000E+00"};
     want.data[Unif] = {"   2      1.0000E+00    0.0000E+00    0.0000E+00"};
-    EXPECT_EQ(Written(), LoadFile(want));
+    EXPECT_EQ(Written(), LoadFile("LINE", want));
 }
 
 TEST_F(LoadUtilitySession, AccelerationIsKeptWholeOnEsc) {
@@ -211,13 +171,13 @@ TEST_F(LoadUtilitySession, AccelerationIsKeptWholeOnEsc) {
     want.acc[0] = " 1.0000E+00";
     want.acc[1] = "-2.0000E+00";
     want.acc[2] = " 3.5000E+00";
-    EXPECT_EQ(Written(), LoadFile(want));
+    EXPECT_EQ(Written(), LoadFile("LINE", want));
     // Esc at Acc.Y after a new Acc.X keeps all three.
     ASSERT_EQ(Input("A 9 <Enter> <Esc>"), 0);
-    EXPECT_EQ(Written(), LoadFile(want));
+    EXPECT_EQ(Written(), LoadFile("LINE", want));
     // The offered defaults are the current values.
     ASSERT_EQ(Input("A <Enter> <Enter> <Enter>"), 0);
-    EXPECT_EQ(Written(), LoadFile(want));
+    EXPECT_EQ(Written(), LoadFile("LINE", want));
 }
 
 TEST_F(LoadUtilitySession, LoadFactorsAskOnlyForTheKindsPresent) {
@@ -233,13 +193,13 @@ TEST_F(LoadUtilitySession, LoadFactorsAskOnlyForTheKindsPresent) {
     ASSERT_EQ(Input("K 2 <Enter>"), 0);
     Sections doubled = start;
     doubled.data[Force] = {"   2      6.0000E+00          2", "   3     -2.0000E+00          1"};
-    EXPECT_EQ(Written(), LoadFile(doubled));
+    EXPECT_EQ(Written(), LoadFile("LINE", doubled));
     // Forces and an acceleration: two questions in table order.
     start.acc[2] = " 1.0000E+00";
     StartWith(start);
     ASSERT_EQ(Input("K 2 <Enter> -3 <Enter>"), 0);
     doubled.acc[2] = "-3.0000E+00";
-    EXPECT_EQ(Written(), LoadFile(doubled));
+    EXPECT_EQ(Written(), LoadFile("LINE", doubled));
     // Factor 0: the values go; the written counters follow the values.
     start.acc[2] = " 0.0000E+00";
     StartWith(start);
@@ -247,15 +207,15 @@ TEST_F(LoadUtilitySession, LoadFactorsAskOnlyForTheKindsPresent) {
     Sections zero = start;
     zero.counts[NLoad] = 0;
     zero.data[Force] = {};
-    EXPECT_EQ(Written(), LoadFile(zero));
+    EXPECT_EQ(Written(), LoadFile("LINE", zero));
     // Esc at a factor changes nothing; an empty load case asks nothing.
     StartWith(start);
     ASSERT_EQ(Input("K 5 <Enter>", "<Esc>"), 0);
     ASSERT_EQ(Input("K <Esc>"), 0);
-    EXPECT_EQ(Written(), LoadFile(start));
+    EXPECT_EQ(Written(), LoadFile("LINE", start));
     fs::remove(dir.path / "LINE.Z3L");
     ASSERT_EQ(Input("K"), 0);
-    EXPECT_EQ(Written(), LoadFile(Sections{}));
+    EXPECT_EQ(Written(), LoadFile("LINE", Sections{}));
 }
 
 TEST_F(LoadUtilitySession, SaveQuestionWritesOnlyTheLoadFile) {
@@ -267,11 +227,11 @@ TEST_F(LoadUtilitySession, SaveQuestionWritesOnlyTheLoadFile) {
     // N and Esc at the save question leave the file as it was.
     for (const char* answer : {"N", "<Esc>"}) {
         ASSERT_EQ(Input("L 1 <Enter> <Enter> <Enter> 1,3,1 <Enter> <Esc> <Esc>", answer), 0);
-        EXPECT_EQ(Written(), LoadFile(start)) << answer;
+        EXPECT_EQ(Written(), LoadFile("LINE", start)) << answer;
     }
     // Esc at the first value prompt ends the command; Y writes the file unchanged.
     ASSERT_EQ(Input("L <Esc>"), 0);
-    EXPECT_EQ(Written(), LoadFile(start));
+    EXPECT_EQ(Written(), LoadFile("LINE", start));
     EXPECT_EQ(ReadFile(dir.path / "LINE.Z3E"), model);
 }
 
@@ -284,7 +244,7 @@ TEST_F(LoadUtilitySession, FailedWriteKeepsTheOldFileAndAsksAgain) {
     ASSERT_EQ(RunTavroAsUser(dir.path, "A C LINE <Enter> L I L 1 <Enter> <Enter> <Enter> 1 <Enter> <Esc> "
                                  "<Esc> Q Q Y <snap failed> <Enter> <snap again> N Q Q"),
               0);
-    EXPECT_EQ(Written(), LoadFile(start));
+    EXPECT_EQ(Written(), LoadFile("LINE", start));
     const std::string failed = ReadFile(dir.path / "snaps" / "failed.txt");
     EXPECT_NE(failed.find("Writing Beam Load File . . ."), std::string::npos);
     EXPECT_NE(failed.find("File access denied"), std::string::npos);
