@@ -20,6 +20,9 @@ public:
         for (int x = x1; x <= x2; ++x) Plot(x, y, colour);
     }
 
+    // The raster behind the canvas when pixels may be written into it directly.
+    virtual Raster* DirectRaster() { return nullptr; }
+
     // Vector hooks, in device coordinates after clipping to the viewport.
     virtual bool WantsVectors() const { return false; }
     virtual void VectorLine(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, uint8_t /*colour*/, int /*thickness*/) {}
@@ -36,6 +39,7 @@ public:
     uint8_t Pixel(int x, int y) const override { return raster_.At(x, y); }
     void Span(int x1, int x2, int y, uint8_t colour) override;
     Raster& raster() { return raster_; }
+    Raster* DirectRaster() override { return &raster_; }
 
 private:
     Raster& raster_;

@@ -12,11 +12,6 @@
 namespace gr {
 namespace detail {
 
-State& S() {
-    static State state;
-    return state;
-}
-
 int ColourMask() { return S().device.colours - 1; }
 
 uint8_t Displayed(int colour) { return S().palette[size_t(colour & ColourMask() & 0xFF)]; }
@@ -126,6 +121,7 @@ int MakeCanvas(int driver, int mode) {
         if (!canvas) return InvalidMode;
         s.device = info;
         s.canvas = std::move(canvas);
+        s.direct = s.canvas->DirectRaster();
         return Ok;
     }
     const ModeInfo* m = FindMode(driver, mode);
@@ -133,6 +129,7 @@ int MakeCanvas(int driver, int mode) {
     s.device = {m->width, m->height, m->colours, m->xAspect, m->yAspect};
     ScreenRaster().Resize(m->width, m->height);
     s.canvas = std::make_unique<RasterCanvas>(ScreenRaster());
+    s.direct = s.canvas->DirectRaster();
     return Ok;
 }
 
@@ -178,6 +175,7 @@ void OpenGraph(int& driver, int& mode, const std::string& directory) {
 void CloseGraph() {
     detail::State& s = S();
     s.canvas.reset();  // an installed driver writes its output as its canvas goes
+    s.direct = nullptr;
     s.open = false;
     detail::UpdateClip();
 }

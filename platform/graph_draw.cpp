@@ -34,9 +34,8 @@ const uint8_t kFills[12][8] = {
 
 }  // namespace
 
-void PlotAbs(int x, int y, uint8_t displayed, int mode) {
+void PlotOther(int x, int y, uint8_t displayed, int mode) {
     State& s = S();
-    if (x < s.clipX1 || x > s.clipX2 || y < s.clipY1 || y > s.clipY2 || !s.canvas) return;
     if (mode == XorPut)
         displayed = Displayed(Logical(s.canvas->Pixel(x, y)) ^ Logical(displayed));
     s.canvas->Plot(x, y, displayed);
@@ -55,29 +54,51 @@ void RawLine(int x1, int y1, int x2, int y2, uint16_t pattern, uint8_t displayed
     int64_t a0 = xMajor ? x1 : y1, b0 = xMajor ? y1 : x1;
     int64_t aLo = xMajor ? s.clipX1 : s.clipY1, aHi = xMajor ? s.clipX2 : s.clipY2;
     int64_t bLo = xMajor ? s.clipY1 : s.clipX1, bHi = xMajor ? s.clipY2 : s.clipX2;
-    // Range of i from the major axis.
-    int64_t iLo = sMaj > 0 ? aLo - a0 : a0 - aHi, iHi = sMaj > 0 ? aHi - a0 : a0 - aLo;
-    iLo = std::max<int64_t>(iLo, 0);
-    iHi = std::min<int64_t>(iHi, n);
-    // Range of the minor offset j, then of i through j(i).
-    int64_t jLo = sMin > 0 ? bLo - b0 : b0 - bHi, jHi = sMin > 0 ? bHi - b0 : b0 - bLo;
-    jLo = std::max<int64_t>(jLo, 0);
-    jHi = std::min<int64_t>(jHi, m);
-    if (jLo > jHi) return;
-    if (m > 0) {
-        iLo = std::max(iLo, CeilDiv(2 * n * jLo - n, 2 * m));
-        iHi = std::min(iHi, FloorDiv(2 * n * (jHi + 1) - n - 1, 2 * m));
+    int64_t iLo = 0, iHi = n;
+    // A line wholly inside the clip keeps its whole range; the narrowing below
+    // would give the same.
+    const bool inside = x1 >= s.clipX1 && x1 <= s.clipX2 && x2 >= s.clipX1 && x2 <= s.clipX2 &&
+                        y1 >= s.clipY1 && y1 <= s.clipY2 && y2 >= s.clipY1 && y2 <= s.clipY2;
+    if (!inside) {
+        // Range of i from the major axis.
+        iLo = std::max<int64_t>(sMaj > 0 ? aLo - a0 : a0 - aHi, 0);
+        iHi = std::min<int64_t>(sMaj > 0 ? aHi - a0 : a0 - aLo, n);
+        // Range of the minor offset j, then of i through j(i).
+        int64_t jLo = sMin > 0 ? bLo - b0 : b0 - bHi, jHi = sMin > 0 ? bHi - b0 : b0 - bLo;
+        jLo = std::max<int64_t>(jLo, 0);
+        jHi = std::min<int64_t>(jHi, m);
+        if (jLo > jHi) return;
+        if (m > 0) {
+            iLo = std::max(iLo, CeilDiv(2 * n * jLo - n, 2 * m));
+            iHi = std::min(iHi, FloorDiv(2 * n * (jHi + 1) - n - 1, 2 * m));
+        }
+        if (iLo > iHi) return;
     }
-    if (iLo > iHi) return;
     int64_t twoN = n > 0 ? 2 * n : 1;
     int64_t num = 2 * iLo * m + n;
     int64_t j = num / twoN, r = num % twoN;
     int64_t firstA = a0 + sMaj * iLo, firstB = b0 + sMin * j;
+    // Plain writes go straight into a raster: the symbols of a full redraw are
+    // many short lines.
+    Raster* direct = mode == XorPut ? nullptr : s.direct;
+    if (direct && pattern == 0xFFFF && !s.canvas->WantsVectors()) {
+        const int64_t w = direct->width;
+        const int64_t stepMaj = xMajor ? sMaj : sMaj * w, stepMin = xMajor ? sMin * w : sMin;
+        int64_t at = xMajor ? firstB * w + firstA : firstA * w + firstB;
+        for (int64_t i = iLo; i <= iHi; ++i) {
+            direct->pixels[size_t(at)] = displayed;
+            at += stepMaj;
+            r += 2 * m;
+            if (r >= twoN) { r -= twoN; at += stepMin; }
+        }
+        return;
+    }
     for (int64_t i = iLo; i <= iHi; ++i) {
         if ((pattern >> (15 - (i & 15))) & 1) {
             int64_t a = a0 + sMaj * i, b = b0 + sMin * j;
             int px = int(xMajor ? a : b), py = int(xMajor ? b : a);
-            if (mode == XorPut) PlotAbs(px, py, displayed, mode);
+            if (direct) direct->pixels[size_t(py) * direct->width + px] = displayed;
+            else if (mode == XorPut) PlotAbs(px, py, displayed, mode);
             else s.canvas->Plot(px, py, displayed);
         }
         r += 2 * m;
@@ -105,6 +126,11 @@ void FillSpan(int x1, int x2, int y) {
         s.canvas->Span(x1, x2, y, row ? fg : bk);
         return;
     }
+    if (s.direct) {
+        uint8_t* line = s.direct->pixels.data() + size_t(y) * s.direct->width;
+        for (int x = x1; x <= x2; ++x) line[x] = (row >> (7 - (x & 7))) & 1 ? fg : bk;
+        return;
+    }
     for (int x = x1; x <= x2; ++x) s.canvas->Plot(x, y, (row >> (7 - (x & 7))) & 1 ? fg : bk);
 }
 
@@ -117,7 +143,7 @@ void FillPolygonAbs(const Point* pts, size_t n) {
     for (size_t k = 1; k < n; ++k) yMin = std::min(yMin, pts[k].y), yMax = std::max(yMax, pts[k].y);
     yMin = std::max(yMin, s.clipY1);
     yMax = std::min(yMax, s.clipY2);
-    std::vector<double> xs;
+    static std::vector<double> xs;  // kept between calls: symbols fill many small polygons
     for (int y = yMin; y <= yMax; ++y) {
         xs.clear();
         for (size_t k = 0; k < n; ++k) {

@@ -21,7 +21,7 @@ int Radius(int r) { return std::min(r, MaxRadius); }
 // The outline points of the first quadrant (dx, dy >= 0, dy measured downwards):
 // the nearest pixel of the true ellipse in every column and in every row, so the
 // outline has no gaps where it is steep or flat.
-std::vector<Offset> QuadrantPoints(int rx, int ry) {
+std::vector<Offset> ComputeQuadrantPoints(int rx, int ry) {
     std::vector<Offset> pts;
     if (rx <= 0 || ry <= 0) {
         for (int d = 0; d <= std::max(rx, ry); ++d) pts.push_back(rx <= 0 ? Offset{0, d} : Offset{d, 0});
@@ -39,6 +39,24 @@ std::vector<Offset> QuadrantPoints(int rx, int ry) {
     pts.erase(std::unique(pts.begin(), pts.end(), [](Offset a, Offset b) { return a.dx == b.dx && a.dy == b.dy; }),
               pts.end());
     return pts;
+}
+
+// Symbols draw the same few small radii again and again: the last ones are kept.
+const std::vector<Offset>& QuadrantPoints(int rx, int ry) {
+    struct Kept {
+        int rx = -1, ry = -1;
+        std::vector<Offset> pts;
+    };
+    static Kept kept[8];
+    static int next = 0;
+    for (const Kept& k : kept)
+        if (k.rx == rx && k.ry == ry) return k.pts;
+    Kept& k = kept[next];
+    next = (next + 1) % 8;
+    k.rx = rx;
+    k.ry = ry;
+    k.pts = ComputeQuadrantPoints(rx, ry);
+    return k.pts;
 }
 
 int CircleYRadius(int r) {
@@ -62,12 +80,13 @@ bool InArc(double a, int start, int end) {
 
 void OutlineOnce(int cx, int cy, int start, int end, int rx, int ry) {
     uint8_t c = detail::Displayed(S().colour);
+    const bool whole = end - start >= 360;
     for (const Offset& o : QuadrantPoints(rx, ry)) {
         const Offset mirrored[4] = {{o.dx, o.dy}, {-o.dx, o.dy}, {o.dx, -o.dy}, {-o.dx, -o.dy}};
         for (int k = 0; k < 4; ++k) {
             const Offset& m = mirrored[k];
             if (k > 0 && ((k & 1 && o.dx == 0) || (k & 2 && o.dy == 0))) continue;  // no double plots
-            if (InArc(AngleOf(m.dx, m.dy, rx, ry), start, end)) detail::PlotAbs(cx + m.dx, cy + m.dy, c, CopyPut);
+            if (whole || InArc(AngleOf(m.dx, m.dy, rx, ry), start, end)) detail::PlotAbs(cx + m.dx, cy + m.dy, c, CopyPut);
         }
     }
 }

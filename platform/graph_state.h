@@ -18,6 +18,7 @@ struct State {
     int driver = VGA, mode = 2;
     DeviceInfo device{640, 480, 16, 10000, 10000};
     std::unique_ptr<Canvas> canvas;
+    Raster* direct = nullptr;  // the canvas's raster when pixels go straight into it
 
     ViewportInfo viewport;
     int clipX1 = 0, clipY1 = 0, clipX2 = -1, clipY2 = -1;  // absolute, inclusive
@@ -36,15 +37,29 @@ struct State {
     std::unique_ptr<StrokeFont> smallFont;
 };
 
-State& S();
+// One state for the program; inline so the per-pixel paths do not pay a call.
+inline State& S() {
+    static State state;
+    return state;
+}
 
 int ColourMask();                 // colours - 1
 uint8_t Displayed(int colour);    // logical colour to the canvas value
 int Logical(uint8_t displayed);   // canvas value back to a logical colour
 void UpdateClip();
 
-// Plot at absolute device coordinates, clipped; writeMode applies.
-void PlotAbs(int x, int y, uint8_t displayed, int mode);
+// Plot at absolute device coordinates, clipped; writeMode applies. Plain
+// writes into a raster are done here, everything else by PlotOther.
+void PlotOther(int x, int y, uint8_t displayed, int mode);
+inline void PlotAbs(int x, int y, uint8_t displayed, int mode) {
+    State& s = S();
+    if (x < s.clipX1 || x > s.clipX2 || y < s.clipY1 || y > s.clipY2 || !s.canvas) return;
+    if (mode != XorPut && s.direct) {
+        s.direct->pixels[size_t(y) * s.direct->width + x] = displayed;
+        return;
+    }
+    PlotOther(x, y, displayed, mode);
+}
 // A one-pixel-wide line in absolute coordinates with a 16-bit pattern.
 void RawLine(int x1, int y1, int x2, int y2, uint16_t pattern, uint8_t displayed, int mode);
 // Fills absolute span x1..x2 of row y with the fill style, clipped.

@@ -1,5 +1,6 @@
 // Text in the built-in 8 x 8 bitmap font and the small stroked font.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/font.h"
@@ -58,6 +59,19 @@ Frame Place(int x, int y, int w, int h) {
 void DrawBitmapText(const Frame& f, const std::string& text) {
     uint8_t c = detail::Displayed(S().colour);
     int n = BitmapSize();
+    if (n == 1 && !f.vertical) {
+        // Upright text at its own size: glyph pixels map one to one.
+        for (size_t k = 0; k < text.size(); ++k) {
+            const uint8_t* g = Glyph8x8(uint8_t(text[k]));
+            for (int row = 0; row < 8; ++row)
+                for (unsigned bits = g[row]; bits;) {
+                    const int col = std::countl_zero(uint8_t(bits));  // leftmost set pixel
+                    bits &= ~(0x80u >> col);
+                    detail::PlotAbs(f.x0 + int(k) * 8 + col, f.y0 + row, c, CopyPut);
+                }
+        }
+        return;
+    }
     for (size_t k = 0; k < text.size(); ++k) {
         const uint8_t* g = Glyph8x8(uint8_t(text[k]));
         for (int row = 0; row < 8; ++row)
