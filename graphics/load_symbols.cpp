@@ -21,12 +21,18 @@ Vec3 Scaled(const Vec3& a, double f) { return {a.x * f, a.y * f, a.z * f}; }
 Vec3 Axis(int k) { return {k == 1 ? 1.0 : 0.0, k == 2 ? 1.0 : 0.0, k == 3 ? 1.0 : 0.0}; }
 double Sign(double w) { return w < 0 ? -1.0 : 1.0; }
 
-void Line(const Vec3& a, const Vec3& b) { DrawLine3D(a.x, a.y, a.z, b.x, b.y, b.z); }
+ScreenPoint Screen(const Vec3& p) { return ScreenPosition(p.x, p.y, p.z); }
+void Line(const Vec3& a, const Vec3& b) { DrawScreenLine(Screen(a), Screen(b)); }
 
-gr::Point ToPixel(const Vec3& p) {
-    const Pixel q = Project(View(), p.x, p.y, p.z);
-    return {q.x, q.y};
+// A polygon corner: the pixel nearest the point, held within 16 bits.
+gr::Point Corner(ScreenPoint s) {
+    auto clamp = [](double v) {
+        if (!(v > -32768.0)) return v != v ? 0 : -32768;
+        return v > 32767.0 ? 32767 : int(std::lround(v));
+    };
+    return {clamp(s.x), clamp(s.y)};
 }
+gr::Point ToPixel(const Vec3& p) { return Corner(Screen(p)); }
 
 double S() { return LoadSymbolSize(); }
 // A fraction of S in pixels of the view.
@@ -144,22 +150,23 @@ bool TemperatureFigure(int e, const ElementLoads& l) {
 void Trapezoid(int e, const LocalFrame& f, int dir, double hI, double hJ) {
     const Vec3 base[3] = {PointAlong(e, 0), PointAlong(e, 1), ElementMidpoint(e)};
     const double h[3] = {hI, hJ, (hI + hJ) * 0.5};
-    auto moved = [&](const Vec3& p, double along, double sideways) {
-        Vec3 q = ToLocal(f, p);
-        (dir == 1 ? q.y : q.z) += along;
-        q.x += sideways;
-        return ToGlobal(f, q);
+    // The local direction and the local x axis in global components.
+    const Vec3 up = ToGlobal(f, dir == 1 ? Vec3{0, 1, 0} : Vec3{0, 0, 1});
+    const Vec3 along = ToGlobal(f, Vec3{1, 0, 0});
+    auto moved = [&](const Vec3& p, double height, double sideways) {
+        return Screen(Add(p, Add(Scaled(up, height), Scaled(along, sideways))));
     };
-    Vec3 top[3];
+    ScreenPoint top[3];
     FillWith(gr::WideDotFill);
     for (int i = 0; i < 3; ++i) {
+        const ScreenPoint b = Screen(base[i]);
         top[i] = moved(base[i], h[i], 0);
-        const gr::Point head[3] = {ToPixel(base[i]), ToPixel(moved(base[i], 0.3 * h[i], 0.1 * h[i])),
-                                   ToPixel(moved(base[i], 0.3 * h[i], -0.1 * h[i]))};
+        const gr::Point head[3] = {Corner(b), Corner(moved(base[i], 0.3 * h[i], 0.1 * h[i])),
+                                   Corner(moved(base[i], 0.3 * h[i], -0.1 * h[i]))};
         gr::FillPoly(head);
-        Line(top[i], base[i]);
+        DrawScreenLine(top[i], b);
     }
-    Line(top[0], top[1]);
+    DrawScreenLine(top[0], top[1]);
 }
 
 bool TrapezoidFigure(int e, const ElementLoads& l) {
@@ -291,12 +298,14 @@ void DrawArrow3D(const Vec3& p, int axis, double length, double head) {
     const Vec3 tip = Add(p, Scaled(e, length));
     const double H = head * length, W = 0.25 * H;
     const Vec3 base = Add(tip, Scaled(e, -H));
-    Line(p, tip);
+    const ScreenPoint t = Screen(tip);
+    DrawScreenLine(Screen(p), t);
     for (int side : {axis % 3 + 1, (axis + 1) % 3 + 1}) {
-        const Vec3 a = Add(base, Scaled(Axis(side), W)), b = Add(base, Scaled(Axis(side), -W));
-        Line(tip, a);
-        Line(a, b);
-        Line(b, tip);
+        const ScreenPoint a = Screen(Add(base, Scaled(Axis(side), W)));
+        const ScreenPoint b = Screen(Add(base, Scaled(Axis(side), -W)));
+        DrawScreenLine(t, a);
+        DrawScreenLine(a, b);
+        DrawScreenLine(b, t);
     }
 }
 
@@ -315,12 +324,13 @@ void DrawArcArrow3D(const Vec3& p, int axis, double radius, double a0, double a1
     };
     double u0, v0;
     onArc(a0, u0, v0);
+    ScreenPoint from = Screen(at(u0, v0));
     for (int i = 1; i < points; ++i) {
         double u1, v1;
         onArc(a0 + (a1 - a0) * i / (points - 1), u1, v1);
-        Line(at(u0, v0), at(u1, v1));
-        u0 = u1;
-        v0 = v1;
+        const ScreenPoint to = Screen(at(u1, v1));
+        DrawScreenLine(from, to);
+        from = to;
     }
     double ax, ay;
     onArc(a1, ax, ay);

@@ -72,6 +72,8 @@ void ProjectExact(const ViewState& v, double x, double y, double z, double& px, 
 // hands the library coordinates that overflow; the visible part is unchanged.
 bool ClipToSafeBox(double& xa, double& ya, double& xb, double& yb) {
     constexpr double Lim = 16000;
+    if (std::fabs(xa) < Lim && std::fabs(ya) < Lim && std::fabs(xb) < Lim && std::fabs(yb) < Lim)
+        return true;
     double t0 = 0, t1 = 1;
     const double dx = xb - xa, dy = yb - ya;
     const double p[4] = {-dx, dx, -dy, dy};
@@ -96,13 +98,20 @@ bool ClipToSafeBox(double& xa, double& ya, double& xb, double& yb) {
 
 }  // namespace
 
+ScreenPoint ScreenPosition(double x, double y, double z) {
+    ScreenPoint p;
+    ProjectExact(View(), x, y, z, p.x, p.y);
+    return p;
+}
+
+void DrawScreenLine(ScreenPoint a, ScreenPoint b) {
+    if (!ClipToSafeBox(a.x, a.y, b.x, b.y)) return;
+    gr::Line(int(std::lround(a.x)), int(std::lround(a.y)), int(std::lround(b.x)),
+             int(std::lround(b.y)));
+}
+
 void DrawLine3D(double xa, double ya, double za, double xb, double yb, double zb) {
-    double pxa, pya, pxb, pyb;
-    ProjectExact(View(), xa, ya, za, pxa, pya);
-    ProjectExact(View(), xb, yb, zb, pxb, pyb);
-    if (!ClipToSafeBox(pxa, pya, pxb, pyb)) return;
-    gr::Line(int(std::lround(pxa)), int(std::lround(pya)), int(std::lround(pxb)),
-             int(std::lround(pyb)));
+    DrawScreenLine(ScreenPosition(xa, ya, za), ScreenPosition(xb, yb, zb));
 }
 
 void DrawAxis3D(double xa, double ya, double za, double xb, double yb, double zb, char letter) {

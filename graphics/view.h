@@ -33,7 +33,13 @@ void FitView();
 bool ZoomAt(ViewState& v, double f, int cx, int cy);
 bool LabelFits(const ViewState& v, int px, int py, int hw, int hh);
 
-// Drawing in the view window's client area (current viewport).
+// Drawing in the view window's client area (current viewport). A figure of
+// many lines projects its points once and joins them on the screen.
+struct ScreenPoint {
+    double x = 0, y = 0;  // pixels, not rounded
+};
+ScreenPoint ScreenPosition(double x, double y, double z);
+void DrawScreenLine(ScreenPoint a, ScreenPoint b);
 void DrawLine3D(double xa, double ya, double za, double xb, double yb, double zb);
 void DrawAxis3D(double xa, double ya, double za, double xb, double yb, double zb, char letter);
 
