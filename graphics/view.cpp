@@ -104,10 +104,15 @@ ScreenPoint ScreenPosition(double x, double y, double z) {
     return p;
 }
 
+namespace {
+// Halves away from zero, as lround, without the library call: the clipped
+// coordinates are well inside the range of int.
+int RoundPixel(double v) { return v >= 0 ? int(v + 0.5) : -int(0.5 - v); }
+}  // namespace
+
 void DrawScreenLine(ScreenPoint a, ScreenPoint b) {
     if (!ClipToSafeBox(a.x, a.y, b.x, b.y)) return;
-    gr::Line(int(std::lround(a.x)), int(std::lround(a.y)), int(std::lround(b.x)),
-             int(std::lround(b.y)));
+    gr::Line(RoundPixel(a.x), RoundPixel(a.y), RoundPixel(b.x), RoundPixel(b.y));
 }
 
 void DrawLine3D(double xa, double ya, double za, double xb, double yb, double zb) {

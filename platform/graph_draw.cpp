@@ -248,7 +248,8 @@ void DrawPoly(std::span<const Point> points) {
 
 void FillPoly(std::span<const Point> points) {
     if (points.size() < 2) return;
-    std::vector<Point> abs(points.begin(), points.end());
+    static std::vector<Point> abs;  // kept between calls, like the crossings
+    abs.assign(points.begin(), points.end());
     for (Point& p : abs) p.x += OX(), p.y += OY();
     detail::FillPolygonAbs(abs.data(), abs.size());
     DrawPoly(points);

@@ -60,7 +60,23 @@ void DrawBitmapText(const Frame& f, const std::string& text) {
     uint8_t c = detail::Displayed(S().colour);
     int n = BitmapSize();
     if (n == 1 && !f.vertical) {
-        // Upright text at its own size: glyph pixels map one to one.
+        // Upright text at its own size: glyph pixels map one to one, and a text
+        // wholly inside the clip goes straight into the raster.
+        const detail::State& s = S();
+        const int w = 8 * int(text.size());
+        if (s.direct && f.x0 >= s.clipX1 && f.x0 + w - 1 <= s.clipX2 && f.y0 >= s.clipY1 &&
+            f.y0 + 7 <= s.clipY2) {
+            for (int row = 0; row < 8; ++row) {
+                uint8_t* line = s.direct->pixels.data() + size_t(f.y0 + row) * s.direct->width + f.x0;
+                for (size_t k = 0; k < text.size(); ++k)
+                    for (unsigned bits = Glyph8x8(uint8_t(text[k]))[row]; bits;) {
+                        const int col = std::countl_zero(uint8_t(bits));
+                        bits &= ~(0x80u >> col);
+                        line[8 * k + size_t(col)] = c;
+                    }
+            }
+            return;
+        }
         for (size_t k = 0; k < text.size(); ++k) {
             const uint8_t* g = Glyph8x8(uint8_t(text[k]));
             for (int row = 0; row < 8; ++row)
