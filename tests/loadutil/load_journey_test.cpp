@@ -1,0 +1,83 @@
+// A new user's session with the bundled frame in the load utility: every kind
+// of symbol shown, every command used, the load case saved and analysed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/modelutil/run_tavro.h"
+
+namespace {
+
+std::string Example(const std::string& name) {
+    return ReadFile(fs::path(TAVRO_TEST_SOURCE_DIR) / "examples" / name);
+}
+
+bool SameView(const IndexedImage& a, const IndexedImage& b) {
+    for (int y = 21; y <= 477; ++y)
+        for (int x = 1; x <= 433; ++x)
+            if (a.At(x, y) != b.At(x, y)) return false;
+    return true;
+}
+
+class ExampleInLoadUtility : public ::testing::Test {
+protected:
+    TempDir dir;
+    void SetUp() override {
+        for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
+            WriteFile(dir.path / f, Example(f));
+    }
+    IndexedImage Snap(const std::string& name) {
+        return ReadIndexedPng(dir.path / "snaps" / (name + ".png"));
+    }
+};
+
+TEST_F(ExampleInLoadUtility, EveryKindOfSymbolShowsAndTheFileComesBackAsItWas) {
+    const char* const keys = "CSLMDTPGA";
+    std::string script = "A C FRAME3D <Enter> L V I S Q L <snap k0> ";
+    for (int k = 0; k < 9; ++k) script += std::string(1, keys[k]) + " <snap k" + std::to_string(k + 1) + "> ";
+    ASSERT_EQ(RunTavro(dir.path, script + "Q Q Y Q Q"), 0);
+    for (int k = 1; k <= 9; ++k) {
+        const IndexedImage before = Snap("k" + std::to_string(k - 1)), after = Snap("k" + std::to_string(k));
+        ASSERT_EQ(after.width, 640) << k;
+        EXPECT_FALSE(SameView(before, after)) << "layer " << keys[k - 1] << " draws nothing";
+    }
+    // Saved unchanged, the example's load file is written byte for byte; the
+    // model file is not touched.
+    EXPECT_EQ(ReadFile(dir.path / "FRAME3D.Z3L"), Example("FRAME3D.Z3L"));
+    EXPECT_EQ(ReadFile(dir.path / "FRAME3D.Z3E"), Example("FRAME3D.Z3E"));
+}
+
+TEST_F(ExampleInLoadUtility, EveryCommandThenTheSavedCaseAnalyses) {
+    const std::string script =
+        "A C FRAME3D <Enter> L I "
+        "C 123 <Enter> 5 <Enter> <Esc> <Esc> "
+        "S 100 <Enter> <Enter> <Enter> <Enter> <Enter> <Enter> 6 <Enter> <Esc> <Esc> "
+        "L <Enter> -10 <Enter> <Enter> 6,7,1 <Enter> <Esc> <Esc> "
+        "V N5 <Enter> N6 <Enter> 20 <Enter> 8 <Enter> <Esc> <Esc> "
+        "M 5 <Enter> <Enter> <Enter> 7 <Enter> <Esc> <Esc> "
+        "D <Enter> <Enter> <Enter> <Enter> <Enter> 0.001 <Enter> 3 <Enter> <Esc> <Esc> "
+        "T 20 <Enter> 1,4,1 <Enter> <Esc> <Esc> "
+        "P -1 <Enter> -1 <Enter> <Enter> <Enter> 5 <Enter> <Esc> <Esc> "
+        "G <Enter> <Enter> -3 <Enter> 7 <Enter> <Esc> <Esc> "
+        "A <Enter> -100 <Enter> <Enter> "
+        "F 2 <Enter> "
+        "K 2 <Enter> <Enter> <Enter> <Enter> <Enter> <Enter> <Enter> "
+        "Q Q Y R <Enter> <Enter> <Enter> <Enter> <snap analysed> <Enter> Q Q";
+    ASSERT_EQ(RunTavro(dir.path, script), 0);
+    const std::string file = ReadFile(dir.path / "FRAME3D.Z3L");
+    for (const char* line : {"   5      123", "   6      1.0000E+02          1",
+                             "   7     -2.0000E+01          2", "   5      2.0000E+03          1",
+                             "   8      4.0000E+01          1",
+                             "   7      5.0000E+00          4", "   3      1.0000E-03          6",
+                             "   4      2.0000E+01", "   5     -1.0000E+00   -1.0000E+00",
+                             "   7      0.0000E+00    0.0000E+00   -3.0000E+00",
+                             "-1.0000E+02    ACCELERATION Y"})
+        EXPECT_NE(file.find(line), std::string::npos) << line;
+    const std::string screen = ReadFile(dir.path / "snaps" / "analysed.txt");
+    EXPECT_NE(screen.find("ANALYSIS SUCCESSFUL"), std::string::npos) << screen;
+    EXPECT_GT(ReadFile(dir.path / "FRAME3D.Z3O").size(), 0u);
+}
+
+}  // namespace
