@@ -3,7 +3,7 @@
 
 #include "graphics/startup.h"
 #include "model/records.h"
-#include "modelutil/model_utility.h"
+#include "graphics/edit_prompts.h"
 #include "ui/console.h"
 #include "ui/flags.h"
 #include "ui/graphic_window.h"

@@ -5,7 +5,7 @@
 #include "loadutil/load_commands.h"
 #include "loadutil/load_edits.h"
 #include "model/records.h"
-#include "modelutil/model_utility.h"
+#include "graphics/edit_prompts.h"
 #include "ui/flags.h"
 #include "ui/line_editor_graphics.h"
 #include "ui/prompts.h"

@@ -1,33 +1,8 @@
 #pragma once
 // The model utility: reading the model, the graphics screen with its MAIN menu,
-// the save question, and the prompts that only the editing utilities use.
-#include <cstdint>
-#include <string>
-
-#include "platform/vec3.h"
+// and the save question. Its editing prompts are shared with the load utility.
+#include "graphics/edit_prompts.h"
 
 // Runs the utility once. The node and element tables still hold the model on
 // return; the caller releases them.
 void RunModelUtility();
-
-struct Range {
-    int32_t start = 0, end = 0, step = 0, count = 0;
-};
-int32_t RangeItem(const Range& r, int32_t k);  // k = 1..count
-// Acceptance of three typed whole numbers as a single number or a range.
-bool AcceptRange(int32_t start, int32_t end, int32_t step, int32_t max, Range& r);
-// Reads a range with the three-part whole-number prompt until accepted or Esc.
-Range AskRange(int x, int y, int width, const std::string& prompt, std::string& text,
-               int32_t max);
-
-using Point3 = Vec3;
-// Acceptance of a point text: "N<k>" for the position of node k (lowest..highest),
-// else three comma-separated expressions.
-bool ParsePoint(const std::string& text, int32_t lowest, int32_t highest, Point3& p);
-Point3 AskPoint(int x, int y, int width, const std::string& prompt, std::string& text,
-                int32_t lowest, int32_t highest);
-
-// Two comma-separated expressions, no range check.
-bool ParseRealPair(const std::string& text, double& a, double& b);
-void AskRealPair(int x, int y, int width, const std::string& prompt, std::string& text,
-                 double& a, double& b);

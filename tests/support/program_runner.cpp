@@ -31,6 +31,10 @@ namespace {
         if (in < 0 || out < 0 || err < 0) _exit(122);
         dup2(in, 0), dup2(out, 1), dup2(err, 2);
     }
+    if (l.ordinaryUser && geteuid() == 0) {
+        const uid_t nobody = 65534;
+        if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(NotOrdinaryUser);
+    }
     const std::string exe = ProgramPath(l.program);
     std::vector<char*> argv{const_cast<char*>(exe.c_str())};
     for (const std::string& a : l.args) argv.push_back(const_cast<char*>(a.c_str()));

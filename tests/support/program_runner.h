@@ -22,7 +22,11 @@ struct Launch {
     std::string output = "/dev/null";                         // standard output
     std::string errors;  // standard error; empty: together with the output
     int seconds = 600;   // the run is killed after this long
+    // Run as the ordinary user nobody when started by root, who may write even
+    // read-only files; it exits with NotOrdinaryUser when that cannot be.
+    bool ordinaryUser = false;
 };
+constexpr int NotOrdinaryUser = 123;
 
 struct Outcome {
     int exitCode = -1;  // -1 when it ended by a signal or was killed

@@ -1,10 +1,11 @@
 // The range, point and pair prompts of the editing commands.
+#include "graphics/edit_prompts.h"
+
 #include <string>
 
 #include "graphics/view_prompt.h"
 #include "ui/line_editor_graphics.h"
 #include "model/records.h"
-#include "modelutil/model_utility.h"
 #include "ui/console.h"
 #include "ui/evaluator.h"
 #include "ui/flags.h"

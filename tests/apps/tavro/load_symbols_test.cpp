@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/loadutil/load_file_text.h"
-#include "tests/modelutil/run_tavro.h"
+#include "tests/apps/tavro/load_file_text.h"
+#include "tests/apps/tavro/run_tavro.h"
 
 namespace {
 
@@ -65,12 +65,12 @@ std::vector<bool> Mask(const IndexedImage& img, int colour) {
 
 class LoadSymbols : public ::testing::Test {
 protected:
-    TempDir dir;
+    TempDir dir{"load"};
     std::vector<Px> nodes;
-    void SetUp() override { WriteFile(dir.path / "BEAM.Z3E", CrLf(BeamModel)); }
+    void SetUp() override { WriteBytes(dir.path / "BEAM.Z3E", CrLf(BeamModel)); }
     // Opens the load utility on the load case, then `keys` in the LOAD menu.
     IndexedImage Show(const Sections& s, const std::string& keys, const std::string& snap = "s") {
-        WriteFile(dir.path / "BEAM.Z3L", LoadFile("ONE BEAM", s));
+        WriteBytes(dir.path / "BEAM.Z3L", LoadFile("ONE BEAM", s));
         EXPECT_EQ(RunTavro(dir.path, "A C BEAM <Enter> L <snap base> L " + keys + " <snap " + snap +
                                          "> Q Q N Q Q"),
                   0);

@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/loadutil/load_file_text.h"
-#include "tests/modelutil/run_tavro.h"
+#include "tests/apps/tavro/load_file_text.h"
+#include "tests/apps/tavro/run_tavro.h"
 
 namespace {
 
@@ -34,39 +35,20 @@ const std::vector<std::string> LineModel = {
 };
 
 
-// Root may write a read-only file, so the program runs as an ordinary user.
-int RunTavroAsUser(const fs::path& dir, const std::string& script) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const uid_t nobody = 65534;
-        if (geteuid() == 0) {
-            fs::create_directories(dir / "snaps");
-            for (const auto& e : fs::recursive_directory_iterator(dir))
-                if (lchown(e.path().c_str(), nobody, nobody) != 0) _exit(125);
-            if (chown(dir.c_str(), nobody, nobody) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
-                _exit(125);
-        }
-        _exit(RunTavro(dir, script) & 0xff);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class LoadUtilitySession : public ::testing::Test {
 protected:
-    TempDir dir;
+    TempDir dir{"load"};
     void SetUp() override {
-        WriteFile(dir.path / "LINE.Z3E", CrLf(LineModel));
+        WriteBytes(dir.path / "LINE.Z3E", CrLf(LineModel));
         for (const char* f : {"MATERIAL.PRO", "GEOMETRY.PRO"})
-            WriteFile(dir.path / f, ReadFile(fs::path(TAVRO_TEST_SOURCE_DIR) / "examples" / f));
+            WriteBytes(dir.path / f, ReadBytes(fs::path(TAVRO_TEST_SOURCE_DIR) / "examples" / f));
     }
-    void StartWith(const Sections& s) { WriteFile(dir.path / "LINE.Z3L", LoadFile("LINE", s)); }
+    void StartWith(const Sections& s) { WriteBytes(dir.path / "LINE.Z3L", LoadFile("LINE", s)); }
     // Opens LINE in the load utility, INPUT LOAD, `keys`, back to MAIN, quit with `save`.
     int Input(const std::string& keys, const std::string& save = "Y") {
         return RunTavro(dir.path, "A C LINE <Enter> L I " + keys + " Q Q " + save + " Q Q");
     }
-    std::string Written() const { return ReadFile(dir.path / "LINE.Z3L"); }
+    std::string Written() const { return ReadBytes(dir.path / "LINE.Z3L"); }
 };
 
 TEST_F(LoadUtilitySession, ConstraintPatternsAndTheirCount) {
@@ -223,7 +205,7 @@ TEST_F(LoadUtilitySession, SaveQuestionWritesOnlyTheLoadFile) {
     start.counts[NLoad] = 1;
     start.data[Force] = {"   2      3.0000E+00          2"};
     StartWith(start);
-    const std::string model = ReadFile(dir.path / "LINE.Z3E");
+    const std::string model = ReadBytes(dir.path / "LINE.Z3E");
     // N and Esc at the save question leave the file as it was.
     for (const char* answer : {"N", "<Esc>"}) {
         ASSERT_EQ(Input("L 1 <Enter> <Enter> <Enter> 1,3,1 <Enter> <Esc> <Esc>", answer), 0);
@@ -232,7 +214,7 @@ TEST_F(LoadUtilitySession, SaveQuestionWritesOnlyTheLoadFile) {
     // Esc at the first value prompt ends the command; Y writes the file unchanged.
     ASSERT_EQ(Input("L <Esc>"), 0);
     EXPECT_EQ(Written(), LoadFile("LINE", start));
-    EXPECT_EQ(ReadFile(dir.path / "LINE.Z3E"), model);
+    EXPECT_EQ(ReadBytes(dir.path / "LINE.Z3E"), model);
 }
 
 TEST_F(LoadUtilitySession, FailedWriteKeepsTheOldFileAndAsksAgain) {
@@ -241,14 +223,23 @@ TEST_F(LoadUtilitySession, FailedWriteKeepsTheOldFileAndAsksAgain) {
     start.data[Force] = {"   2      3.0000E+00          2"};
     StartWith(start);
     chmod((dir.path / "LINE.Z3L").c_str(), 0444);
-    ASSERT_EQ(RunTavroAsUser(dir.path, "A C LINE <Enter> L I L 1 <Enter> <Enter> <Enter> 1 <Enter> <Esc> "
-                                 "<Esc> Q Q Y <snap failed> <Enter> <snap again> N Q Q"),
-              0);
+    // Root may write a read-only file: the program runs as an ordinary user,
+    // who owns everything in the directory but that file's write permission.
+    fs::create_directories(dir.path / "snaps");
+    for (const auto& e : fs::recursive_directory_iterator(dir.path))
+        if (lchown(e.path().c_str(), 65534, 65534) != 0) GTEST_SKIP() << "no ordinary user to test with";
+    if (chown(dir.path.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "no ordinary user to test with";
+    const int code = RunTavro(dir.path,
+                              "A C LINE <Enter> L I L 1 <Enter> <Enter> <Enter> 1 <Enter> <Esc> "
+                              "<Esc> Q Q Y <snap failed> <Enter> <snap again> N Q Q",
+                              60, true);
+    if (code == NotOrdinaryUser) GTEST_SKIP() << "no ordinary user to test with";
+    ASSERT_EQ(code, 0);
     EXPECT_EQ(Written(), LoadFile("LINE", start));
-    const std::string failed = ReadFile(dir.path / "snaps" / "failed.txt");
+    const std::string failed = ReadBytes(dir.path / "snaps" / "failed.txt");
     EXPECT_NE(failed.find("Writing Beam Load File . . ."), std::string::npos);
     EXPECT_NE(failed.find("File access denied"), std::string::npos);
-    EXPECT_NE(ReadFile(dir.path / "snaps" / "again.txt").find("    Save Beam Load File (Y/N) > Y"),
+    EXPECT_NE(ReadBytes(dir.path / "snaps" / "again.txt").find("    Save Beam Load File (Y/N) > Y"),
               std::string::npos);
 }
 
@@ -279,7 +270,7 @@ TEST_F(LoadUtilitySession, SavedLoadCaseAnalysesLikeTheClosedForm) {
                        "G <Enter> -2 <Enter> <Enter> 1,2,1 <Enter> <Esc> <Esc> Q Q Y "
                        "R <Enter> Y N <Enter> <Enter> Q Q"),
               0);
-    const std::string report = ReadFile(dir.path / "LINE.Z3O");
+    const std::string report = ReadBytes(dir.path / "LINE.Z3O");
     ASSERT_FALSE(report.empty());
     const double E = 2.9e7, I = 1.0667e1, L = 100, P = -500, w = -2;
     auto deflection = [&](double x) {

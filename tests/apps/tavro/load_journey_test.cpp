@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/modelutil/run_tavro.h"
+#include "tests/apps/tavro/run_tavro.h"
 
 namespace {
 
 std::string Example(const std::string& name) {
-    return ReadFile(fs::path(TAVRO_TEST_SOURCE_DIR) / "examples" / name);
+    return ReadBytes(fs::path(TAVRO_TEST_SOURCE_DIR) / "examples" / name);
 }
 
 bool SameView(const IndexedImage& a, const IndexedImage& b) {
@@ -23,10 +23,10 @@ bool SameView(const IndexedImage& a, const IndexedImage& b) {
 
 class ExampleInLoadUtility : public ::testing::Test {
 protected:
-    TempDir dir;
+    TempDir dir{"load"};
     void SetUp() override {
         for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
-            WriteFile(dir.path / f, Example(f));
+            WriteBytes(dir.path / f, Example(f));
     }
     IndexedImage Snap(const std::string& name) {
         return ReadIndexedPng(dir.path / "snaps" / (name + ".png"));
@@ -45,8 +45,8 @@ TEST_F(ExampleInLoadUtility, EveryKindOfSymbolShowsAndTheFileComesBackAsItWas) {
     }
     // Saved unchanged, the example's load file is written byte for byte; the
     // model file is not touched.
-    EXPECT_EQ(ReadFile(dir.path / "FRAME3D.Z3L"), Example("FRAME3D.Z3L"));
-    EXPECT_EQ(ReadFile(dir.path / "FRAME3D.Z3E"), Example("FRAME3D.Z3E"));
+    EXPECT_EQ(ReadBytes(dir.path / "FRAME3D.Z3L"), Example("FRAME3D.Z3L"));
+    EXPECT_EQ(ReadBytes(dir.path / "FRAME3D.Z3E"), Example("FRAME3D.Z3E"));
 }
 
 TEST_F(ExampleInLoadUtility, EveryCommandThenTheSavedCaseAnalyses) {
@@ -66,7 +66,7 @@ TEST_F(ExampleInLoadUtility, EveryCommandThenTheSavedCaseAnalyses) {
         "K 2 <Enter> <Enter> <Enter> <Enter> <Enter> <Enter> <Enter> "
         "Q Q Y R <Enter> <Enter> <Enter> <Enter> <snap analysed> <Enter> Q Q";
     ASSERT_EQ(RunTavro(dir.path, script), 0);
-    const std::string file = ReadFile(dir.path / "FRAME3D.Z3L");
+    const std::string file = ReadBytes(dir.path / "FRAME3D.Z3L");
     for (const char* line : {"   5      123", "   6      1.0000E+02          1",
                              "   7     -2.0000E+01          2", "   5      2.0000E+03          1",
                              "   8      4.0000E+01          1",
@@ -75,9 +75,9 @@ TEST_F(ExampleInLoadUtility, EveryCommandThenTheSavedCaseAnalyses) {
                              "   7      0.0000E+00    0.0000E+00   -3.0000E+00",
                              "-1.0000E+02    ACCELERATION Y"})
         EXPECT_NE(file.find(line), std::string::npos) << line;
-    const std::string screen = ReadFile(dir.path / "snaps" / "analysed.txt");
+    const std::string screen = ReadBytes(dir.path / "snaps" / "analysed.txt");
     EXPECT_NE(screen.find("ANALYSIS SUCCESSFUL"), std::string::npos) << screen;
-    EXPECT_GT(ReadFile(dir.path / "FRAME3D.Z3O").size(), 0u);
+    EXPECT_GT(ReadBytes(dir.path / "FRAME3D.Z3O").size(), 0u);
 }
 
 }  // namespace

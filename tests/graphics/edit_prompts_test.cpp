@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "tests/model/record_fixture.h"
-#include "modelutil/model_utility.h"
+#include "graphics/edit_prompts.h"
 
 namespace {
 

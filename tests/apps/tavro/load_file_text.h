@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/modelutil/run_tavro.h"
+#include "tests/apps/tavro/run_tavro.h"
 
 // A load file in the writer's layout: the counts, accelerations and
 // the data lines of each section (empty when none).
