@@ -192,4 +192,33 @@ TEST_F(LoadSymbols, LoadNumbersFollowTheirLayer) {
     EXPECT_TRUE(numberAt(kept, nodes[0]));
 }
 
+TEST_F(LoadSymbols, InformationScreenNumbersGoWhenItEnds) {
+    // LOAD I.D. off (Alt-L) and AUTO INFO. on (Alt-N): the constraint screen
+    // switches the node numbers on for its loop; back in the menu they are gone.
+    Sections s;
+    s.counts[NCons] = 3;
+    s.data[Restraint] = {"   1      123"};
+    const IndexedImage after = Show(s, "<Alt-L> <Alt-N> C 1 <Enter> <snap info> <Esc> <Esc>", "after");
+    const IndexedImage info = Snap("info");
+    ASSERT_EQ(info.width, 640);
+    ASSERT_EQ(after.width, 640);
+    EXPECT_GT(CountIn(info, NumberColour, 1, 21, 433, 477), 0);
+    EXPECT_EQ(CountIn(after, NumberColour, 1, 21, 433, 477), 0);
+    EXPECT_GT(CountIn(after, ConstraintColour, 1, 21, 433, 477), 0);
+}
+
+TEST_F(LoadSymbols, DisplayFactorLastsUntilAnotherModelIsOpened) {
+    Sections s;
+    s.counts[NCons] = 6;
+    s.data[Restraint] = {"   1      123456"};
+    WriteBytes(dir.path / "BEAM.Z3L", LoadFile("ONE BEAM", s));
+    ASSERT_EQ(RunTavro(dir.path, "A C BEAM <Enter> L L C <snap normal> F 2 <Enter> <snap twice> Q Q N "
+                                 "L L C <snap kept> Q Q N Q C BEAM <Enter> L L C <snap reset> Q Q N Q Q"),
+              0);
+    const auto mask = [&](const char* name) { return Mask(Snap(name), ConstraintColour); };
+    EXPECT_FALSE(mask("normal") == mask("twice"));
+    EXPECT_TRUE(mask("kept") == mask("twice"));
+    EXPECT_TRUE(mask("reset") == mask("normal"));
+}
+
 }  // namespace
