@@ -6,6 +6,7 @@
 #include "graphics/view_prompt.h"
 #include "ui/line_editor_graphics.h"
 #include "model/records.h"
+#include "platform/backend.h"
 #include "ui/console.h"
 #include "ui/evaluator.h"
 #include "ui/flags.h"
@@ -124,5 +125,22 @@ void AskRealPair(int x, int y, int width, const std::string& prompt, std::string
             text = result;
             return;
         }
+    }
+}
+
+void ShowProgressLine(int row, const std::string& text) {
+    WriteAt(5, row, text);
+    ClearToEol(5 + int(text.size()), row);
+    CurrentBackend().Present();
+}
+
+void AskToSave(const std::string& question, const std::function<bool()>& write) {
+    for (;;) {
+        ClearTextScreen();
+        char answer = 'Y';
+        AskKey(5, 22, question, "YN", answer);
+        if (EscPressed || answer == 'N') return;
+        ErrorShown = false;
+        if (write() && !ErrorShown) return;
     }
 }

@@ -2,6 +2,7 @@
 // The prompts that only the editing utilities (model and load) use: a range of
 // node or element numbers, a point typed or taken from a node, and a pair of reals.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/vec3.h"
@@ -27,3 +28,10 @@ Point3 AskPoint(int x, int y, int width, const std::string& prompt, std::string&
 bool ParseRealPair(const std::string& text, double& a, double& b);
 void AskRealPair(int x, int y, int width, const std::string& prompt, std::string& text,
                  double& a, double& b);
+
+// A progress line of the text screen at column 5, cleared to the end of the line.
+void ShowProgressLine(int row, const std::string& text);
+// The save question at the end of an editing utility: `question` at column 5 of
+// row 22 over Y and N, default Y, asked again while `write` fails (it has shown
+// its error); N or Esc ends without writing.
+void AskToSave(const std::string& question, const std::function<bool()>& write);

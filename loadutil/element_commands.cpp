@@ -16,15 +16,7 @@ namespace {
 
 PassCommand ElementCommand(const char* title, const char* heading, Layer layer, const char* label,
                            const int16_t& counter, const std::vector<std::string>& labels) {
-    PassCommand c;
-    c.title = title;
-    c.heading = heading;
-    c.layer = layer;
-    c.nodes = false;
-    c.counterLabel = label;
-    c.counter = &counter;
-    c.labels = labels;
-    return c;
+    return MakePassCommand(title, heading, layer, false, label, counter, labels);
 }
 
 // Values asked in a column of reals, each "0" at first, applied per element.
@@ -111,14 +103,13 @@ void ApplyLoadFactors() {
     factors.fill(1.0);
     for (int k = 0; k < FactorKinds; ++k) {
         if (!present[k]) continue;
-        std::string text = "1";
         for (;;) {
+            std::string text = "1";  // offered afresh after a refused factor too
             AskReal(GraphicRenderer(), 135, 10 + 10 * k, 14, "", text, -1e50, 1e50, factors[k]);
             if (EscPressed) return;
             // A factor that would carry a value beyond the reals is refused like
             // any other invalid input.
             if (FactorKeepsFinite(FactorKind(k), factors[k])) break;
-            text = "1";
         }
     }
     ScaleLoadCase(factors);

@@ -21,6 +21,10 @@ struct PassCommand {
     std::function<void(int)> apply;   // one node or element
 };
 void RunPassCommand(const PassCommand& command);
+// A command without its prompts and operation yet.
+PassCommand MakePassCommand(const char* title, const char* heading, Layer layer, bool nodes,
+                            const char* counterLabel, const int16_t& counter,
+                            const std::vector<std::string>& labels);
 
 // Reals asked at x = 70 from row 30 down, each in [low, high]; false on Esc.
 bool AskRealColumn(std::vector<std::string>& texts, std::vector<double>& values, double low,

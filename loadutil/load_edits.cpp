@@ -35,23 +35,24 @@ void ReplaceComponents(DirArray& stored, const DirArray& values, int first, int 
     }
 }
 
-// Erases the node's symbol of the layer, edits, and draws the new one when shown.
+// Erases the symbol of the layer at node or element k, edits, and draws the new
+// symbol when its layer is shown.
+template <class Block, class Edit>
+void EditAndRedraw(Block* block, int k, Layer layer, void (*draw)(Layer, int, bool), Edit edit) {
+    if (!block) return;
+    draw(layer, k, false);
+    edit(*block, CurrentLoadCounts());
+    if (Layers()[layer]) draw(layer, k, true);
+}
+
 template <class Edit>
 void EditNode(int n, Layer layer, Edit edit) {
-    NodeBoundary* b = BoundaryOf(n);
-    if (!b) return;
-    DrawNodeLoadSymbol(layer, n, false);
-    edit(*b, CurrentLoadCounts());
-    if (Layers()[layer]) DrawNodeLoadSymbol(layer, n, true);
+    EditAndRedraw(BoundaryOf(n), n, layer, DrawNodeLoadSymbol, edit);
 }
 
 template <class Edit>
 void EditElement(int e, Layer layer, Edit edit) {
-    ElementLoads* l = LoadsOf(e);
-    if (!l) return;
-    DrawElementLoadSymbol(layer, e, false);
-    edit(*l, CurrentLoadCounts());
-    if (Layers()[layer]) DrawElementLoadSymbol(layer, e, true);
+    EditAndRedraw(LoadsOf(e), e, layer, DrawElementLoadSymbol, edit);
 }
 
 double AbsSum(std::initializer_list<double> v) {

@@ -54,6 +54,20 @@ bool AskRealColumn(std::vector<std::string>& texts, std::vector<double>& values,
     return true;
 }
 
+PassCommand MakePassCommand(const char* title, const char* heading, Layer layer, bool nodes,
+                            const char* counterLabel, const int16_t& counter,
+                            const std::vector<std::string>& labels) {
+    PassCommand c;
+    c.title = title;
+    c.heading = heading;
+    c.layer = layer;
+    c.nodes = nodes;
+    c.counterLabel = counterLabel;
+    c.counter = &counter;
+    c.labels = labels;
+    return c;
+}
+
 void RunPassCommand(const PassCommand& c) {
     TitleMessageWindow(c.title);
     ShowProcessing();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/edit_prompts.h"
 #include "graphics/load_menu.h"
 #include "graphics/load_symbols.h"
 #include "graphics/model_draw.h"
@@ -14,7 +15,6 @@
 #include "model/load_file.h"
 #include "model/model_file.h"
 #include "model/records.h"
-#include "platform/backend.h"
 #include "platform/keys.h"
 #include "ui/console.h"
 #include "ui/flags.h"
@@ -23,16 +23,10 @@
 
 namespace {
 
-void Progress(int row, const std::string& text) {
-    WriteAt(5, row, text);
-    ClearToEol(5 + int(text.size()), row);
-    CurrentBackend().Present();
-}
-
 bool ReadFiles() {
-    Progress(21, "Reading Beam Model File . . .");
+    ShowProgressLine(21, "Reading Beam Model File . . .");
     if (!ReadModelFile(false, true, false)) return false;
-    Progress(22, "Reading Beam Load File . . .");
+    ShowProgressLine(22, "Reading Beam Load File . . .");
     if (!ReadLoadFile(false)) return false;
     // The status lines count what the nodes and elements hold, even when a
     // hand-made file's counters say otherwise.
@@ -64,33 +58,18 @@ void (*CommandOf(int key))() {
 
 // The MAIN menu until Quit; false when the utility must end at once.
 bool MainMenu() {
-    const std::vector<CommandEntry> entries = {
-        {"View"}, {"Model"}, {"Load"}, {"InputLoad"}, {"Quit"}};
+    static const InputCommand Commands[] = {
+        {"View", ViewMenu}, {"Model", ModelMenu}, {"Load", LoadMenu}, {"InputLoad", InputLoadMenu}};
+    std::vector<CommandEntry> entries;
+    for (const InputCommand& c : Commands) entries.push_back({c.label});
+    entries.push_back({"Quit"});
     for (;;) {
-        switch (RunCommandColumn("MAIN", 65, entries)) {
-            case 'V':
-                ViewMenu();
-                if (ErrorShown) return false;
-                break;
-            case 'M': ModelMenu(); break;
-            case 'L': LoadMenu(); break;
-            case 'I': InputLoadMenu(); break;
-            case 'Q': return true;
-            default: break;
-        }
-    }
-}
-
-// Asks until the load file is written, or the user answers N or Esc.
-void SaveQuestion() {
-    for (;;) {
-        ClearTextScreen();
-        char answer = 'Y';
-        AskKey(5, 22, "Save Beam Load File (Y/N) > ", "YN", answer);
-        if (EscPressed || answer == 'N') return;
-        ErrorShown = false;
-        Progress(22, "Writing Beam Load File . . .");
-        if (WriteLoadFile()) return;
+        const int key = RunCommandColumn("MAIN", 65, entries);
+        if (key == 'Q') return true;
+        for (const InputCommand& c : Commands)
+            if (c.label[0] == key) c.run();
+        // An error from the VIEW menu (a failed hard copy) ends the utility at once.
+        if (key == 'V' && ErrorShown) return false;
     }
 }
 
@@ -128,5 +107,9 @@ void RunLoadUtility() {
     StartView();
     const bool quit = MainMenu();
     LeaveGraphicsScreen();
-    if (quit) SaveQuestion();
+    if (!quit) return;
+    AskToSave("Save Beam Load File (Y/N) > ", [] {
+        ShowProgressLine(22, "Writing Beam Load File . . .");
+        return WriteLoadFile();
+    });
 }

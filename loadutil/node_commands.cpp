@@ -31,14 +31,7 @@ struct RealValues {
 
 PassCommand NodeCommand(const char* title, const char* heading, Layer layer, const char* label,
                         const int16_t& counter, const std::vector<std::string>& labels) {
-    PassCommand c;
-    c.title = title;
-    c.heading = heading;
-    c.layer = layer;
-    c.counterLabel = label;
-    c.counter = &counter;
-    c.labels = labels;
-    return c;
+    return MakePassCommand(title, heading, layer, true, label, counter, labels);
 }
 
 void RunRealCommand(PassCommand c, double low, double high,

@@ -57,29 +57,6 @@ bool MainMenu() {
     }
 }
 
-void WriteLine(int y, const std::string& text) {
-    WriteAt(5, y, text);
-    ClearToEol(5 + int(text.size()), y);
-    CurrentBackend().Present();
-}
-
-// Asks until the files are written, or the user answers N or Esc.
-void SaveQuestion(bool loadPresent) {
-    for (;;) {
-        ClearTextScreen();
-        char answer = 'Y';
-        AskKey(5, 22, "Save Beam Model File (Y/N) > ", "YN", answer);
-        if (EscPressed || answer == 'N') return;
-        ClearErrorShown();
-        WriteLine(22, "Writing Beam Model File . . .");
-        if (ShowStatus(WriteModelFile()) && loadPresent) {
-            WriteLine(23, "Writing Beam Load File . . .");
-            ShowStatus(WriteLoadFile());
-        }
-        if (!ErrorShown) return;
-    }
-}
-
 }  // namespace
 
 void RunModelUtility() {
@@ -92,5 +69,12 @@ void RunModelUtility() {
     StartView();
     const bool quit = MainMenu();
     LeaveGraphicsScreen();
-    if (quit) SaveQuestion(loadPresent);
+    if (!quit) return;
+    AskToSave("Save Beam Model File (Y/N) > ", [loadPresent] {
+        ShowProgressLine(22, "Writing Beam Model File . . .");
+        if (!ShowStatus(WriteModelFile())) return false;
+        if (!loadPresent) return true;
+        ShowProgressLine(23, "Writing Beam Load File . . .");
+        return ShowStatus(WriteLoadFile());
+    });
 }

@@ -47,3 +47,16 @@ inline std::string LoadFile(const std::string& title, const Sections& s) {
 
 enum { Temp, Trap, Unif, Restraint, Spring, Force, Moment, Disp };
 enum { NCons, NSpri, NTemp, NLoad, NTrap, NUnif, NMome, NDisp };
+
+// Puts the data lines of a section and sets its count from them: one per line,
+// or the code digits of the restraint lines.
+inline void Put(Sections& s, int section, const std::vector<std::string>& lines) {
+    static const int countOf[8] = {NTemp, NTrap, NUnif, NCons, NSpri, NLoad, NMome, NDisp};
+    int count = int(lines.size());
+    if (section == Restraint) {
+        count = 0;
+        for (const std::string& l : lines) count += int(l.size()) - int(l.find_last_of(' ')) - 1;
+    }
+    s.data[section] = lines;
+    s.counts[countOf[section]] = count;
+}

@@ -81,10 +81,8 @@ TEST_F(LoadUtilitySession, ConstraintPatternsAndTheirCount) {
 
 TEST_F(LoadUtilitySession, NodeValuesReplaceWhatTheNodeHad) {
     Sections start;
-    start.counts[NLoad] = 1;
-    start.data[Force] = {"   2      3.0000E+00          2"};
-    start.counts[NSpri] = 1;
-    start.data[Spring] = {"   3      7.0000E+00          4"};
+    Put(start, Force, {"   2      3.0000E+00          2"});
+    Put(start, Spring, {"   3      7.0000E+00          4"});
     struct Case {
         const char* keys;
         int force, spring, moment, disp;
@@ -140,10 +138,9 @@ TEST_F(LoadUtilitySession, ElementLoadsCountElementsAndReplace) {
                     "<Enter> <Esc> <Esc>"),
               0);
     Sections want;
-    want.counts[NTemp] = want.counts[NTrap] = want.counts[NUnif] = 1;
-    want.data[Temp] = {"   1      3.0000E+01"};
-    want.data[Trap] = {"   1     -1.0000E+00   -3.0000E+00    2.0000E+00    0.0000E+00"};
-    want.data[Unif] = {"   2      1.0000E+00    0.0000E+00    0.0000E+00"};
+    Put(want, Temp, {"   1      3.0000E+01"});
+    Put(want, Trap, {"   1     -1.0000E+00   -3.0000E+00    2.0000E+00    0.0000E+00"});
+    Put(want, Unif, {"   2      1.0000E+00    0.0000E+00    0.0000E+00"});
     EXPECT_EQ(Written(), LoadFile("LINE", want));
 }
 
@@ -164,12 +161,9 @@ TEST_F(LoadUtilitySession, AccelerationIsKeptWholeOnEsc) {
 
 TEST_F(LoadUtilitySession, LoadFactorsAskOnlyForTheKindsPresent) {
     Sections start;
-    start.counts[NCons] = 3;
-    start.data[Restraint] = {"   1      123"};
-    start.counts[NSpri] = 1;
-    start.data[Spring] = {"   3      7.0000E+00          4"};
-    start.counts[NLoad] = 2;
-    start.data[Force] = {"   2      3.0000E+00          2", "   3     -1.0000E+00          1"};
+    Put(start, Restraint, {"   1      123"});
+    Put(start, Spring, {"   3      7.0000E+00          4"});
+    Put(start, Force, {"   2      3.0000E+00          2", "   3     -1.0000E+00          1"});
     // Only forces (with constraints and springs that are never scaled): one question.
     StartWith(start);
     ASSERT_EQ(Input("K 2 <Enter>"), 0);
@@ -187,8 +181,7 @@ TEST_F(LoadUtilitySession, LoadFactorsAskOnlyForTheKindsPresent) {
     StartWith(start);
     ASSERT_EQ(Input("K 0 <Enter>"), 0);
     Sections zero = start;
-    zero.counts[NLoad] = 0;
-    zero.data[Force] = {};
+    Put(zero, Force, {});
     EXPECT_EQ(Written(), LoadFile("LINE", zero));
     // Esc at a factor changes nothing; an empty load case asks nothing.
     StartWith(start);
@@ -202,8 +195,7 @@ TEST_F(LoadUtilitySession, LoadFactorsAskOnlyForTheKindsPresent) {
 
 TEST_F(LoadUtilitySession, SaveQuestionWritesOnlyTheLoadFile) {
     Sections start;
-    start.counts[NLoad] = 1;
-    start.data[Force] = {"   2      3.0000E+00          2"};
+    Put(start, Force, {"   2      3.0000E+00          2"});
     StartWith(start);
     const std::string model = ReadBytes(dir.path / "LINE.Z3E");
     // N and Esc at the save question leave the file as it was.
@@ -219,8 +211,7 @@ TEST_F(LoadUtilitySession, SaveQuestionWritesOnlyTheLoadFile) {
 
 TEST_F(LoadUtilitySession, FailedWriteKeepsTheOldFileAndAsksAgain) {
     Sections start;
-    start.counts[NLoad] = 1;
-    start.data[Force] = {"   2      3.0000E+00          2"};
+    Put(start, Force, {"   2      3.0000E+00          2"});
     StartWith(start);
     chmod((dir.path / "LINE.Z3L").c_str(), 0444);
     // Root may write a read-only file: the program runs as an ordinary user,

@@ -85,8 +85,7 @@ protected:
 
 TEST_F(LoadSymbols, ConstraintDotsSitOnAHexagon) {
     Sections s;
-    s.counts[NCons] = 7;
-    s.data[Restraint] = {"   1      123456", "   2      1"};
+    Put(s, Restraint, {"   1      123456", "   2      1"});
     const IndexedImage img = Show(s, "C");
     ASSERT_EQ(img.width, 640);
     ASSERT_EQ(nodes.size(), 2u);
@@ -108,9 +107,8 @@ TEST_F(LoadSymbols, ConstraintDotsSitOnAHexagon) {
 
 TEST_F(LoadSymbols, ForceArrowLengthDoesNotFollowTheMagnitude) {
     Sections small, large;
-    small.counts[NLoad] = large.counts[NLoad] = 1;
-    small.data[Force] = {"   2     -5.0000E+00          1"};
-    large.data[Force] = {"   2     -5.0000E+03          1"};
+    Put(small, Force, {"   2     -5.0000E+00          1"});
+    Put(large, Force, {"   2     -5.0000E+03          1"});
     const IndexedImage a = Show(small, "L", "small");
     const IndexedImage b = Show(large, "L", "large");
     ASSERT_EQ(a.width, 640);
@@ -129,8 +127,7 @@ TEST_F(LoadSymbols, RisingTrapezoidStandsOnTheLoadedSide) {
     // Y1 = 0, Y2 = -10: zero at node I, full height S above node J (local y is
     // global +Y), arrows pointing down onto the element.
     Sections s;
-    s.counts[NTrap] = 1;
-    s.data[Trap] = {"   1      0.0000E+00   -1.0000E+01    0.0000E+00    0.0000E+00"};
+    Put(s, Trap, {"   1      0.0000E+00   -1.0000E+01    0.0000E+00    0.0000E+00"});
     const IndexedImage img = Show(s, "P");
     ASSERT_EQ(img.width, 640);
     const Px i = nodes[0], j = nodes[1];
@@ -148,10 +145,8 @@ TEST_F(LoadSymbols, RisingTrapezoidStandsOnTheLoadedSide) {
 
 TEST_F(LoadSymbols, FactorDoublesAndTheOfferedDefaultBringsBack) {
     Sections s;
-    s.counts[NLoad] = 1;
-    s.data[Force] = {"   2     -5.0000E+00          1"};
-    s.counts[NCons] = 6;
-    s.data[Restraint] = {"   1      123456"};
+    Put(s, Force, {"   2     -5.0000E+00          1"});
+    Put(s, Restraint, {"   1      123456"});
     const IndexedImage before = Show(s, "C L", "before");
     const IndexedImage twice = Show(s, "C L F 2 <Enter>", "twice");
     const IndexedImage back = Show(s, "C L F 2 <Enter> F <Enter>", "back");
@@ -169,8 +164,7 @@ TEST_F(LoadSymbols, FactorDoublesAndTheOfferedDefaultBringsBack) {
 
 TEST_F(LoadSymbols, LoadNumbersFollowTheirLayer) {
     Sections s;
-    s.counts[NLoad] = 1;
-    s.data[Force] = {"   2      5.0000E+00          2"};
+    Put(s, Force, {"   2      5.0000E+00          2"});
     auto numberAt = [](const IndexedImage& img, Px n) {
         return CountIn(img, NumberColour, n.x - 4, n.y - 4, n.x + 4, n.y + 4) > 0;
     };
@@ -196,8 +190,7 @@ TEST_F(LoadSymbols, InformationScreenNumbersGoWhenItEnds) {
     // LOAD I.D. off (Alt-L) and AUTO INFO. on (Alt-N): the constraint screen
     // switches the node numbers on for its loop; back in the menu they are gone.
     Sections s;
-    s.counts[NCons] = 3;
-    s.data[Restraint] = {"   1      123"};
+    Put(s, Restraint, {"   1      123"});
     const IndexedImage after = Show(s, "<Alt-L> <Alt-N> C 1 <Enter> <snap info> <Esc> <Esc>", "after");
     const IndexedImage info = Snap("info");
     ASSERT_EQ(info.width, 640);
@@ -209,8 +202,7 @@ TEST_F(LoadSymbols, InformationScreenNumbersGoWhenItEnds) {
 
 TEST_F(LoadSymbols, DisplayFactorLastsUntilAnotherModelIsOpened) {
     Sections s;
-    s.counts[NCons] = 6;
-    s.data[Restraint] = {"   1      123456"};
+    Put(s, Restraint, {"   1      123456"});
     WriteBytes(dir.path / "BEAM.Z3L", LoadFile("ONE BEAM", s));
     ASSERT_EQ(RunTavro(dir.path, "A C BEAM <Enter> L L C <snap normal> F 2 <Enter> <snap twice> Q Q N "
                                  "L L C <snap kept> Q Q N Q C BEAM <Enter> L L C <snap reset> Q Q N Q Q"),
