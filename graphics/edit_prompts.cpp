@@ -140,7 +140,7 @@ void AskToSave(const std::string& question, const std::function<bool()>& write) 
         char answer = 'Y';
         AskKey(5, 22, question, "YN", answer);
         if (EscPressed || answer == 'N') return;
-        ErrorShown = false;
+        ClearErrorShown();
         if (write() && !ErrorShown) return;
     }
 }

@@ -1,7 +1,7 @@
 // The value pass and the node or element pass of the load commands.
 #include "loadutil/load_commands.h"
 
-#include "graphics/startup.h"
+#include "graphics/graphics_session.h"
 #include "model/records.h"
 #include "graphics/edit_prompts.h"
 #include "ui/console.h"
@@ -33,7 +33,7 @@ void RangePasses(const PassCommand& c, int items, std::string& rangeText) {
         DrawText(5, 5, StatusLine(c));
         const Range r = AskRange(5, 100, 14, c.nodes ? "Nodes > " : "Elems > ", rangeText, items);
         if (EscPressed) {
-            EscPressed = false;
+            ClearEscPressed();
             return;
         }
         ShowProcessing();
@@ -73,7 +73,7 @@ void RunPassCommand(const PassCommand& c) {
     ShowProcessing();
     const int items = c.nodes ? Model().nodeCount : Model().elementCount;
     if (items <= 0) return;
-    if (Config().autoId) SetLayer(c.nodes ? Layer::NodeNumbers : Layer::ElementNumbers, true);
+    if (Settings().autoId) SetLayer(c.nodes ? Layer::NodeNumbers : Layer::ElementNumbers, true);
     SetLayer(c.layer, true);
     std::string rangeText;
     for (;;) {

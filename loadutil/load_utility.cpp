@@ -9,7 +9,8 @@
 #include "graphics/load_symbols.h"
 #include "graphics/model_draw.h"
 #include "graphics/screen.h"
-#include "graphics/startup.h"
+#include "graphics/graphics_session.h"
+#include "graphics/view_start.h"
 #include "graphics/view.h"
 #include "loadutil/load_commands.h"
 #include "model/load_file.h"
@@ -25,9 +26,9 @@ namespace {
 
 bool ReadFiles() {
     ShowProgressLine(21, "Reading Beam Model File . . .");
-    if (!ReadModelFile(false, true, false)) return false;
+    if (!ShowStatus(ReadModelFile(false, true, false))) return false;
     ShowProgressLine(22, "Reading Beam Load File . . .");
-    if (!ReadLoadFile(false)) return false;
+    if (!ShowStatus(ReadLoadFile(false))) return false;
     // The status lines count what the nodes and elements hold, even when a
     // hand-made file's counters say otherwise.
     CountLoadCase();
@@ -84,7 +85,7 @@ void InputLoadMenu() {
         const int key = RunCommandMenu("INPUT LOAD", left, right);
         if (key == 'Q') return;
         if (key == Key::AltI) {
-            Config().autoId = !Config().autoId;
+            Settings().autoId = !Settings().autoId;
             continue;
         }
         void (*run)() = CommandOf(key);
@@ -99,7 +100,7 @@ void InputLoadMenu() {
 
 void RunLoadUtility() {
     ClearTextScreen();
-    ErrorShown = false;
+    ClearErrorShown();
     if (!ReadFiles()) return;
     InstallLoadSymbolLayers();
     const std::string banner = std::string(BannerTitle) + "  -  LOAD UTILITY";
@@ -110,6 +111,6 @@ void RunLoadUtility() {
     if (!quit) return;
     AskToSave("Save Beam Load File (Y/N) > ", [] {
         ShowProgressLine(22, "Writing Beam Load File . . .");
-        return WriteLoadFile();
+        return ShowStatus(WriteLoadFile());
     });
 }
