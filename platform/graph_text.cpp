@@ -66,13 +66,14 @@ void DrawBitmapText(const Frame& f, const std::string& text) {
         const int w = 8 * int(text.size());
         if (s.direct && f.x0 >= s.clipX1 && f.x0 + w - 1 <= s.clipX2 && f.y0 >= s.clipY1 &&
             f.y0 + 7 <= s.clipY2) {
-            for (int row = 0; row < 8; ++row) {
-                uint8_t* line = s.direct->pixels.data() + size_t(f.y0 + row) * s.direct->width + f.x0;
-                for (size_t k = 0; k < text.size(); ++k)
-                    for (unsigned bits = Glyph8x8(uint8_t(text[k]))[row]; bits;) {
+            uint8_t* top = s.direct->pixels.data() + size_t(f.y0) * s.direct->width + f.x0;
+            for (size_t k = 0; k < text.size(); ++k) {
+                const uint8_t* g = Glyph8x8(uint8_t(text[k]));
+                for (int row = 0; row < 8; ++row)
+                    for (unsigned bits = g[row]; bits;) {
                         const int col = std::countl_zero(uint8_t(bits));
                         bits &= ~(0x80u >> col);
-                        line[8 * k + size_t(col)] = c;
+                        top[size_t(row) * s.direct->width + 8 * k + size_t(col)] = c;
                     }
             }
             return;
