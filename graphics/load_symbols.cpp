@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "graphics/graphics_session.h"
 #include "graphics/view.h"
@@ -48,12 +49,37 @@ void BeginSymbols(bool on, int colour) {
 
 void FillWith(int pattern) { gr::SetFillStyle(pattern, gr::GetColor()); }
 
+// ---- whether a node or element has a figure of the kind
+
+bool AnyOf(const DirArray& a, int first, int last) {
+    for (int d = first; d <= last; ++d)
+        if (a[d] != 0) return true;
+    return false;
+}
+bool HasConstraint(const NodeBoundary& b) {
+    for (int d = 1; d <= 6; ++d)
+        if (b.constrained[d]) return true;
+    return false;
+}
+bool HasSpring(const NodeBoundary& b) { return AnyOf(b.spring, 1, 6); }
+bool HasForce(const NodeBoundary& b) { return AnyOf(b.load, 1, 3); }
+bool HasMoment(const NodeBoundary& b) { return AnyOf(b.load, 4, 6); }
+bool HasDisplacement(const NodeBoundary& b) { return AnyOf(b.displacement, 1, 6); }
+bool HasTemperature(int, const ElementLoads& l) { return l.deltaT != 0; }
+bool HasUniform(int, const ElementLoads& l) {
+    return l.uniformX != 0 || l.uniformY != 0 || l.uniformZ != 0;
+}
+// A zero-length element has no local axes to stand a trapezoid on.
+bool HasTrapezoid(int e, const ElementLoads& l) {
+    if (l.trapY1 == 0 && l.trapY2 == 0 && l.trapZ1 == 0 && l.trapZ2 == 0) return false;
+    const LocalFrame f = LocalAxes(e);
+    return std::fabs(f.det) > 1e-12 && std::isfinite(f.det);
+}
+
 // ---- the figures of one node or element; each returns whether it drew
 
 bool ConstraintFigure(int n, const NodeBoundary& b) {
-    bool any = false;
-    for (int d = 1; d <= 6; ++d) any = any || b.constrained[d];
-    if (!any) return false;
+    if (!HasConstraint(b)) return false;
     const gr::Point p = ToPixel(NodePosition(n));
     const double a = View().aspect;
     const int r = PixelsOf(0.2), half = int(std::lround(0.5 * r));
@@ -71,9 +97,7 @@ bool ConstraintFigure(int n, const NodeBoundary& b) {
 }
 
 bool SpringFigure(int n, const NodeBoundary& b) {
-    bool any = false;
-    for (int d = 1; d <= 6; ++d) any = any || b.spring[d] != 0;
-    if (!any) return false;
+    if (!HasSpring(b)) return false;
     const gr::Point p = ToPixel(NodePosition(n));
     const int r = PixelsOf(0.2), l = int(std::lround(1.5 * r));
     const int h = int(std::lround(0.5 * l));
@@ -170,11 +194,9 @@ void Trapezoid(int e, const LocalFrame& f, int dir, double hI, double hJ) {
 }
 
 bool TrapezoidFigure(int e, const ElementLoads& l) {
+    if (!HasTrapezoid(e, l)) return false;
     const bool y = l.trapY1 != 0 || l.trapY2 != 0, z = l.trapZ1 != 0 || l.trapZ2 != 0;
-    if (!y && !z) return false;
     const LocalFrame f = LocalAxes(e);
-    // A zero-length element has no local axes to stand the symbol on.
-    if (!(std::fabs(f.det) > 1e-12) || !std::isfinite(f.det)) return false;
     if (y) {
         const TrapezoidHeights t = TrapezoidSymbolHeights(l.trapY1, l.trapY2);
         Trapezoid(e, f, 1, t.atI * S(), t.atJ * S());
@@ -212,22 +234,28 @@ struct Kind {
     Layer layer;
     NodeFigure node;
     ElementFigure element;
+    bool (*nodeHas)(const NodeBoundary&);
+    bool (*elementHas)(int, const ElementLoads&);
     int DrawingColours::*colour;
     int16_t LoadSummary::*count;
 };
 
+// In the order of the full redraw.
 const Kind Kinds[] = {
-    {Layer::Constraints, ConstraintFigure, nullptr, &DrawingColours::constraints, &LoadSummary::constraints},
-    {Layer::Springs, SpringFigure, nullptr, &DrawingColours::springs, &LoadSummary::springs},
-    {Layer::NodalLoads, ForceFigure, nullptr, &DrawingColours::nodalLoads, &LoadSummary::loads},
-    {Layer::NodalMoments, MomentFigure, nullptr, &DrawingColours::moments, &LoadSummary::moments},
-    {Layer::PrescribedDisplacements, DisplacementFigure, nullptr, &DrawingColours::displacements,
-     &LoadSummary::displacements},
-    {Layer::TemperatureChanges, nullptr, TemperatureFigure, &DrawingColours::temperature,
-     &LoadSummary::temperatures},
-    {Layer::TrapezoidalLoads, nullptr, TrapezoidFigure, &DrawingColours::trapezoidal,
-     &LoadSummary::trapezoidal},
-    {Layer::UniformLoads, nullptr, UniformFigure, &DrawingColours::uniform, &LoadSummary::uniform},
+    {Layer::Constraints, ConstraintFigure, nullptr, HasConstraint, nullptr, &DrawingColours::constraints,
+     &LoadSummary::constraints},
+    {Layer::Springs, SpringFigure, nullptr, HasSpring, nullptr, &DrawingColours::springs, &LoadSummary::springs},
+    {Layer::NodalLoads, ForceFigure, nullptr, HasForce, nullptr, &DrawingColours::nodalLoads, &LoadSummary::loads},
+    {Layer::NodalMoments, MomentFigure, nullptr, HasMoment, nullptr, &DrawingColours::moments,
+     &LoadSummary::moments},
+    {Layer::PrescribedDisplacements, DisplacementFigure, nullptr, HasDisplacement, nullptr,
+     &DrawingColours::displacements, &LoadSummary::displacements},
+    {Layer::TemperatureChanges, nullptr, TemperatureFigure, nullptr, HasTemperature,
+     &DrawingColours::temperature, &LoadSummary::temperatures},
+    {Layer::TrapezoidalLoads, nullptr, TrapezoidFigure, nullptr, HasTrapezoid,
+     &DrawingColours::trapezoidal, &LoadSummary::trapezoidal},
+    {Layer::UniformLoads, nullptr, UniformFigure, nullptr, HasUniform, &DrawingColours::uniform,
+     &LoadSummary::uniform},
 };
 
 const Kind* KindOf(Layer layer) {
@@ -265,18 +293,35 @@ bool ElementWithLoads(int e) {
            m.nodes[el.nodeI] && m.nodes[el.nodeJ];
 }
 
+// In a full redraw a later layer that draws the same node's or element's
+// number again puts the very same pixels back over whatever came between, so
+// the earlier layers leave the number to it.
+bool NumberDrawnLater(const Kind& k, int item) {
+    if (!FullRedrawRunning()) return false;
+    const ModelData& m = Model();
+    for (const Kind* later = &k + 1; later < std::end(Kinds); ++later) {
+        if (!Layers()[later->layer] || m.loadCase.*later->count == 0) continue;
+        if (k.node && later->nodeHas && later->nodeHas(*m.nodes[item]->boundary)) return true;
+        if (k.element && later->elementHas && later->elementHas(item, *m.elements[item]->loads))
+            return true;
+    }
+    return false;
+}
+
 void PaintNode(const Kind& k, int n, bool on) {
     const ModelData& m = Model();
     if (n < 1 || n > std::min<int>(m.nodeCount, MaxNodes) || !m.nodes[n] || !m.nodes[n]->boundary)
         return;
     BeginSymbols(on, CurrentDrawingColours().*k.colour);
-    if (k.node(n, *m.nodes[n]->boundary) && Settings().loadId) LoadNumber(true, n, on);
+    if (k.node(n, *m.nodes[n]->boundary) && Settings().loadId && !NumberDrawnLater(k, n))
+        LoadNumber(true, n, on);
 }
 
 void PaintElement(const Kind& k, int e, bool on) {
     if (!ElementWithLoads(e)) return;
     BeginSymbols(on, CurrentDrawingColours().*k.colour);
-    if (k.element(e, *Model().elements[e]->loads) && Settings().loadId) LoadNumber(false, e, on);
+    if (k.element(e, *Model().elements[e]->loads) && Settings().loadId && !NumberDrawnLater(k, e))
+        LoadNumber(false, e, on);
 }
 
 void PaintLayer(Layer layer, bool on) {

@@ -245,7 +245,17 @@ void SetLayer(Layer layer, bool on) {
     DrawOwnLayer(layer);
 }
 
+namespace {
+bool fullRedraw = false;  // Redraw is painting every layer that is on, in order
+}  // namespace
+
+bool FullRedrawRunning() { return fullRedraw; }
+
 void Redraw() {
+    struct Running {
+        Running() { fullRedraw = true; }
+        ~Running() { fullRedraw = false; }
+    } running;
     SetClientViewport(ViewWindow, true);
     DrawNodeMarks();
     DrawElements();

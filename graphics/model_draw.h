@@ -23,6 +23,9 @@ void SetLayerPainter(Layer layer, LayerPainter painter);
 bool ElementDrawable(int e);
 
 void Redraw();
+// True while Redraw paints the layers: a layer may then leave to a later one
+// what that one draws again in the same place.
+bool FullRedrawRunning();
 void ClearLayers();
 void SetLayer(Layer layer, bool on);
 

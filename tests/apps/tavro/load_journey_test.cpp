@@ -37,12 +37,15 @@ TEST_F(ExampleInLoadUtility, EveryKindOfSymbolShowsAndTheFileComesBackAsItWas) {
     const char* const keys = "CSLMDTPGA";
     std::string script = "A C FRAME3D <Enter> L V I S Q L <snap k0> ";
     for (int k = 0; k < 9; ++k) script += std::string(1, keys[k]) + " <snap k" + std::to_string(k + 1) + "> ";
-    ASSERT_EQ(RunTavro(dir.path, script + "Q Q Y Q Q"), 0);
+    ASSERT_EQ(RunTavro(dir.path, script + "Q V U <snap redrawn> Q Q Y Q Q"), 0);
     for (int k = 1; k <= 9; ++k) {
         const IndexedImage before = Snap("k" + std::to_string(k - 1)), after = Snap("k" + std::to_string(k));
         ASSERT_EQ(after.width, 640) << k;
         EXPECT_FALSE(SameView(before, after)) << "layer " << keys[k - 1] << " draws nothing";
     }
+    // Switched on one by one in the order of the full redraw, the layers give
+    // the picture the full redraw paints, LOAD I.D. numbers included.
+    EXPECT_TRUE(SameView(Snap("k9"), Snap("redrawn")));
     // Saved unchanged, the example's load file is written byte for byte; the
     // model file is not touched.
     EXPECT_EQ(ReadBytes(dir.path / "FRAME3D.Z3L"), Example("FRAME3D.Z3L"));
