@@ -296,16 +296,20 @@ bool ElementWithLoads(int e) {
 // In a full redraw a later layer that draws the same node's or element's
 // number again puts the very same pixels back over whatever came between, so
 // the earlier layers leave the number to it.
-bool NumberDrawnLater(const Kind& k, int item) {
-    if (!FullRedrawRunning()) return false;
+// Whether a layer from `from` on draws the number of a node or element again.
+bool NumberDrawnFrom(const Kind* from, bool node, int item) {
     const ModelData& m = Model();
-    for (const Kind* later = &k + 1; later < std::end(Kinds); ++later) {
+    for (const Kind* later = from; later < std::end(Kinds); ++later) {
         if (!Layers()[later->layer] || m.loadCase.*later->count == 0) continue;
-        if (k.node && later->nodeHas && later->nodeHas(*m.nodes[item]->boundary)) return true;
-        if (k.element && later->elementHas && later->elementHas(item, *m.elements[item]->loads))
+        if (node && later->nodeHas && later->nodeHas(*m.nodes[item]->boundary)) return true;
+        if (!node && later->elementHas && later->elementHas(item, *m.elements[item]->loads))
             return true;
     }
     return false;
+}
+
+bool NumberDrawnLater(const Kind& k, int item) {
+    return FullRedrawRunning() && NumberDrawnFrom(&k + 1, k.node != nullptr, item);
 }
 
 void PaintNode(const Kind& k, int n, bool on) {
@@ -446,6 +450,16 @@ void InstallLoadSymbolLayers() {
     SetLayerPainter(Layer::TrapezoidalLoads, DrawTrapezoidalLoads);
     SetLayerPainter(Layer::UniformLoads, DrawUniformLoads);
     SetLayerPainter(Layer::Acceleration, DrawAcceleration);
+}
+
+bool LoadNumberFollows(bool node, int item) {
+    const ModelData& m = Model();
+    if (!FullRedrawRunning() || !Settings().loadId) return false;
+    if (node && (item < 1 || item > std::min<int>(m.nodeCount, MaxNodes) || !m.nodes[item] ||
+                 !m.nodes[item]->boundary))
+        return false;
+    if (!node && !ElementDrawable(item)) return false;
+    return NumberDrawnFrom(Kinds, node, item);
 }
 
 void ResetLoadDisplay() { LoadDisplayFactor() = 1.0; }

@@ -28,6 +28,10 @@ void DrawAcceleration(bool on);
 void DrawNodeLoadSymbol(Layer layer, int node, bool on);
 void DrawElementLoadSymbol(Layer layer, int element, bool on);
 
+// In a full redraw: whether a load layer will write this node's or element's
+// number (LOAD I.D.) after its symbols, so the number layers may leave it out.
+bool LoadNumberFollows(bool node, int item);
+
 // Arrow from p along global axis 1..3 with signed length L and head fraction h.
 void DrawArrow3D(const Vec3& p, int axis, double length, double head);
 // Arc about p for rotation axis 1..3 from angle a0 to a1 (degrees) in n points,

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "graphics/load_symbols.h"
 #include "graphics/view.h"
 #include "model/records.h"
 #include "platform/graph.h"
@@ -121,6 +122,15 @@ void BeamTriadItem(const ModelData& m, int e) {
     }
 }
 
+// The number layers leave a number that a load layer writes again later in a
+// full redraw (LOAD I.D.) to that layer: the same pixels come back on top.
+void NodeNumberLayerItem(const ModelData& m, int n) {
+    if (!LoadNumberFollows(true, n)) NodeNumberItem(m, n);
+}
+void ElementNumberLayerItem(const ModelData& m, int e) {
+    if (!LoadNumberFollows(false, e)) ElementNumberItem(m, e);
+}
+
 using ItemPainter = void (*)(const ModelData&, int);
 
 // Items first..last in `colour`, the view active, the foreground handed back.
@@ -159,7 +169,7 @@ void DrawElements() {
 }
 
 void DrawNodeNumbers() {
-    PaintLayer(NodeNumberItem, NodeCount(Model()), Layers()[Layer::NodeNumbers],
+    PaintLayer(NodeNumberLayerItem, NodeCount(Model()), Layers()[Layer::NodeNumbers],
                CurrentDrawingColours().nodeNumbers, true);
 }
 
@@ -168,7 +178,7 @@ void WriteNodeNumber(int n) { NodeNumberItem(Model(), n); }
 void WriteElementNumber(int e) { ElementNumberItem(Model(), e); }
 
 void DrawElementNumbers() {
-    PaintLayer(ElementNumberItem, ElementCount(Model()), Layers()[Layer::ElementNumbers],
+    PaintLayer(ElementNumberLayerItem, ElementCount(Model()), Layers()[Layer::ElementNumbers],
                CurrentDrawingColours().elementNumbers, true);
 }
 

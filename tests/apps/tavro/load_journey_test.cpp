@@ -35,7 +35,8 @@ protected:
 
 TEST_F(ExampleInLoadUtility, EveryKindOfSymbolShowsAndTheFileComesBackAsItWas) {
     const char* const keys = "CSLMDTPGA";
-    std::string script = "A C FRAME3D <Enter> L V I S Q L <snap k0> ";
+    // The node and element numbers first, as the full redraw paints them.
+    std::string script = "A C FRAME3D <Enter> L V I S Q M N E Q L <snap k0> ";
     for (int k = 0; k < 9; ++k) script += std::string(1, keys[k]) + " <snap k" + std::to_string(k + 1) + "> ";
     ASSERT_EQ(RunTavro(dir.path, script + "Q V U <snap redrawn> Q Q Y Q Q"), 0);
     for (int k = 1; k <= 9; ++k) {
