@@ -458,7 +458,7 @@ bool LoadNumberFollows(bool node, int item) {
     if (node && (item < 1 || item > std::min<int>(m.nodeCount, MaxNodes) || !m.nodes[item] ||
                  !m.nodes[item]->boundary))
         return false;
-    if (!node && !ElementDrawable(item)) return false;
+    if (!node && !ElementWithLoads(item)) return false;
     return NumberDrawnFrom(Kinds, node, item);
 }
 

@@ -173,10 +173,6 @@ void DrawNodeNumbers() {
                CurrentDrawingColours().nodeNumbers, true);
 }
 
-void WriteNodeNumber(int n) { NodeNumberItem(Model(), n); }
-
-void WriteElementNumber(int e) { ElementNumberItem(Model(), e); }
-
 void DrawElementNumbers() {
     PaintLayer(ElementNumberLayerItem, ElementCount(Model()), Layers()[Layer::ElementNumbers],
                CurrentDrawingColours().elementNumbers, true);

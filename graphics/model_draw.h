@@ -45,10 +45,6 @@ void DrawElementLineOf(int e, int colour);
 void DrawElementNumberOf(int e, int colour);
 void DrawPropertyLabelOf(int e, int colour);
 void DrawBeamTriadOf(int e, int colour);
-// One number centred on the node / the element's label point in the current
-// colour and text justification, when it fits inside the view.
-void WriteNodeNumber(int node);
-void WriteElementNumber(int element);
 // Number at the node / the element's label point in `color` on a bar of `barColor`.
 void DrawHighlightedNodeNumber(int node, int color, int barColor);
 void DrawHighlightedElementNumber(int element, int color, int barColor);
