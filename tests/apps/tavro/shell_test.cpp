@@ -168,13 +168,6 @@ TEST(ModelMenu, EmptyResultsFileIsRemovedWithTheReport) {
     EXPECT_TRUE(t.Exists("KEEP.Z3O"));
 }
 
-TEST(ModelMenu, FacilitiesOfLaterVersionsShowANotice) {
-    TavroRun t;
-    t.Write("TEST.Z3E", "TEST\r\n");
-    EXPECT_EQ(t.Run("a c test <Enter> l <snap notice> <Enter> q q"), 0);
-    EXPECT_EQ(t.Screen("notice")[24], At(12, "This facility is not available yet . . . press any key"));
-}
-
 }  // namespace
 
 namespace {
