@@ -124,7 +124,9 @@ double ThirdNodeAngle(int e, int k, bool towards) {
     const Point3 d = Sub(n2, n1);
     const LocalFrame f = LocalAxesOf(Vec3{d.x, d.y, d.z}, 0);
     const Point3 y0{f.r[1][0], f.r[1][1], f.r[1][2]}, z0{f.r[2][0], f.r[2][1], f.r[2][2]};
-    const Point3 u = Cross(d, y0), w = Cross(d, Sub(n3, n1));
+    // Through P' = N1 + y0: the arc cosine near 0 and 180 magnifies the last bit
+    // of u into the written decimals, so u is formed the way the rule defines it.
+    const Point3 u = Cross(d, Sub(Add(n1, y0), n1)), w = Cross(d, Sub(n3, n1));
     const double lu = std::sqrt(Dot(u, u)), lw = std::sqrt(Dot(w, w));
     double theta = 0;
     // Rounding can carry the cosine of parallel normals just past 1.

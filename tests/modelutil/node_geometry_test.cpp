@@ -5,6 +5,7 @@
 
 #include "tests/model/record_fixture.h"
 #include "modelutil/node_geometry.h"
+#include "platform/text_format.h"
 
 namespace {
 
@@ -133,6 +134,19 @@ TEST(NodeGeometry, ThirdNodeAngles) {
     for (const Case& c : cases)
         EXPECT_NEAR(ThirdNodeAngle(1, c.node, c.towards), c.angle, 1e-9) << c.node << c.towards;
     EXPECT_EQ(Model().elements[1]->rotation, 33);
+}
+
+TEST(NodeGeometry, ThirdNodeInTheVerticalPlaneOfTheElement) {
+    ModelGuard guard;
+    // Each third node lies in the vertical plane through its sloping element.
+    // With u formed through P' = N1 + y0 these give 180 and 0 exactly; u taken as
+    // d x y0 differs in its last bit, which the arc cosine turns into 1E-6 degrees.
+    LoadModel({{2.3, 4.3, 0.8}, {2.7, -1.2, 0}, {0.8, 4.6, 3.8},
+               {-4.6, -1, 3.5}, {-3.6, -4.7, 3}, {-0.2, -3.9, 1.3}},
+              {{1, 2, 1, 1, 1, 0}, {4, 5, 1, 1, 1, 0}});
+    EXPECT_EQ(ThirdNodeAngle(1, 3, true), 180);
+    EXPECT_EQ(ThirdNodeAngle(2, 6, true), 0);
+    EXPECT_EQ(RealToSci(ThirdNodeAngle(2, 6, true), 4, 2), " 0.0000E+00");
 }
 
 TEST(NodeGeometry, ThirdNodeAngleTurnsLocalYTowardsTheNode) {
