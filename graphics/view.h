@@ -4,6 +4,7 @@
 // VIEW menu, and the kept view that travels from one utility to the next
 // (View(), KeptView and the load factors are parts of the graphics session).
 #include <cstdint>
+#include <functional>
 
 #include "graphics/graphics_session.h"
 
@@ -44,6 +45,9 @@ void DrawLine3D(double xa, double ya, double za, double xb, double yb, double zb
 void DrawAxis3D(double xa, double ya, double za, double xb, double yb, double zb, char letter);
 
 void ViewMenu();
+// The VIEW menu's "HardCopy", installed by the hard-copy facility (it lies
+// above this layer); without one the command shows the not-available notice.
+void SetHardCopyCommand(std::function<void()> command);
 // Copies the world window and angles into KeptView (LeaveGraphicsScreen).
 void KeepView();
 // StartView and ResetViewForNewModel, which also touch the layers, are in

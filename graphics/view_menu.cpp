@@ -22,6 +22,20 @@ namespace {
 
 constexpr int FieldWidth = 16;
 
+std::function<void()>& HardCopyCommand() {
+    static std::function<void()> command;
+    return command;
+}
+
+void RunHardCopy() {
+    if (!HardCopyCommand()) {
+        ShowNotAvailable();
+        return;
+    }
+    HardCopyCommand()();
+    ResetOutputDevice();
+}
+
 void ApplyAngles(double ax, double ay, double az) {
     SetOrientation(View(), ax, ay, az);
     if (Settings().autoFit) FitView(View());
@@ -148,6 +162,8 @@ void AskViewOrigin() {
     v.origin[2] = c;
 }
 
+void SetHardCopyCommand(std::function<void()> command) { HardCopyCommand() = std::move(command); }
+
 void ViewMenu() {
     const std::vector<CommandEntry> left = {{"Top"},    {"Front"}, {"VAngle"},  {"Dynamic"},
                                             {"SFit"},   {"XClear"}, {"HardCopy"}};
@@ -170,7 +186,7 @@ void ViewMenu() {
             case 'U': ShowProcessing(); Redraw(); break;
             case 'X': ShowProcessing(); ClearLayers(); Redraw(); break;
             case 'O': ShowOrientation(); break;
-            case 'H': ShowNotAvailable(); break;
+            case 'H': RunHardCopy(); break;
             case Key::AltV: Settings().autoFit = !Settings().autoFit; break;
             case 'Q': return;
             default: break;

@@ -3,10 +3,21 @@
 // raster or a vector recorder. The library rasterises everything through Plot and
 // Span (clipped to the canvas); a vector device can also take the primitives as
 // they were asked for through the Vector* hooks, which raster canvases ignore.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "platform/raster.h"
+
+// A filled area for a vector device: a closed polygon, its fill pattern (8 rows,
+// most significant bit leftmost; nullptr for solid ink) and colours.
+struct VectorArea {
+    const int* xy = nullptr;  // x, y pairs
+    size_t points = 0;
+    const uint8_t* pattern = nullptr;
+    uint8_t ink = 0, paper = 0;
+    int clipX1 = 0, clipY1 = 0, clipX2 = -1, clipY2 = -1;  // inclusive
+};
 
 class Canvas {
 public:
@@ -23,9 +34,16 @@ public:
     // The raster behind the canvas when pixels may be written into it directly.
     virtual Raster* DirectRaster() { return nullptr; }
 
-    // Vector hooks, in device coordinates after clipping to the viewport.
+    // Vector hooks, in absolute device coordinates. Lines come clipped to the
+    // viewport, one call per one-pixel line (a thick line is three of them) with
+    // its 16-bit style pattern; areas come whole with the clip rectangle in force;
+    // text gives the top-left corner of its box (bottom-left for vertical text),
+    // and the current text settings of the library describe it. The strokes of
+    // stroked text are not passed as lines.
     virtual bool WantsVectors() const { return false; }
-    virtual void VectorLine(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, uint8_t /*colour*/, int /*thickness*/) {}
+    virtual void VectorLine(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, uint8_t /*colour*/,
+                            uint16_t /*pattern*/) {}
+    virtual void VectorFill(const VectorArea& /*area*/) {}
     virtual void VectorText(int /*x*/, int /*y*/, const std::string& /*text*/, uint8_t /*colour*/) {}
 };
 

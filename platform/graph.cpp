@@ -273,6 +273,14 @@ void ClearViewport() {
     uint8_t bk = detail::Displayed(s.bkColour);
     int x1 = std::max(v.x1, 0), x2 = std::min(v.x2, MaxX());
     for (int y = std::max(v.y1, 0); y <= std::min(v.y2, MaxY()); ++y) s.canvas->Span(x1, x2, y, bk);
+    if (s.canvas->WantsVectors() && x1 <= x2) {
+        // Clearing paints the paper over the viewport whatever the clip setting.
+        int saved[4] = {s.clipX1, s.clipY1, s.clipX2, s.clipY2};
+        s.clipX1 = x1, s.clipY1 = std::max(v.y1, 0), s.clipX2 = x2, s.clipY2 = std::min(v.y2, MaxY());
+        const Point box[4] = {{x1, s.clipY1}, {x2, s.clipY1}, {x2, s.clipY2}, {x1, s.clipY2}};
+        detail::EmitVectorArea(box, 4, bk, true);
+        s.clipX1 = saved[0], s.clipY1 = saved[1], s.clipX2 = saved[2], s.clipY2 = saved[3];
+    }
     s.cpX = s.cpY = 0;
 }
 

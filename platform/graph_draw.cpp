@@ -105,12 +105,53 @@ void RawLine(int x1, int y1, int x2, int y2, uint16_t pattern, uint8_t displayed
         r += 2 * m;
         if (r >= twoN) { r -= twoN; ++j; }
     }
-    if (s.canvas->WantsVectors()) {
+    if (s.canvas->WantsVectors() && !s.inText) {
         int64_t lastJ = (2 * iHi * m + n) / twoN;
         int64_t la = a0 + sMaj * iHi, lb = b0 + sMin * lastJ;
         s.canvas->VectorLine(int(xMajor ? firstA : firstB), int(xMajor ? firstB : firstA),
-                             int(xMajor ? la : lb), int(xMajor ? lb : la), displayed, 1);
+                             int(xMajor ? la : lb), int(xMajor ? lb : la), displayed, pattern);
     }
+}
+
+void EmitVectorArea(const Point* pts, size_t n, uint8_t ink, bool solid) {
+    State& s = S();
+    if (!s.canvas || !s.canvas->WantsVectors() || n < 3) return;
+    std::vector<int> xy;
+    xy.reserve(2 * n);
+    for (size_t k = 0; k < n; ++k) xy.push_back(pts[k].x), xy.push_back(pts[k].y);
+    ::VectorArea a;
+    a.xy = xy.data();
+    a.points = n;
+    const uint8_t* pat = s.fillPattern == UserFill ? s.userFill : kFills[s.fillPattern];
+    bool full = solid || std::all_of(pat, pat + 8, [](uint8_t r) { return r == 0xFF; });
+    bool empty = !solid && std::all_of(pat, pat + 8, [](uint8_t r) { return r == 0; });
+    a.pattern = full || empty ? nullptr : pat;
+    a.ink = empty ? Displayed(s.bkColour) : ink;
+    a.paper = Displayed(s.bkColour);
+    a.clipX1 = s.clipX1, a.clipY1 = s.clipY1, a.clipX2 = s.clipX2, a.clipY2 = s.clipY2;
+    s.canvas->VectorFill(a);
+}
+
+// Liang-Barsky against the clip rectangle, then one vector line.
+void VectorSegment(double x1, double y1, double x2, double y2, uint8_t displayed) {
+    State& s = S();
+    if (!s.canvas || !s.canvas->WantsVectors() || s.inText) return;
+    double t0 = 0, t1 = 1, dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - s.clipX1, s.clipX2 - x1, y1 - s.clipY1, s.clipY2 - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return;
+            continue;
+        }
+        double r = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, r);
+        else t1 = std::min(t1, r);
+        if (t0 > t1) return;
+    }
+    s.canvas->VectorLine(int(std::lround(x1 + t0 * dx)), int(std::lround(y1 + t0 * dy)),
+                         int(std::lround(x1 + t1 * dx)), int(std::lround(y1 + t1 * dy)), displayed,
+                         s.linePattern);
 }
 
 void FillSpan(int x1, int x2, int y) {
@@ -142,6 +183,7 @@ void FillPolygonAbs(const Point* pts, size_t n) {
     if (n < 3 || !s.canvas) return;
     int yMin = pts[0].y, yMax = pts[0].y;
     for (size_t k = 1; k < n; ++k) yMin = std::min(yMin, pts[k].y), yMax = std::max(yMax, pts[k].y);
+    EmitVectorArea(pts, n, Displayed(s.fillColour), false);
     yMin = std::max(yMin, s.clipY1);
     yMax = std::min(yMax, s.clipY2);
     static std::vector<double> xs;  // kept between calls: symbols fill many small polygons
@@ -226,6 +268,8 @@ void Bar(int x1, int y1, int x2, int y2) {
     detail::State& s = S();
     int top = std::max(y1 + OY(), s.clipY1), bottom = std::min(y2 + OY(), s.clipY2);
     for (int y = top; y <= bottom; ++y) detail::FillSpan(x1 + OX(), x2 + OX(), y);
+    const Point box[4] = {{x1 + OX(), y1 + OY()}, {x2 + OX(), y1 + OY()}, {x2 + OX(), y2 + OY()}, {x1 + OX(), y2 + OY()}};
+    detail::EmitVectorArea(box, 4, detail::Displayed(s.fillColour), false);
 }
 
 void Bar3D(int x1, int y1, int x2, int y2, int depth, bool top) {

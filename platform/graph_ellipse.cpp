@@ -78,9 +78,26 @@ bool InArc(double a, int start, int end) {
     return s <= e ? (a >= s - 1e-9 && a <= e + 1e-9) : (a >= s - 1e-9 || a <= e + 1e-9);
 }
 
+// A vector device takes the outline as chords of at most 5 degrees.
+void VectorOutline(int cx, int cy, int start, int end, int rx, int ry, uint8_t c) {
+    if (!S().canvas || !S().canvas->WantsVectors()) return;
+    double a0 = start, a1 = end;
+    if (a1 < a0) a1 += 360;
+    if (end - start >= 360) a0 = 0, a1 = 360;
+    int steps = std::max(1, int(std::ceil((a1 - a0) / 5.0)));
+    double px = 0, py = 0;
+    for (int k = 0; k <= steps; ++k) {
+        double a = (a0 + (a1 - a0) * k / steps) * M_PI / 180.0;
+        double x = cx + rx * std::cos(a), y = cy - ry * std::sin(a);
+        if (k > 0) detail::VectorSegment(px, py, x, y, c);
+        px = x, py = y;
+    }
+}
+
 void OutlineOnce(int cx, int cy, int start, int end, int rx, int ry) {
     uint8_t c = detail::Displayed(S().colour);
     const bool whole = end - start >= 360;
+    VectorOutline(cx, cy, start, end, rx, ry, c);
     for (const Offset& o : QuadrantPoints(rx, ry)) {
         const Offset mirrored[4] = {{o.dx, o.dy}, {-o.dx, o.dy}, {o.dx, -o.dy}, {-o.dx, -o.dy}};
         for (int k = 0; k < 4; ++k) {
@@ -121,6 +138,14 @@ void FillEllipse(int x, int y, int xRadius, int yRadius) {
     for (const Offset& o : QuadrantPoints(xRadius, yRadius))
         if (o.dy <= yRadius) half[size_t(o.dy)] = std::max(half[size_t(o.dy)], o.dx);
     int cx = x + S().viewport.x1, cy = y + S().viewport.y1;
+    if (S().canvas && S().canvas->WantsVectors()) {
+        std::vector<Point> ring;
+        for (int k = 0; k < 72; ++k) {
+            double a = k * M_PI / 36.0;
+            ring.push_back({cx + int(std::lround(xRadius * std::cos(a))), cy - int(std::lround(yRadius * std::sin(a)))});
+        }
+        detail::EmitVectorArea(ring.data(), ring.size(), detail::Displayed(S().fillColour), false);
+    }
     for (int dy = 0; dy <= yRadius; ++dy) {
         if (half[size_t(dy)] < 0) continue;
         detail::FillSpan(cx - half[size_t(dy)], cx + half[size_t(dy)], cy + dy);

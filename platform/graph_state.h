@@ -33,6 +33,7 @@ struct State {
     int cpX = 0, cpY = 0;
 
     TextSettings text;
+    bool inText = false;  // stroked text is drawing: its strokes are no vector lines
     int multX = 1, divX = 1, multY = 1, divY = 1;
     std::unique_ptr<StrokeFont> smallFont;
 };
@@ -66,5 +67,9 @@ void RawLine(int x1, int y1, int x2, int y2, uint16_t pattern, uint8_t displayed
 void FillSpan(int x1, int x2, int y);
 // Polygon outline/fill in absolute coordinates.
 void FillPolygonAbs(const Point* pts, size_t n);
+// For a vector device: a filled area with the current fill style, clipped, and
+// a line segment clipped to the viewport (both no-ops for raster canvases).
+void EmitVectorArea(const Point* pts, size_t n, uint8_t ink, bool solid);
+void VectorSegment(double x1, double y1, double x2, double y2, uint8_t displayed);
 
 }  // namespace gr::detail

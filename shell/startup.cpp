@@ -1,6 +1,7 @@
 #include <string>
 
 #include "graphics/startup.h"
+#include "hardcopy/hard_copy.h"
 #include "platform/dos_files.h"
 #include "platform/dos_paths.h"
 #include "platform/dos_system.h"
@@ -81,6 +82,10 @@ int RunTavro(int argc, char** argv) {
     if (!ShowDisclaimer()) HaltProgram(0);
     if (FatalOutcome fatal = EnsureConfig()) EndFatally(*fatal);
     if (FatalOutcome fatal = ApplyConfig()) EndFatally(*fatal);
+    InstallHardCopy([] {
+        const ShellState& s = Shell();
+        return HardCopyPlaces{s.programDirectory, s.fileDirectory, s.currentFileName};
+    });
     if (FatalOutcome fatal = RunFileMenu()) EndFatally(*fatal);
     ChangeDir(Shell().startupDirectory);
     IOResult();

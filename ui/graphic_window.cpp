@@ -1,12 +1,14 @@
 #include "ui/graphic_window.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/dos_system.h"
 #include "platform/graph.h"
 #include "ui/console.h"
 #include "ui/flags.h"
 #include "ui/graphic_window_device.h"
+#include "ui/text_height.h"
 
 namespace {
 
@@ -19,15 +21,13 @@ std::string Cut(const std::string& text, size_t n = MaxText) {
 void FullScreenViewport() { gr::SetViewport(0, 0, gr::MaxX(), gr::MaxY(), true); }
 
 // A title for a printer: thick outline, the bar filled except for a gap
-// around the title, the title in stroked text scaled to the bar.
+// around the title, the title in stroked text at 0.8 of the bar's height.
 void DrawPrinterTitle(const TitledWindow& w, const std::string& shown) {
     int barBottom = w.y1 + w.titleHeight;
     gr::SetLineStyle(gr::SolidLine, 0, gr::ThickWidth);
     gr::Rectangle(w.x1, w.y1, w.x2, barBottom);
     gr::SetTextStyle(gr::SmallFont, gr::HorizDir, gr::UserCharSize);
-    gr::SetUserCharSize(1, 1, 1, 1);
-    int natural = std::max(1, gr::TextHeight("M"));
-    gr::SetUserCharSize(w.titleHeight, natural, w.titleHeight, natural);
+    SetTextHeight(int(std::lround(0.8 * w.titleHeight)));
     int centre = (w.x1 + w.x2) / 2;
     int gap = (gr::TextWidth(shown) + gr::TextWidth("M")) / 2;
     gr::SetFillStyle(gr::SolidFill, gr::GetColor());
@@ -35,7 +35,6 @@ void DrawPrinterTitle(const TitledWindow& w, const std::string& shown) {
     if (centre + gap < w.x2) gr::Bar(centre + gap, w.y1, w.x2, barBottom);
     gr::SetTextJustify(gr::CenterText, gr::TopText);
     gr::OutTextXY(centre, w.y1 + 1, shown);
-    gr::SetTextStyle(gr::BitmapFont, gr::HorizDir, 1);
     gr::SetLineStyle(gr::SolidLine, 0, gr::NormalWidth);
 }
 
@@ -117,6 +116,11 @@ void SetClientViewport(const TitledWindow& w, bool clear) {
     gr::SetViewport(w.x1 + w.border, w.y1 + w.titleHeight + w.border, w.x2 - w.border,
                     w.y2 - w.border, true);
     if (clear) gr::ClearViewport();
+    if (!DrawingForScreen()) {
+        // Window text on a printer: stroked, at 0.7 of the title bar's height.
+        gr::SetTextStyle(gr::SmallFont, gr::HorizDir, gr::UserCharSize);
+        SetTextHeight(int(std::lround(0.7 * w.titleHeight)));
+    }
 }
 
 int GraphTextWidth(const std::string& text) { return gr::TextWidth(text); }

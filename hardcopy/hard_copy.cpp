@@ -1,0 +1,251 @@
+#include "hardcopy/hard_copy.h"
+
+#include <cmath>
+
+#include "graphics/model_draw.h"
+#include "graphics/startup.h"
+#include "graphics/view.h"
+#include "hardcopy/print_job.h"
+#include "hardcopy/printer_drivers.h"
+#include "hardcopy/printer_registry.h"
+#include "hardcopy/printer_tables.h"
+#include "hardcopy/screen_image.h"
+#include "platform/dos_files.h"
+#include "platform/dos_paths.h"
+#include "platform/dos_system.h"
+#include "platform/graph.h"
+#include "ui/console.h"
+#include "ui/flags.h"
+#include "ui/graphic_window.h"
+#include "ui/graphic_window_device.h"
+#include "ui/line_editor_graphics.h"
+#include "ui/prompts.h"
+
+namespace {
+
+constexpr int AnswerX = 82;
+constexpr int NumberWidth = 3;
+constexpr int SizeWidth = 7;
+constexpr int FileNameWidth = 14;
+
+struct Answers {
+    int printer = 1, mode = 1, port = 1, orientation = 1;
+    double size = 0;
+    bool formFeed = true;
+    bool toFile = false;
+    std::string outputFile;
+    bool outputExisted = false;
+};
+
+int InRange(int value, int lo, int hi) { return value >= lo && value <= hi ? value : lo; }
+
+// One whole-number question; false after Esc.
+bool AskNumber(int y, int lo, int hi, int defaultValue, int& value) {
+    ActivateMessageWindow(false);
+    std::string text = std::to_string(InRange(defaultValue, lo, hi));
+    int32_t v = 0;
+    AskWhole(GraphicRenderer(), AnswerX, y, NumberWidth, "", text, lo, hi, v);
+    if (EscPressed) return false;
+    value = v;
+    return true;
+}
+
+void ShowChoice(int y, const std::string& name) {
+    ActivateMessageWindow(false);
+    DrawText(AnswerX, y, name);
+}
+
+bool AskDevice(Answers& a) {
+    const ConfigRecord& c = Config();
+    TitleMessageWindow("Hard Copy");
+    const char* labels[] = {"Printer > ", "   Mode > ", "   Port > ", " Orient > ", "   Size > ", "  FFeed > "};
+    for (int k = 0; k < 6; ++k) ShowMessageAt(false, 20 + 10 * k, labels[k]);
+    if (!AskNumber(20, 1, PrinterCount, c.printer, a.printer)) return false;
+    ShowChoice(20, PrinterName(a.printer).name);
+    const int modes = PrinterName(a.printer).modeCount;
+    if (!AskNumber(30, 1, modes, a.printer == c.printer ? c.printerMode : 1, a.mode)) return false;
+    ShowChoice(30, ModeName(a.printer, a.mode));
+    if (!AskNumber(40, 1, PortCount, c.port, a.port)) return false;
+    ShowChoice(40, PortName(a.port));
+    if (!AskNumber(50, 1, OrientationCount, c.orientation, a.orientation)) return false;
+    ShowChoice(50, OrientationName(a.orientation));
+    const double maxSize = MaxPrintSize(a.printer, a.mode, a.orientation);
+    std::string text = RealToFixed(maxSize, 2);
+    ActivateMessageWindow(false);
+    AskReal(GraphicRenderer(), AnswerX, 60, SizeWidth, "", text, 1.0, maxSize, a.size);
+    if (EscPressed) return false;
+    char ff = 'Y';
+    ActivateMessageWindow(false);
+    AskKey(GraphicRenderer(), AnswerX, 70, "", "YN", ff);
+    if (EscPressed) return false;
+    a.formFeed = ff == 'Y';
+    return true;
+}
+
+// A name with a directory part is taken as a path; any other goes into the
+// file directory.
+std::string OutputPath(const std::string& name, const std::string& fileDirectory) {
+    if (name.find('/') != std::string::npos) return ExpandPath(name);
+    return fileDirectory + name;
+}
+
+// The output file is opened once to see that it can be written; an existing
+// file keeps its content until the finished output replaces it.
+bool AskOutputFile(Answers& a, const HardCopyPlaces& places) {
+    std::string text = places.modelBaseName + ".000", name;
+    ActivateMessageWindow(false);
+    AskFileName(GraphicRenderer(), 5, 80, FileNameWidth, "PlotFile> ", text, name, false, true);
+    if (EscPressed) return false;
+    a.outputFile = OutputPath(name, places.fileDirectory);
+    a.outputExisted = FileExistsAt(a.outputFile);
+    IOResult();
+    TextFile probe;
+    probe.Assign(a.outputFile);
+    probe.Append();
+    probe.Close();
+    CheckIOGraphic();
+    return !ErrorShown;
+}
+
+bool PrinterFilesPresent(int printer) {
+    bool present = !FindDataFile(gr::SmallFontFile).empty();
+    if (printer == 8) present = present && !FindDataFile("PSBGI.PS").empty();
+    return present;
+}
+
+struct SavedView {
+    TitledWindow window;
+    ViewState view;
+};
+
+// Steps while the printer driver draws: page set-up, the view window moved onto
+// the page, the kept view applied, colours for the printer, frame, title, layers.
+void DrawOnPrinter(const Answers& a, const SavedView& saved) {
+    const DeviceColours& dc = CurrentDeviceColours();
+    ResetDrawing(true);
+    if (a.printer == 12) {
+        gr::SetFillStyle(gr::SolidFill, dc.background);
+        gr::Bar(0, 0, gr::MaxX(), gr::MaxY());
+    }
+    const double screenAspect = Graphics().aspect;
+    int xa = 1, ya = 1;
+    gr::GetAspectRatio(xa, ya);
+    const double printerAspect = double(xa) / double(ya);
+    Graphics().aspect = printerAspect;
+    KeepView();
+    const TitledWindow& s = saved.window;
+    PrintWindow pw = PrintWindowFor(gr::MaxX(), gr::MaxY(), a.size, MaxPrintSize(a.printer, a.mode, a.orientation),
+                                    printerAspect, s.x2 - s.x1, s.y2 - s.y1, screenAspect);
+    SetWindowGeometry(ViewWindow, 1, 1, pw.x2, pw.y2, pw.titleHeight, 2);
+    ViewState& v = View();
+    v.width = std::max<int>(1, ViewWindow.innerWidth);
+    v.height = std::max<int>(1, ViewWindow.innerHeight);
+    v.aspect = printerAspect;
+    SetWorldWindow(v, KeptView.min, KeptView.max, 0);
+    SetOrientation(v, KeptView.angles[0], KeptView.angles[1], KeptView.angles[2]);
+    ChooseDrawingColours();
+    DrawWindowFrame(ViewWindow);
+    Redraw();
+}
+
+// The screen comes back as it was: driver, picture, window and view.
+void BackToScreen(ScreenImage& image, const SavedView& saved, const HardCopyPlaces& places) {
+    if (!StartGraphics(places.programDirectory)) return;
+    RestoreScreenImage(image);
+    ViewWindow = saved.window;
+    View() = saved.view;
+    ChooseDrawingColours();
+}
+
+void Print(const Answers& a, const HardCopyPlaces& places) {
+    ResetOutputDevice();
+    ChangeDir(places.programDirectory);
+    CheckIOGraphic();
+    if (ErrorShown) return;
+    ShowProcessing();
+    ResetDrawing(false);
+    ScreenImage image;
+    if (!SaveScreenImage(image)) {
+        ShowGraphicError("Cannot save video image");
+        return;
+    }
+    const DriverChoice driver = DriverFor(a.printer, a.mode);
+    const int number = driver.baseMode < 0 ? -1 : gr::InstallDriver(driver.name);
+    gr::GraphResult();
+    OutputDevice& device = CurrentOutputDevice();
+    device = {a.printer, a.mode, a.port, a.orientation, a.toFile};
+    if (number < 0) {
+        ShowGraphicError("Cannot load printer");
+        return;
+    }
+    int mode = ComposeDriverMode(driver.baseMode, a.port, a.orientation, a.formFeed);
+    const SavedView saved{ViewWindow, View()};
+    gr::CloseGraph();
+    PrintJob& job = CurrentPrintJob();
+    job = PrintJob{};
+    if (a.toFile) job.outputFile = a.outputFile;
+    if (a.printer == 12) {
+        job.bitmapWidth = int(std::lround(a.size));
+        job.bitmapHeight = int(std::lround(a.size / Graphics().aspect));
+        job.bitmapColours = a.mode == 1 ? 2 : 16;
+    }
+    job.prologPath = FindDataFile("PSBGI.PS");
+    int driverNumber = number;
+    gr::OpenGraph(driverNumber, mode, places.programDirectory);
+    const bool opened = gr::GraphResult() == gr::Ok;
+    if (opened) {
+        DrawOnPrinter(a, saved);
+        gr::CloseGraph();
+    }
+    Graphics().aspect = saved.view.aspect;
+    BackToScreen(image, saved, places);
+    if (ErrorShown) return;
+    if (!opened) {
+        ShowGraphicError(job.status == StatusNoMemory ? PrinterStatusText(StatusNoMemory) : "Cannot load printer");
+    } else if (job.status > 0) {
+        ShowGraphicError(PrinterStatusText(job.status));
+    }
+}
+
+}  // namespace
+
+PrintWindow PrintWindowFor(int pageMaxX, int pageMaxY, double size, double maxSize, double printerAspect,
+                           int screenWidth, int screenHeight, double screenAspect) {
+    PrintWindow w;
+    const double shape = double(screenHeight) / (double(std::max(1, screenWidth)) * screenAspect);
+    for (int m = pageMaxX; m > 1; m -= 10) {
+        w.x2 = int(std::lround((m - 1) * size / maxSize));
+        w.y2 = int(std::lround((w.x2 - 1) * printerAspect * shape));
+        if (w.x2 <= pageMaxX && w.y2 <= pageMaxY) break;
+    }
+    w.titleHeight = int(std::lround((w.y2 - 1) * 0.02));
+    return w;
+}
+
+void HardCopy(const HardCopyPlaces& places) {
+    Answers a;
+    if (!AskDevice(a)) return;
+    if (!PrinterFilesPresent(a.printer)) {
+        ShowGraphicError("Cannot find printer files");
+        return;
+    }
+    a.toFile = a.port == 5 || a.printer == 12;
+    CurrentOutputDevice() = {a.printer, a.mode, a.port, a.orientation, a.toFile};
+    if (a.toFile && !AskOutputFile(a, places)) return;
+    Print(a, places);
+    // A failed print leaves no file of its own making behind.
+    if (ErrorShown && a.toFile && !a.outputExisted && FileSizeAt(a.outputFile) == 0) {
+        EraseFile(a.outputFile);
+        IOResult();
+    }
+}
+
+void InstallHardCopy(std::function<HardCopyPlaces()> places) {
+    RegisterPrinterDrivers();
+    SetHardCopyCommand([places]() {
+        const HardCopyPlaces p = places();
+        HardCopy(p);
+        ChangeDir(p.fileDirectory);
+        IOResult();
+    });
+}

@@ -1,0 +1,96 @@
+// PCL raster pages: the LaserJet's one plane, the DeskJet 500C's three CMY
+// planes and the PaintJet's one, three or four planes with a programmed palette.
+#include <algorithm>
+
+#include "hardcopy/raster_output.h"
+#include "platform/raster.h"
+
+namespace {
+
+const std::string Esc = "\x1B";
+
+std::string Num(int n) { return std::to_string(n); }
+
+// One plane of a row, trailing blank bytes cut.
+std::string PlaneRow(const PrintPage& p, int y, int plane, uint8_t (*bits)(uint8_t, const PrintPage&)) {
+    std::string row(size_t(p.width + 7) / 8, '\0');
+    size_t used = 0;
+    for (int x = 0; x < p.width; ++x)
+        if ((bits(p.At(x, y), p) >> plane) & 1) {
+            size_t k = size_t(x) / 8;
+            row[k] = char(row[k] | (0x80 >> (x & 7)));
+            used = k + 1;
+        }
+    row.resize(used);
+    return row;
+}
+
+// Plane bits: ink on a LaserJet; C, M, Y ink on the DeskJet; the palette
+// index on the PaintJet, where 0 is white paper.
+uint8_t LaserBits(uint8_t v, const PrintPage&) { return v ? 1 : 0; }
+
+uint8_t DeskJetBits(uint8_t v, const PrintPage&) {
+    v &= 7;
+    uint8_t rgb = v == 0 ? 7 : v == 7 ? 0 : v;  // 0 paper, 7 black, 1..6 by their RGB bits
+    return uint8_t(~rgb & 7);
+}
+
+uint8_t PaintJetBits(uint8_t v, const PrintPage& p) {
+    if (p.spec.colours == 2) return v ? 1 : 0;
+    if (p.spec.colours == 8) return uint8_t((v & 7) ^ 7);  // 7 paper, 0 black, 1..6 RGB bits
+    return uint8_t((v & 15) ^ 15);                         // 15 paper, the 16 standard colours
+}
+
+void Rows(std::string& out, const PrintPage& p, int planes, uint8_t (*bits)(uint8_t, const PrintPage&)) {
+    out += Esc + "*r1A";
+    for (int y = 0; y < p.height; ++y)
+        for (int plane = 0; plane < planes; ++plane) {
+            std::string row = PlaneRow(p, y, plane, bits);
+            out += Esc + "*b" + Num(int(row.size())) + (plane + 1 < planes ? "V" : "W");
+            out += row;
+        }
+    out += Esc + "*rB";
+}
+
+void PageEnd(std::string& out, const PrintPage& p) {
+    if (p.mode.formFeed) out += '\f';
+    out += Esc + "E";
+}
+
+}  // namespace
+
+std::string EncodePcl(const PrintPage& p) {
+    std::string out = Esc + "E";
+    out += Esc + "&l" + (p.spec.a4 ? "26" : "2") + "A";
+    out += Esc + "&l0O";
+    out += Esc + "*t" + Num(p.spec.dpiX) + "R";
+    out += Esc + "*p0x0Y";
+    if (p.spec.family == PrinterFamily::DeskJetColour) {
+        out += Esc + "*r-3U";
+        out += Esc + "*r" + Num(p.width) + "S";
+        Rows(out, p, 3, DeskJetBits);
+    } else {
+        Rows(out, p, 1, LaserBits);
+    }
+    PageEnd(out, p);
+    return out;
+}
+
+std::string EncodePaintJet(const PrintPage& p) {
+    const int planes = p.spec.colours == 2 ? 1 : p.spec.colours == 8 ? 3 : 4;
+    std::string out = Esc + "E";
+    out += Esc + "*t" + Num(p.spec.dpiX) + "R";
+    out += Esc + "*r" + Num(planes) + "U";
+    for (int index = 0; planes > 1 && index < (1 << planes); ++index) {
+        // Index k shows the colour whose number gives k once the paper is made 0.
+        int colour = p.spec.colours == 8 ? index ^ 7 : index ^ 15;
+        Rgb c = p.spec.colours == 8 ? Rgb{uint8_t(colour & 4 ? 255 : 0), uint8_t(colour & 2 ? 255 : 0),
+                                          uint8_t(colour & 1 ? 255 : 0)}
+                                    : PaletteRgb[colour];
+        out += Esc + "*v" + Num(c.r) + "a" + Num(c.g) + "b" + Num(c.b) + "c" + Num(index) + "I";
+    }
+    out += Esc + "*r" + Num(p.width) + "S";
+    Rows(out, p, planes, PaintJetBits);
+    PageEnd(out, p);
+    return out;
+}

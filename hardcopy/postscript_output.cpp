@@ -1,0 +1,173 @@
+// PostScript pages: one DSC-conforming job whose procedures come from the
+// prolog file; device units of 1/300 inch with y downwards, lines one unit
+// wide, areas clipped to the viewport they were drawn in.
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "hardcopy/vector_output.h"
+#include "platform/raster.h"
+
+namespace {
+
+std::string Fixed(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.3f", v);
+    std::string s = b;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+// Paper white, the 2-colour ink black, 16 colours as grey levels by their
+// brightness (so the paper colour 0 is white and the ink colour 15 black).
+std::string ColourOf(uint8_t v, const PageSpec& spec) {
+    if (spec.colours == 2) return v ? "0 G" : "1 G";
+    const Rgb& c = PaletteRgb[v & 15];
+    double luminance = (0.299 * c.r + 0.587 * c.g + 0.114 * c.b) / 255.0;
+    return Fixed(1.0 - luminance) + " G";
+}
+
+// Runs of the 16-bit line pattern as a dash array.
+std::string DashOf(uint16_t pattern) {
+    if (pattern == 0xFFFF || pattern == 0) return "[] D";
+    auto rotated = [pattern](int k) { return uint16_t(pattern << k | pattern >> ((16 - k) & 15)); };
+    int shift = 0;  // start the array at the beginning of a run of dots
+    while (shift < 15 && !((rotated(shift) & 0x8000) && !(rotated(shift) & 1))) ++shift;
+    const uint16_t p = rotated(shift);
+    std::string out = "[";
+    int run = 0;
+    bool on = true;
+    for (int bit = 15; bit >= 0; --bit) {
+        bool b = (p >> bit) & 1;
+        if (b != on) {
+            out += std::to_string(run) + " ";
+            run = 0;
+            on = b;
+        }
+        ++run;
+    }
+    out += std::to_string(run) + "] D";
+    return out;
+}
+
+std::string Escaped(const std::string& text) {
+    std::string out = "(";
+    for (unsigned char ch : text) {
+        if (ch == '(' || ch == ')' || ch == '\\') {
+            out += '\\';
+            out += char(ch);
+        } else if (ch < 32 || ch > 126) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\%03o", ch);
+            out += b;
+        } else {
+            out += char(ch);
+        }
+    }
+    return out + ")";
+}
+
+std::string Hex(const uint8_t* rows) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string s = "<";
+    for (int k = 0; k < 8; ++k) {
+        s += digits[rows[k] >> 4];
+        s += digits[rows[k] & 15];
+    }
+    return s + ">";
+}
+
+struct Writer {
+    const VectorPage& page;
+    std::string out;
+    std::string colour, dash;
+    std::map<std::string, std::string> patterns;  // hex rows to name
+
+    void Colour(uint8_t v) {
+        std::string c = ColourOf(v, page.spec);
+        if (c != colour) out += c + "\n";
+        colour = c;
+    }
+    void Dash(uint16_t p) {
+        std::string d = DashOf(p);
+        if (d != dash) out += d + "\n";
+        dash = d;
+    }
+    void Polygon(const std::vector<int>& xy, const char* op) {
+        for (size_t k = 0; k < xy.size(); k += 2) out += std::to_string(xy[k]) + " " + std::to_string(xy[k + 1]) + " ";
+        out += std::to_string(xy.size() / 2) + " " + op + "\n";
+    }
+    void Fill(const VectorOp& op) {
+        out += "S " + Fixed(op.clip[0] - 0.5) + " " + Fixed(op.clip[1] - 0.5) + " " +
+               std::to_string(op.clip[2] - op.clip[0] + 1) + " " + std::to_string(op.clip[3] - op.clip[1] + 1) + " K\n";
+        if (!op.patterned) {
+            Colour(op.colour);
+            Polygon(op.xy, "F");
+        } else {
+            Colour(op.paper);
+            Polygon(op.xy, "F");
+            std::string hex = Hex(op.fill);
+            auto it = patterns.find(hex);
+            if (it == patterns.end()) {
+                std::string name = "/P" + std::to_string(patterns.size());
+                out += name + " " + hex + " MP def\n";
+                it = patterns.emplace(hex, name.substr(1)).first;
+            }
+            std::string grey = ColourOf(op.colour, page.spec);
+            grey = grey.substr(0, grey.size() - 2);
+            out += grey + " " + it->second + " UP\n";
+            Polygon(op.xy, "F");
+        }
+        out += "R\n";
+        colour.clear();  // the restore brings the old colour back
+        dash.clear();
+    }
+    void Text(const VectorOp& op) {
+        Colour(op.colour);
+        out += Escaped(op.text) + " " + std::to_string(op.xy[0]) + " " + std::to_string(op.xy[1]) + " " +
+               std::to_string(op.width) + " " + std::to_string(op.height) + " " + (op.vertical ? "1" : "0") + " T\n";
+    }
+};
+
+}  // namespace
+
+std::string EncodePostScript(const VectorPage& page, const std::string& prolog) {
+    const bool landscape = page.mode.landscape;
+    const double paperW = page.spec.a4 ? 595 : 612, paperH = page.spec.a4 ? 842 : 792;
+    const double s = 72.0 / page.spec.dpiX;
+    const double w = page.width * s, h = page.height * s;
+    const double across = landscape ? h : w, along = landscape ? w : h;  // on the paper
+    const double left = (paperW - across) / 2, bottom = (paperH - along) / 2;
+    Writer wr{page, {}, {}, {}, {}};
+    std::string& out = wr.out;
+    out += page.mode.formFeed ? "%!PS-Adobe-3.0\n" : "%!PS-Adobe-3.0 EPSF-3.0\n";
+    out += "%%Creator: TAVRO 2.0\n%%Title: TAVRO view\n";
+    out += "%%BoundingBox: " + std::to_string(int(std::floor(left))) + " " + std::to_string(int(std::floor(bottom))) +
+           " " + std::to_string(int(std::ceil(left + across))) + " " + std::to_string(int(std::ceil(bottom + along))) + "\n";
+    out += "%%LanguageLevel: 2\n%%Pages: 1\n%%EndComments\n";
+    out += prolog;
+    if (!prolog.empty() && prolog.back() != '\n') out += "\n";
+    out += "%%Page: 1 1\nBgiDict begin\nsave\n";
+    if (landscape)
+        out += "[0 " + Fixed(s) + " " + Fixed(s) + " 0 " + Fixed(left) + " " + Fixed(bottom) + "] concat\n";
+    else
+        out += "[" + Fixed(s) + " 0 0 " + Fixed(-s) + " " + Fixed(left) + " " + Fixed(bottom + along) + "] concat\n";
+    out += "BgiStart\n";
+    for (const VectorOp& op : page.ops) {
+        switch (op.kind) {
+            case VectorOp::Line:
+                wr.Colour(op.colour);
+                wr.Dash(op.pattern);
+                out += std::to_string(op.xy[0]) + " " + std::to_string(op.xy[1]) + " " + std::to_string(op.xy[2]) +
+                       " " + std::to_string(op.xy[3]) + " L\n";
+                break;
+            case VectorOp::Fill: wr.Fill(op); break;
+            case VectorOp::Text: wr.Text(op); break;
+        }
+    }
+    out += "restore\n";
+    if (page.mode.formFeed) out += "showpage\n";
+    out += "end\n%%Trailer\n%%EOF\n";
+    return out;
+}

@@ -1,0 +1,38 @@
+#include "hardcopy/print_job.h"
+
+#include "platform/dos_files.h"
+#include "platform/dos_system.h"
+
+PrintJob& CurrentPrintJob() {
+    static PrintJob job;
+    return job;
+}
+
+int DeliverOutput(const std::string& bytes, const std::string& port) {
+    PrintJob& job = CurrentPrintJob();
+    if (!job.outputFile.empty()) {
+        bool written = WriteFileAtomically(job.outputFile, bytes);
+        IOResult();
+        return job.status = written ? StatusNormal : StatusFileWrite;
+    }
+    PrinterPort out(port);
+    bool ok = out.Open() == 0;
+    ok = ok && out.Write(bytes) == 0;
+    ok = out.Close() == 0 && ok;
+    return job.status = ok ? StatusNormal : StatusPrinterIO;
+}
+
+std::string PrinterStatusText(int status) {
+    switch (status) {
+        case StatusNormal: return "BGIPRT: Normal completion";
+        case StatusNoMemory: return "BGIPRT: Insufficient Memory";
+        case StatusFileWrite: return "BGIPRT: File write error";
+        case StatusFileOpen: return "BGIPRT: File open error";
+        case StatusNoPaper: return "BGIPRT: Printer has no paper";
+        case StatusPrinterIO: return "BGIPRT: Printer i/o error";
+        case StatusOffline: return "BGIPRT: Printer is offline";
+        case StatusAborted: return "BGIPRT: User aborted plot";
+        case StatusNone: return "BGIPRT: No status (disk full?)";
+        default: return "BGIPRT: Unknown condition";
+    }
+}

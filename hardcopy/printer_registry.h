@@ -1,0 +1,10 @@
+#pragma once
+// Registers every built-in printer driver with the graphics library, so that a
+// hard copy installs one by name and opens graphics on it.
+void RegisterPrinterDrivers();
+
+struct PageSpec;
+struct DriverMode;
+// The page size in device pixels of a driver mode: the printable area, turned
+// for landscape (whose device x then runs along the paper's length).
+void PagePixels(const PageSpec& spec, const DriverMode& mode, int& width, int& height);

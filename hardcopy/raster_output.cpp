@@ -1,0 +1,28 @@
+#include "hardcopy/raster_output.h"
+
+PrintPage OnPaper(const PrintPage& page) {
+    if (!page.mode.landscape) return page;
+    PrintPage p;
+    p.spec = page.spec;
+    p.mode = page.mode;
+    p.width = page.height;
+    p.height = page.width;
+    p.pixels.resize(page.pixels.size());
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            p.pixels[size_t(page.width - 1 - x) * size_t(p.width) + size_t(y)] = page.At(x, y);
+    return p;
+}
+
+std::string EncodeRasterPage(const PrintPage& page) {
+    switch (page.spec.family) {
+        case PrinterFamily::Epson9:
+        case PrinterFamily::Epson24:
+        case PrinterFamily::Proprinter24: return EncodeEscp(OnPaper(page));
+        case PrinterFamily::LaserJet:
+        case PrinterFamily::DeskJetColour: return EncodePcl(OnPaper(page));
+        case PrinterFamily::PaintJet: return EncodePaintJet(OnPaper(page));
+        case PrinterFamily::Bitmap: return EncodePcx(page);
+        default: return {};
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Printer pages held as rasters and the printer languages they are sent in:
+// ESC/P bit images (Epson 9 and 24 pin, IBM Proprinter), PCL raster (LaserJet,
+// DeskJet colour, PaintJet) and PCX files.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hardcopy/printer_drivers.h"
+
+struct PrintPage {
+    int width = 0, height = 0;     // pixels, as drawn
+    std::vector<uint8_t> pixels;   // displayed colours 0..15, row by row
+    PageSpec spec;
+    DriverMode mode;
+    uint8_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+// The page as it lies on the paper: a landscape picture turned a quarter turn
+// counter-clockwise, so that its top runs along the paper's left edge.
+PrintPage OnPaper(const PrintPage& page);
+
+std::string EncodeEscp(const PrintPage& paper);      // the families Epson9, Epson24, Proprinter24
+std::string EncodePcl(const PrintPage& paper);       // LaserJet and DeskJet colour
+std::string EncodePaintJet(const PrintPage& paper);
+std::string EncodePcx(const PrintPage& page);        // 2 or 16 colours by spec.colours
+
+// The language of the page's family.
+std::string EncodeRasterPage(const PrintPage& page);
