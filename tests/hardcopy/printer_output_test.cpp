@@ -1,0 +1,171 @@
+// The printer languages read back: ESC/P and PCL through their decoders, PCX
+// through netpbm, on small pages with every colour.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "hardcopy/print_job.h"
+#include "hardcopy/printer_drivers.h"
+#include "hardcopy/raster_output.h"
+#include "platform/raster.h"
+#include "tests/hardcopy/printer_decoders.h"
+
+namespace {
+
+// A page whose pixels run through every colour in a pattern that leaves blank
+// columns at the right and blank rows in the middle.
+PrintPage TestPage(const char* driver, int base, int width, int height) {
+    PrintPage p;
+    EXPECT_TRUE(PageSpecFor(driver, base, p.spec)) << driver << base;
+    p.width = width;
+    p.height = height;
+    p.pixels.assign(size_t(width) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width - 5; ++x)
+            if (y < height / 3 || y > height / 2) p.pixels[size_t(y) * width + x] = uint8_t((x * 7 + y * 3) % 17 % 16);
+    return p;
+}
+
+struct RasterCase {
+    const char* driver;
+    int base;
+    int width, height;
+};
+
+TEST(EscpOutput, EveryHeadAndResolutionDecodesToThePage) {
+    const RasterCase cases[] = {
+        {"EP9PIN3", 0, 61, 37},  {"EP9PIN3", 1, 61, 37},  {"EP9PIN3", 2, 61, 37},  {"EP9CLR3", 1, 50, 40},
+        {"EP24PIN3", 0, 61, 50}, {"EP24PIN3", 1, 61, 99}, {"EP24CLR3", 5, 40, 60}, {"X243", 1, 61, 50},
+    };
+    for (const RasterCase& c : cases) {
+        SCOPED_TRACE(std::string(c.driver) + " " + std::to_string(c.base));
+        PrintPage p = TestPage(c.driver, c.base, c.width, c.height);
+        p.mode.formFeed = c.base % 2 == 0;
+        const int pins = p.spec.family == PrinterFamily::Epson9 ? 8 : 24;
+        const Bitmap b = DecodeEscp(EncodeEscp(p), pins, p.spec.dpiY, p.spec.colours == 8);
+        EXPECT_TRUE(b.ok);
+        EXPECT_EQ(b.formFeed, p.mode.formFeed);
+        // Whole bands of paper are fed; the picture is exact.
+        EXPECT_GE(b.Height(), c.height);
+        EXPECT_LT(b.Height(), c.height + pins * p.spec.dpiY / (pins == 8 ? 72 : 180));
+        EXPECT_EQ(b.Width(), c.width - 5);
+        int wrong = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                uint8_t v = p.At(x, y);
+                uint8_t want = p.spec.colours == 2 ? (v != 0) : (v & 7);
+                wrong += b.At(x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(PclOutput, LaserJetDeskJetAndPaintJetPlanesDecodeToThePage) {
+    struct Case {
+        RasterCase page;
+        int planes;
+        uint8_t (*expected)(uint8_t);
+    };
+    const Case cases[] = {
+        {{"HPLJ23", 3, 70, 30}, 1, [](uint8_t v) { return uint8_t(v != 0); }},
+        {{"HPLJA43", 0, 33, 9}, 1, [](uint8_t v) { return uint8_t(v != 0); }},
+        {{"DJ500C3", 2, 70, 30}, 3,
+         [](uint8_t v) {  // CMY of the colour: paper none, 7 all three
+             v &= 7;
+             uint8_t rgb = v == 0 ? 7 : v == 7 ? 0 : v;
+             return uint8_t(~rgb & 7);
+         }},
+        {{"HPPJ3", 0, 70, 30}, 1, [](uint8_t v) { return uint8_t(v != 0); }},
+        {{"HPPJ3", 3, 70, 30}, 3, [](uint8_t v) { return uint8_t((v & 7) ^ 7); }},
+        {{"HPPJ3", 1, 70, 30}, 4, [](uint8_t v) { return uint8_t(v ^ 15); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.page.driver) + " " + std::to_string(c.page.base));
+        PrintPage p = TestPage(c.page.driver, c.page.base, c.page.width, c.page.height);
+        const std::string bytes = p.spec.family == PrinterFamily::PaintJet ? EncodePaintJet(p) : EncodePcl(p);
+        int planes = 0, dpi = 0;
+        const Bitmap b = DecodePcl(bytes, &planes, &dpi);
+        EXPECT_TRUE(b.ok);
+        EXPECT_TRUE(b.formFeed);
+        EXPECT_EQ(planes, c.planes);
+        EXPECT_EQ(dpi, p.spec.dpiX);
+        EXPECT_EQ(b.Height(), c.page.height);
+        int wrong = 0;
+        for (int y = 0; y < c.page.height; ++y)
+            for (int x = 0; x < c.page.width; ++x) wrong += b.At(x, y) != c.expected(p.At(x, y));
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+std::string Capture(const std::string& cmd) {
+    std::string out;
+    FILE* f = popen(cmd.c_str(), "r");
+    if (!f) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    pclose(f);
+    return out;
+}
+
+// netpbm reads the file back: size, and every pixel in its palette colour.
+TEST(PcxOutput, NetpbmReadsTwoAndSixteenColours) {
+    const auto dir = std::filesystem::temp_directory_path();
+    for (int colours : {2, 16}) {
+        SCOPED_TRACE(colours);
+        PrintPage p = TestPage("BITMAP3", 0, 37, 21);
+        p.spec.colours = colours;
+        if (colours == 2)
+            for (uint8_t& v : p.pixels) v = v ? 15 : 0;
+        const auto file = dir / ("tavro-pcx-" + std::to_string(getpid()) + "-" + std::to_string(colours));
+        std::ofstream(file, std::ios::binary) << EncodePcx(p);
+        const std::string ppm = Capture("pcxtoppm '" + file.string() + "' 2>/dev/null");
+        std::filesystem::remove(file);
+        ASSERT_FALSE(ppm.empty()) << "pcxtoppm (netpbm) must be installed: scripts/install-deps";
+        std::istringstream in(ppm);
+        std::string magic;
+        int w = 0, h = 0, maxval = 0;
+        in >> magic >> w >> h >> maxval;
+        in.get();
+        ASSERT_EQ(magic, "P6");
+        ASSERT_EQ(w, 37);
+        ASSERT_EQ(h, 21);
+        std::string rgb((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_EQ(rgb.size(), size_t(3 * w * h));
+        int wrong = 0;
+        for (int i = 0; i < w * h; ++i) {
+            const Rgb& c = PaletteRgb[p.pixels[size_t(i)] & 15];
+            wrong += uint8_t(rgb[3 * i]) != c.r || uint8_t(rgb[3 * i + 1]) != c.g || uint8_t(rgb[3 * i + 2]) != c.b;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(RasterOutput, LandscapeTurnsThePageTopToThePapersLeftEdge) {
+    PrintPage p;
+    p.width = 3, p.height = 2;
+    p.pixels = {1, 2, 3, 4, 5, 6};
+    p.mode.landscape = true;
+    const PrintPage q = OnPaper(p);
+    EXPECT_EQ(q.width, 2);
+    EXPECT_EQ(q.height, 3);
+    EXPECT_EQ(q.pixels, (std::vector<uint8_t>{3, 6, 2, 5, 1, 4}));
+}
+
+TEST(PrinterStatus, Texts) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "BGIPRT: Normal completion"},     {16, "BGIPRT: Insufficient Memory"},
+        {17, "BGIPRT: File write error"},     {18, "BGIPRT: File open error"},
+        {19, "BGIPRT: Printer has no paper"}, {20, "BGIPRT: Printer i/o error"},
+        {21, "BGIPRT: Printer is offline"},   {22, "BGIPRT: User aborted plot"},
+        {-1, "BGIPRT: No status (disk full?)"}, {23, "BGIPRT: Unknown condition"},
+        {1, "BGIPRT: Unknown condition"},
+    };
+    for (const auto& [status, text] : cases) EXPECT_EQ(PrinterStatusText(status), text) << status;
+}
+
+}  // namespace
