@@ -148,6 +148,9 @@ std::string EncodePostScript(const VectorPage& page, const std::string& prolog) 
     out += "%%LanguageLevel: 2\n%%Pages: 1\n%%EndComments\n";
     out += prolog;
     if (!prolog.empty() && prolog.back() != '\n') out += "\n";
+    // A job for a printer asks for its paper; an encapsulated page asks nothing.
+    if (page.mode.formFeed)
+        out += "%%BeginSetup\n<< /PageSize [" + Fixed(paperW) + " " + Fixed(paperH) + "] >> setpagedevice\n%%EndSetup\n";
     out += "%%Page: 1 1\nBgiDict begin\nsave\n";
     if (landscape)
         out += "[0 " + Fixed(s) + " " + Fixed(s) + " 0 " + Fixed(left) + " " + Fixed(bottom) + "] concat\n";

@@ -1,0 +1,363 @@
+// Hard copies of the bundled example through the VIEW menu, every printer
+// family written to a file (or a spooler) and read back: PostScript rendered by
+// Ghostscript, PCX read by netpbm and ImageMagick, HP-GL rendered by hp2xx,
+// PCL and ESC/P decoded; the dialog's rules and the errors.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "platform/graph.h"
+#include "platform/raster.h"
+#include "shell/config.h"
+#include "tests/hardcopy/hardcopy_run.h"
+#include "tests/hardcopy/printer_decoders.h"
+
+namespace {
+
+std::string Capture(const std::string& cmd, int* status = nullptr) {
+    std::string out;
+    FILE* f = popen(cmd.c_str(), "r");
+    if (!f) return out;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    int rc = pclose(f);
+    if (status) *status = rc;
+    return out;
+}
+
+// A grey or colour netpbm image (P5 or P6) as grey levels.
+struct Grey {
+    int width = 0, height = 0;
+    std::vector<uint8_t> v;
+    bool Dark(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && v[size_t(y) * width + x] < 128; }
+};
+
+Grey ReadPnm(const std::string& bytes) {
+    Grey g;
+    // Header: magic, width, height, maxval, with # comments between them.
+    size_t at = 0;
+    auto token = [&]() {
+        std::string t;
+        while (at < bytes.size()) {
+            char ch = bytes[at];
+            if (ch == '#') {
+                while (at < bytes.size() && bytes[at] != '\n') ++at;
+            } else if (isspace(uint8_t(ch))) {
+                if (!t.empty()) break;
+                ++at;
+            } else {
+                t += ch;
+                ++at;
+            }
+        }
+        return t;
+    };
+    const std::string magic = token();
+    g.width = std::atoi(token().c_str());
+    g.height = std::atoi(token().c_str());
+    if (magic != "P4") token();
+    ++at;
+    const std::string data = at < bytes.size() ? bytes.substr(at) : std::string();
+    if (magic == "P4") {  // bits, 1 black
+        const size_t rowBytes = size_t(g.width + 7) / 8;
+        if (data.size() < rowBytes * g.height) return Grey{};
+        g.v.resize(size_t(g.width) * g.height);
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x)
+                g.v[size_t(y) * g.width + x] = (uint8_t(data[y * rowBytes + x / 8]) & (0x80 >> (x % 8))) ? 0 : 255;
+        return g;
+    }
+    const int channels = magic == "P6" ? 3 : 1;
+    if ((magic != "P5" && magic != "P6") || data.size() < size_t(g.width) * g.height * channels) return Grey{};
+    g.v.resize(size_t(g.width) * g.height);
+    for (size_t i = 0; i < g.v.size(); ++i) {
+        int sum = 0;
+        for (int c = 0; c < channels; ++c) sum += uint8_t(data[i * channels + c]);
+        g.v[i] = uint8_t(sum / channels);
+    }
+    return g;
+}
+
+Grey RenderPostScript(const fs::path& file, int dpi) {
+    return ReadPnm(Capture("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r" + std::to_string(dpi) +
+                           " -sOutputFile=- '" + file.string() + "' 2>/dev/null"));
+}
+
+bool DarkNear(const Grey& g, int x, int y, int d) {
+    for (int dy = -d; dy <= d; ++dy)
+        for (int dx = -d; dx <= d; ++dx)
+            if (g.Dark(x + dx, y + dy)) return true;
+    return false;
+}
+
+struct Box {
+    int x1 = 1 << 30, y1 = 1 << 30, x2 = -1, y2 = -1;
+};
+Box InkBox(const Bitmap& b) {
+    Box box;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < int(b.rows[size_t(y)].size()); ++x)
+            if (b.rows[size_t(y)][size_t(x)]) {
+                box.x1 = std::min(box.x1, x), box.y1 = std::min(box.y1, y);
+                box.x2 = std::max(box.x2, x), box.y2 = std::max(box.y2, y);
+            }
+    return box;
+}
+
+// The view window's client area on the 640 x 480 screen.
+constexpr int ViewLeft = 1, ViewTop = 21, ViewRight = 434, ViewBottom = 478;
+
+TEST(HardCopy, PostScriptShowsTheScreensPictureAndMatchesTheLaserJetPage) {
+    HardCopyRun r;
+    ASSERT_EQ(r.Run("<snap before> " + HardCopyKeys(8, 1, 5, 1, "VIEW.PS") + "<snap after> " +
+                    HardCopyKeys(5, 4, 5, 1, "VIEW.PCL")),
+              0);
+    // The screen is back as it was.
+    const IndexedImage before = ReadIndexedPng(r.Path("snaps/before.png")), after = ReadIndexedPng(r.Path("snaps/after.png"));
+    ASSERT_EQ(before.width, 640);
+    EXPECT_EQ(before.pixels, after.pixels);
+
+    const Grey ps = RenderPostScript(r.Path("VIEW.PS"), 300);
+    ASSERT_EQ(ps.width, 2550) << "gs (ghostscript) must be installed: scripts/install-deps";
+    ASSERT_EQ(ps.height, 3300);
+    int planes = 0, dpi = 0;
+    const Bitmap pcl = DecodePcl(r.Read("VIEW.PCL"), &planes, &dpi);
+    ASSERT_TRUE(pcl.ok);
+    EXPECT_EQ(dpi, 300);
+    EXPECT_EQ(pcl.Height(), 3000);
+    // Size = the largest print size: the window spans the page less a pixel.
+    const Box box = InkBox(pcl);
+    EXPECT_EQ(box.x1, 0);
+    EXPECT_EQ(box.y1, 0);
+    EXPECT_EQ(box.x2, 2399);
+    EXPECT_EQ(box.y2, 2580);
+
+    // The PostScript page lies centred on the Letter sheet, 75 and 150 pixels in.
+    long inked = 0, matched = 0;
+    for (int y = 0; y < pcl.Height(); y += 2)
+        for (int x = 0; x < int(pcl.rows[size_t(y)].size()); x += 2)
+            if (pcl.rows[size_t(y)][size_t(x)]) ++inked, matched += DarkNear(ps, x + 75, y + 150, 2);
+    ASSERT_GT(inked, 10000);
+    EXPECT_GT(double(matched) / inked, 0.97);
+
+    // Every element line of the screen's view is on the printed page, scaled
+    // from the screen's client area to the page's (3..2396, 55..2577).
+    long lines = 0, found = 0;
+    for (int y = ViewTop; y <= ViewBottom; ++y)
+        for (int x = ViewLeft; x <= ViewRight; ++x)
+            if (before.At(x, y) == 2) {
+                ++lines;
+                const int px = 3 + int((x - ViewLeft) * 2394.0 / 434), py = 55 + int((y - ViewTop) * 2523.0 / 458);
+                found += DarkNear(ps, px + 75, py + 150, 8);
+            }
+    ASSERT_GT(lines, 500);
+    EXPECT_GT(double(found) / lines, 0.97);
+}
+
+TEST(HardCopy, ConfiguredDefaultsGiveAnA4LandscapeJobInTheFileDirectory) {
+    HardCopyRun r;
+    ConfigRecord c = DefaultConfig(r.dir.path.string() + "/");
+    c.fileDirectory = r.dir.path.string() + "/FILES/";
+    c.printer = 8, c.printerMode = 3, c.port = 5, c.orientation = 2;
+    fs::create_directories(r.Path("FILES"));
+    for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L"}) fs::rename(r.Path(f), r.Path(std::string("FILES/") + f));
+    WriteFile(r.Path("TAVRO.CFG"), EncodeConfig(c));
+    // Every answer the default; then a plain name and one with a directory part.
+    fs::create_directories(r.Path("FILES/SUB"));
+    ASSERT_EQ(r.Run("H <Enter> <Enter> <Enter> <Enter> <Enter> <Enter> <Enter> " + HardCopyKeys(8, 3, 5, 2, "PLAIN") +
+                    HardCopyKeys(8, 3, 5, 2, "SUB/NESTED")),
+              0);
+    const std::string job = r.Read("FILES/FRAME3D.000");
+    EXPECT_EQ(job.substr(0, 15), "%!PS-Adobe-3.0\n");
+    // A4 (595 x 842 points), the picture 10.66 inches along the sheet.
+    EXPECT_NE(job.find("%%BoundingBox: 17 37 578 805\n"), std::string::npos);
+    EXPECT_NE(job.find("] concat\n"), std::string::npos);
+    EXPECT_NE(job.find("showpage"), std::string::npos);
+    EXPECT_TRUE(fs::exists(r.Path("FILES/PLAIN")));
+    EXPECT_TRUE(fs::exists(r.Path("FILES/SUB/NESTED")));
+    EXPECT_FALSE(fs::exists(r.Path("PLAIN")));
+    const Grey page = RenderPostScript(r.Path("FILES/PLAIN"), 36);
+    EXPECT_EQ(page.width, 298);
+    EXPECT_EQ(page.height, 421);
+}
+
+TEST(HardCopy, PcxBitmapsHaveTheAskedSizeAndColours) {
+    HardCopyRun r;
+    ASSERT_EQ(r.Run(HardCopyKeys(12, 1, 1, 1, "TWO.PCX") + HardCopyKeys(12, 2, 1, 1, "SIXTEEN.PCX", "500")), 0);
+    struct Case {
+        const char* file;
+        int width, height, maxColours;
+    };
+    for (const Case& c : {Case{"TWO.PCX", 640, 640, 2}, Case{"SIXTEEN.PCX", 500, 500, 16}}) {
+        SCOPED_TRACE(c.file);
+        const fs::path f = r.Path(c.file);
+        const std::string identify = Capture("identify -format '%w %h %k' '" + f.string() + "' 2>/dev/null");
+        std::istringstream in(identify);
+        int w = 0, h = 0, colours = 0;
+        in >> w >> h >> colours;
+        EXPECT_EQ(w, c.width) << "identify (imagemagick) must be installed";
+        EXPECT_EQ(h, c.height);
+        EXPECT_GE(colours, 2);
+        EXPECT_LE(colours, c.maxColours);
+        const Grey g = ReadPnm(Capture("pcxtoppm '" + f.string() + "' 2>/dev/null"));
+        EXPECT_EQ(g.width, c.width) << "pcxtoppm (netpbm) must be installed";
+        EXPECT_EQ(g.height, c.height);
+        // Black ink on white paper: the frame's corner is inked, the view's middle is paper.
+        EXPECT_TRUE(g.Dark(1, 1));
+        EXPECT_FALSE(g.Dark(c.width / 2, c.height / 2 + 40));
+        if (c.maxColours == 16) EXPECT_GT(colours, 2);  // the colour drawing set
+    }
+}
+
+TEST(HardCopy, PenPlotsRenderWithHp2xx) {
+    HardCopyRun r;
+    ASSERT_EQ(r.Run(HardCopyKeys(9, 1, 5, 1, "A.PLT") + HardCopyKeys(10, 7, 5, 2, "E.PLT") +
+                    HardCopyKeys(11, 3, 5, 2, "A4.PLT", "", "N")),
+              0);
+    for (const char* f : {"A.PLT", "E.PLT", "A4.PLT"}) {
+        SCOPED_TRACE(f);
+        const std::string plot = r.Read(f);
+        EXPECT_EQ(plot.substr(0, 3), "IN;");
+        EXPECT_NE(plot.find("LB"), std::string::npos);  // the title
+        int status = 0;
+        const Grey g = ReadPnm(Capture("hp2xx -q -m pbm -f - '" + r.Path(f).string() + "' 2>/dev/null", &status));
+        ASSERT_GT(g.width, 100) << "hp2xx and netpbm must be installed: scripts/install-deps";
+        long dark = 0;
+        for (uint8_t v : g.v) dark += v < 128;
+        EXPECT_GT(dark, 1000);
+    }
+    EXPECT_NE(r.Read("A4.PLT").find("PC2,0,170,0;"), std::string::npos);  // HP-GL/2 pens in colour
+    EXPECT_EQ(r.Read("A4.PLT").find("PG;"), std::string::npos);           // no form feed asked
+    EXPECT_NE(r.Read("E.PLT").find("NR;"), std::string::npos);
+}
+
+TEST(HardCopy, DotMatrixAndInkJetPagesDecodeToThePage) {
+    HardCopyRun r;
+    ASSERT_EQ(r.Run(HardCopyKeys(1, 2, 5, 1, "EP9") + HardCopyKeys(2, 9, 5, 1, "EP24C") +
+                    HardCopyKeys(4, 3, 5, 2, "X24", "", "N") + HardCopyKeys(6, 13, 5, 1, "DJ") +
+                    HardCopyKeys(7, 2, 5, 1, "PJ")),
+              0);
+    struct Case {
+        const char* file;
+        int pins, dpiY;  // 0 pins: PCL
+        bool colour;
+        int width, height;  // the page on paper
+        int planes;
+    };
+    const Case cases[] = {
+        {"EP9", 8, 144, false, 959, 1440, 0},       // 7.99 x 10 inches at 120 x 144 dpi
+        {"EP24C", 24, 360, true, 2876, 3600, 0},    // 360 x 360, 8 colours
+        {"X24", 24, 180, false, 2446, 1800, 0},     // wide 180 dpi, landscape turned onto the paper
+        {"DJ", 0, 0, true, 584, 770, 3},            // A4 75 dpi, 8 colours
+        {"PJ", 0, 0, true, 720, 900, 4},            // 90 dpi, 16 colours
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = r.Read(c.file);
+        int planes = 0;
+        const Bitmap b = c.pins ? DecodeEscp(bytes, c.pins, c.dpiY, c.colour) : DecodePcl(bytes, &planes);
+        EXPECT_TRUE(b.ok);
+        EXPECT_LE(b.Width(), c.width);
+        EXPECT_GE(b.Height(), c.height);
+        EXPECT_LT(b.Height(), c.height + 48);
+        if (c.planes) EXPECT_EQ(planes, c.planes);
+        const Box box = InkBox(b);
+        EXPECT_LE(box.x1, 1);
+        EXPECT_LE(box.y1, 1);
+        EXPECT_GT(b.Ink(), 2000);
+        EXPECT_EQ(b.formFeed, std::string(c.file) != "X24");
+        if (c.colour) {  // more than the ink of the frame
+            bool other = false;
+            for (const auto& row : b.rows)
+                for (uint8_t v : row) other = other || (v != 0 && v != 7 && v != 15);
+            EXPECT_TRUE(other);
+        }
+    }
+}
+
+TEST(HardCopy, DialogRefusesOutOfRangeAnswersAndEscLeavesNothing) {
+    HardCopyRun r;
+    // Printer 3 has six modes: 7 is refused and 2 asked again; a size above
+    // the largest is refused and 4 (half the page) taken; Esc ends a dialog.
+    ASSERT_EQ(r.Run("H 3 <Enter> 7 <Enter> 2 <Enter> 5 <Enter> 1 <Enter> <Enter> <Enter> PRO9 <Enter> "
+                    "H 5 <Enter> 4 <Enter> 5 <Enter> 1 <Enter> 9 <Enter> 4 <Enter> <Enter> HALF <Enter> "
+                    "H 8 <Enter> <Esc> H 8 <Enter> 1 <Enter> 5 <Enter> 1 <Enter> <Enter> <Enter> <Esc> "
+                    "H 8 <Enter> 1 <Enter> 5 <Enter> 1 <Enter> <Enter> <Enter> <Enter>"),
+              0);
+    const std::string pro = r.Read("PRO9");
+    EXPECT_NE(pro.find("\x1BL"), std::string::npos);  // 120 dpi bit images
+    const Box half = InkBox(DecodePcl(r.Read("HALF")));
+    EXPECT_EQ(half.x2, 1200);  // round(2398 * 4 / 8) plus the thick frame's outer line
+    // The plot file's default name: the model's base name and ".000".
+    EXPECT_TRUE(fs::exists(r.Path("FRAME3D.000")));
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(r.dir.path)) files += e.path().extension() == ".000";
+    EXPECT_EQ(files, 1);
+}
+
+TEST(HardCopy, PostScriptThroughASpooler) {
+    HardCopyRun r;
+    r.env["TAVRO_LPT2"] = "|cat > SPOOLED.PS";
+    ASSERT_EQ(r.Run(HardCopyKeys(8, 2, 2, 1, "")), 0);
+    const Grey g = RenderPostScript(r.Path("SPOOLED.PS"), 36);
+    EXPECT_EQ(g.width, 306);
+    EXPECT_EQ(g.height, 396);
+    long dark = 0;
+    for (uint8_t v : g.v) dark += v < 128;
+    EXPECT_GT(dark, 200);
+}
+
+// Whether the screen shows `text` in white bitmap letters with its top-left at
+// (x, y): the text is drawn the same way off screen and compared pixel by pixel.
+bool ShowsText(const IndexedImage& img, int x, int y, const std::string& text) {
+    int driver = gr::VGA, mode = 2;
+    gr::OpenGraph(driver, mode, std::string(TAVRO_TEST_BIN_DIR) + "/");
+    if (gr::GraphResult() != gr::Ok) return false;
+    gr::SetColor(15);
+    gr::SetTextJustify(gr::LeftText, gr::TopText);
+    gr::OutTextXY(x, y, text);
+    bool same = true;
+    for (int row = y; row < y + 8; ++row)
+        for (int col = x; col < std::min(639, x + 8 * int(text.size())); ++col)
+            same = same && ((ScreenRaster().At(col, row) == 15) == (img.At(col, row) == 15));
+    gr::CloseGraph();
+    return same;
+}
+
+// Each failure shows its text in the message window and ends the utility after
+// the VIEW menu: the key that answers "Press a key . . ." brings the model menu.
+TEST(HardCopy, FailuresShowTheirTextEndTheUtilityAndLeaveNoPartialFile) {
+    struct Case {
+        const char* text;
+        std::map<std::string, std::string> env;
+        long limit;
+        std::string keys;
+        const char* absent;  // a file that must not be there afterwards
+    };
+    const Case cases[] = {
+        {"Cannot find printer files", {{"TAVRO_DATA_DIRS", ""}}, 0, HardCopyKeys(8, 1, 1, 1, ""), ""},
+        {"BGIPRT: Printer i/o error", {{"TAVRO_LPT1", "|exit 3"}}, 0, HardCopyKeys(8, 1, 1, 1, ""), ""},
+        {"BGIPRT: File write error", {}, 100000, HardCopyKeys(5, 4, 5, 1, "FULL"), "FULL"},
+        {"BGIPRT: File write error", {}, 100000, HardCopyKeys(5, 4, 5, 1, "OLD"), ""},
+        {"Cannot save video image", {{"TAVRO_MEMORY", "150000"}}, 0, HardCopyKeys(8, 1, 5, 1, "MEM"), "MEM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        HardCopyRun r;
+        r.env = c.env;
+        r.fileSizeLimit = c.limit;
+        WriteFile(r.Path("OLD"), "old plot");
+        ASSERT_EQ(r.Run(c.keys + "<snap error> <Enter> <snap ended>"), 0);
+        // The message window's client area starts at (439, 21) and is 241 high.
+        const IndexedImage error = ReadIndexedPng(r.Path("snaps/error.png"));
+        EXPECT_TRUE(ShowsText(error, 444, 21 + 241 - 20, c.text));
+        EXPECT_TRUE(ShowsText(error, 444, 21 + 241 - 10, "Press a key . . ."));
+        EXPECT_NE(r.Read("snaps/ended.txt").find("M odel Utility"), std::string::npos);
+        if (*c.absent) EXPECT_FALSE(fs::exists(r.Path(c.absent)));
+        EXPECT_EQ(r.Read("OLD"), "old plot");
+    }
+}
+
+}  // namespace
