@@ -10,73 +10,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/bench_model.h"
 #include "bench/bench_screen.h"
 #include "graphics/load_symbols.h"
 #include "graphics/model_draw.h"
 #include "graphics/view.h"
-#include "model/load_file.h"
-#include "model/records.h"
-
-namespace {
-
-// A 10 x 6 x 10 grid of nodes; elements join neighbours along x and z.
-void BuildModel() {
-    ModelData& m = Model();
-    int n = 0;
-    for (int k = 0; k < 10; ++k)
-        for (int j = 0; j < 6; ++j)
-            for (int i = 0; i < 10; ++i)
-                m.nodes[++n] = CreateNode(i * 3.0, j * 4.0, k * 2.5, true, false);
-    m.nodeCount = int16_t(n);
-    int e = 0;
-    for (int a = 1; a <= n && e < MaxElements; ++a) {
-        const int i = (a - 1) % 10;
-        if (i < 9) {
-            ++e;
-            m.elements[e] = CreateElement(a, a + 1, e % 2, 1, 2, 15.0, true, false);
-        }
-        if (e < MaxElements && a + 60 <= n) {
-            ++e;
-            m.elements[e] = CreateElement(a, a + 60, e % 2, 3, 4, 0.0, true, false);
-        }
-    }
-    m.elementCount = int16_t(e);
-    m.modelComplete = true;
-}
-
-// Every node constrained, sprung and loaded, every element with a temperature
-// change, a trapezoidal and a uniform load, and an acceleration; with `full`
-// also moments and prescribed displacements, every component of every kind.
-void LoadEverything(bool full) {
-    ModelData& m = Model();
-    for (int n = 1; n <= m.nodeCount; ++n) {
-        NodeBoundary& b = *m.nodes[n]->boundary;
-        const double s = n % 2 ? 1.0 : -1.0;
-        for (int d = 1; d <= 6; ++d) b.constrained[d] = n % 2 || d <= 3;  // 123456 and 123
-        b.spring[1 + n % 6] = 100.0;
-        b.load[1 + n % 3] = s * 10;
-        if (!full) continue;
-        for (int d = 1; d <= 6; ++d) {
-            b.spring[d] = d * 100.0;
-            b.load[d] = s * d;
-            b.displacement[d] = -s * 0.01 * d;
-        }
-    }
-    for (int e = 1; e <= m.elementCount; ++e) {
-        ElementLoads& l = *m.elements[e]->loads;
-        const double s = e % 2 ? 1.0 : -1.0;
-        l = full ? ElementLoads{s * 30, -2.0, -4.0, s * 1.0, s * 3.0, 0.5, -1.5, s * 2.0}
-                 : ElementLoads{s * 30, -2.0, -4.0, 0, 0, 0, s * 1.5, 0};
-    }
-    m.loadCase.accelerationY = -386.4;
-    CountLoadCase();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    BuildModel();
+    BuildBenchModel(false);
     LoadEverything(argc > 2 && std::string(argv[2]) == "full");
     InstallLoadSymbolLayers();
     if (!OpenBenchScreen("REDRAW BENCHMARK", "600 nodes, 600 elements")) return 1;

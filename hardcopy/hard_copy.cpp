@@ -28,15 +28,6 @@ constexpr int NumberWidth = 3;
 constexpr int SizeWidth = 7;
 constexpr int FileNameWidth = 14;
 
-struct Answers {
-    int printer = 1, mode = 1, port = 1, orientation = 1;
-    double size = 0;
-    bool formFeed = true;
-    bool toFile = false;
-    std::string outputFile;
-    bool outputExisted = false;
-};
-
 int InRange(int value, int lo, int hi) { return value >= lo && value <= hi ? value : lo; }
 
 // One whole-number question; false after Esc.
@@ -55,7 +46,7 @@ void ShowChoice(int y, const std::string& name) {
     DrawText(AnswerX, y, name);
 }
 
-bool AskDevice(Answers& a) {
+bool AskDevice(HardCopyRequest& a) {
     const ConfigRecord& c = Config();
     TitleMessageWindow("Hard Copy");
     const char* labels[] = {"Printer > ", "   Mode > ", "   Port > ", " Orient > ", "   Size > ", "  FFeed > "};
@@ -91,7 +82,7 @@ std::string OutputPath(const std::string& name, const std::string& fileDirectory
 
 // The output file is opened once to see that it can be written; an existing
 // file keeps its content until the finished output replaces it.
-bool AskOutputFile(Answers& a, const HardCopyPlaces& places) {
+bool AskOutputFile(HardCopyRequest& a, const HardCopyPlaces& places) {
     std::string text = places.modelBaseName + ".000", name;
     ActivateMessageWindow(false);
     AskFileName(GraphicRenderer(), 5, 80, FileNameWidth, "PlotFile> ", text, name, false, true);
@@ -120,7 +111,7 @@ struct SavedView {
 
 // Steps while the printer driver draws: page set-up, the view window moved onto
 // the page, the kept view applied, colours for the printer, frame, title, layers.
-void DrawOnPrinter(const Answers& a, const SavedView& saved) {
+void DrawOnPrinter(const HardCopyRequest& a, const SavedView& saved) {
     const DeviceColours& dc = CurrentDeviceColours();
     ResetDrawing(true);
     if (a.printer == 12) {
@@ -157,7 +148,9 @@ void BackToScreen(ScreenImage& image, const SavedView& saved, const HardCopyPlac
     ChooseDrawingColours();
 }
 
-void Print(const Answers& a, const HardCopyPlaces& places) {
+}  // namespace
+
+void PrintView(const HardCopyRequest& a, const HardCopyPlaces& places) {
     ResetOutputDevice();
     ChangeDir(places.programDirectory);
     CheckIOGraphic();
@@ -207,8 +200,6 @@ void Print(const Answers& a, const HardCopyPlaces& places) {
     }
 }
 
-}  // namespace
-
 PrintWindow PrintWindowFor(int pageMaxX, int pageMaxY, double size, double maxSize, double printerAspect,
                            int screenWidth, int screenHeight, double screenAspect) {
     PrintWindow w;
@@ -223,7 +214,7 @@ PrintWindow PrintWindowFor(int pageMaxX, int pageMaxY, double size, double maxSi
 }
 
 void HardCopy(const HardCopyPlaces& places) {
-    Answers a;
+    HardCopyRequest a;
     if (!AskDevice(a)) return;
     if (!PrinterFilesPresent(a.printer)) {
         ShowGraphicError("Cannot find printer files");
@@ -232,7 +223,7 @@ void HardCopy(const HardCopyPlaces& places) {
     a.toFile = a.port == 5 || a.printer == 12;
     CurrentOutputDevice() = {a.printer, a.mode, a.port, a.orientation, a.toFile};
     if (a.toFile && !AskOutputFile(a, places)) return;
-    Print(a, places);
+    PrintView(a, places);
     // A failed print leaves no file of its own making behind.
     if (ErrorShown && a.toFile && !a.outputExisted && FileSizeAt(a.outputFile) == 0) {
         EraseFile(a.outputFile);

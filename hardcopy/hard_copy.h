@@ -10,6 +10,19 @@ struct HardCopyPlaces {
     std::string modelBaseName;     // the default output file is this + ".000"
 };
 
+// The answers of the dialog.
+struct HardCopyRequest {
+    int printer = 1, mode = 1, port = 1, orientation = 1;
+    double size = 0;  // 1 .. MaxPrintSize
+    bool formFeed = true;
+    bool toFile = false;  // port 5 or printer 12
+    std::string outputFile;
+    bool outputExisted = false;
+};
+
+// Prints the view window as answered (the steps after the dialog).
+void PrintView(const HardCopyRequest& request, const HardCopyPlaces& places);
+
 // The dialog and the print. Errors are shown in the message window and leave
 // ErrorShown set, so the calling utility ends after its VIEW menu.
 void HardCopy(const HardCopyPlaces& places);

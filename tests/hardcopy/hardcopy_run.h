@@ -38,6 +38,8 @@ struct HardCopyRun {
             setenv("TAVRO_HOME", (dir.path.string() + "/").c_str(), 1);
             unsetenv("TAVRO_MEMORY");
             unsetenv("TAVRO_DATA_DIRS");
+            for (const std::string port : {"LPT1", "LPT2", "COM1", "COM2"})  // never a real spooler
+                setenv(("TAVRO_" + port).c_str(), (dir.path / (port + ".PRN")).c_str(), 1);
             for (const auto& [k, v] : env) {
                 if (v.empty() && k != "TAVRO_DATA_DIRS") unsetenv(k.c_str());
                 else setenv(k.c_str(), v.c_str(), 1);

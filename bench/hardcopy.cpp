@@ -1,0 +1,74 @@
+// Hard copies of a 600-node, 600-element model with every layer on: a 300-dpi
+// LaserJet page and a PostScript page, from closing the screen to the finished
+// output and the screen restored.
+// Usage: bench_hardcopy [repetitions]   (prints mean and best time per page)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench/bench_model.h"
+#include "graphics/model_draw.h"
+#include "graphics/screen.h"
+#include "graphics/view.h"
+#include "hardcopy/hard_copy.h"
+#include "hardcopy/printer_tables.h"
+#include "platform/dos_files.h"
+#include "platform/dos_system.h"
+#include "ui/flags.h"
+
+namespace {
+
+void Measure(const char* what, int printer, int mode, int reps, const HardCopyPlaces& places) {
+    HardCopyRequest r;
+    r.printer = printer;
+    r.mode = mode;
+    r.port = 5;
+    r.toFile = true;
+    r.size = MaxPrintSize(printer, mode, 1);
+    r.outputFile = places.fileDirectory + "bench_hardcopy.out";
+    double total = 0, best = 1e9;
+    for (int k = 0; k < reps; ++k) {
+        const auto t0 = std::chrono::steady_clock::now();
+        PrintView(r, places);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (ErrorShown) {
+            std::fprintf(stderr, "%s: the hard copy failed\n", what);
+            std::exit(1);
+        }
+        total += ms;
+        best = std::min(best, ms);
+    }
+    std::printf("%s: mean %.1f ms, best %.1f ms (%d runs, %lld bytes)\n", what, total / reps, best, reps,
+                (long long)FileSizeAt(r.outputFile));
+    EraseFile(r.outputFile);
+    IOResult();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    if (!std::getenv("TAVRO_HOME")) setenv("TAVRO_HOME", ExecutableDir().c_str(), 1);
+    setenv("TAVRO_DISPLAY", "script", 1);
+    setenv("TAVRO_SCRIPT", "", 1);
+    BuildBenchModel();
+    const std::string tmp = std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) + "/" : "/tmp/";
+    const HardCopyPlaces places{ProgramDir(), tmp, "BENCH"};
+    InstallHardCopy([places] { return places; });
+    if (!EnterGraphicsScreen("HARD COPY BENCHMARK", "600 nodes, 600 elements", "", "")) {
+        std::fprintf(stderr, "graphics did not start\n");
+        return 1;
+    }
+    SetOrientation(View(), -45, -35.264, 0);
+    FitView();
+    ClearLayers();
+    for (int l = 0; l < LayerCount; ++l) Layers().on[l] = true;
+    Redraw();
+    std::printf("%d nodes, %d elements, every layer on\n", int(Model().nodeCount), int(Model().elementCount));
+    Measure("HP LaserJet Letter 300 dpi", 5, 4, reps, places);
+    Measure("Postscript Letter 16 grayscale", 8, 2, reps, places);
+    LeaveGraphicsScreen();
+    return 0;
+}
