@@ -10,7 +10,7 @@
 #include "platform/graph.h"
 #include "platform/raster.h"
 #include "shell/config.h"
-#include "tests/hardcopy/hardcopy_run.h"
+#include "tests/apps/tavro/hardcopy_run.h"
 #include "tests/hardcopy/printer_decoders.h"
 
 namespace {
@@ -158,12 +158,12 @@ TEST(HardCopy, PostScriptShowsTheScreensPictureAndMatchesTheLaserJetPage) {
 
 TEST(HardCopy, ConfiguredDefaultsGiveAnA4LandscapeJobInTheFileDirectory) {
     HardCopyRun r;
-    ConfigRecord c = DefaultConfig(r.dir.path.string() + "/");
+    ConfigRecord c = DefaultConfig(r.dir.Dir());
     c.fileDirectory = r.dir.path.string() + "/FILES/";
     c.printer = 8, c.printerMode = 3, c.port = 5, c.orientation = 2;
     fs::create_directories(r.Path("FILES"));
     for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L"}) fs::rename(r.Path(f), r.Path(std::string("FILES/") + f));
-    WriteFile(r.Path("TAVRO.CFG"), EncodeConfig(c));
+    WriteBytes(r.Path("TAVRO.CFG"), EncodeConfig(c));
     // Every answer the default; then a plain name and one with a directory part.
     fs::create_directories(r.Path("FILES/SUB"));
     ASSERT_EQ(r.Run("H <Enter> <Enter> <Enter> <Enter> <Enter> <Enter> <Enter> " + HardCopyKeys(8, 3, 5, 2, "PLAIN") +
@@ -332,23 +332,23 @@ TEST(HardCopy, FailuresShowTheirTextEndTheUtilityAndLeaveNoPartialFile) {
     struct Case {
         const char* text;
         std::map<std::string, std::string> env;
-        long limit;
+        int blocks;  // of the file size limit, 0 none
         std::string keys;
         const char* absent;  // a file that must not be there afterwards
     };
     const Case cases[] = {
         {"Cannot find printer files", {{"TAVRO_DATA_DIRS", ""}}, 0, HardCopyKeys(8, 1, 1, 1, ""), ""},
         {"BGIPRT: Printer i/o error", {{"TAVRO_LPT1", "|exit 3"}}, 0, HardCopyKeys(8, 1, 1, 1, ""), ""},
-        {"BGIPRT: File write error", {}, 100000, HardCopyKeys(5, 4, 5, 1, "FULL"), "FULL"},
-        {"BGIPRT: File write error", {}, 100000, HardCopyKeys(5, 4, 5, 1, "OLD"), ""},
+        {"BGIPRT: File write error", {}, 400, HardCopyKeys(5, 4, 5, 1, "FULL"), "FULL"},
+        {"BGIPRT: File write error", {}, 400, HardCopyKeys(5, 4, 5, 1, "OLD"), ""},
         {"Cannot save video image", {{"TAVRO_MEMORY", "150000"}}, 0, HardCopyKeys(8, 1, 5, 1, "MEM"), "MEM"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         HardCopyRun r;
         r.env = c.env;
-        r.fileSizeLimit = c.limit;
-        WriteFile(r.Path("OLD"), "old plot");
+        r.fileSizeBlocks = c.blocks;
+        WriteBytes(r.Path("OLD"), "old plot");
         ASSERT_EQ(r.Run(c.keys + "<snap error> <Enter> <snap ended>"), 0);
         // The message window's client area starts at (439, 21) and is 241 high.
         const IndexedImage error = ReadIndexedPng(r.Path("snaps/error.png"));
