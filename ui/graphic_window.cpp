@@ -116,7 +116,7 @@ void SetClientViewport(const TitledWindow& w, bool clear) {
     gr::SetViewport(w.x1 + w.border, w.y1 + w.titleHeight + w.border, w.x2 - w.border,
                     w.y2 - w.border, true);
     if (clear) gr::ClearViewport();
-    if (!DrawingForScreen()) {
+    if (!DrawingForScreen() && gr::CurrentDriver() >= gr::FirstInstalledDriver) {
         // Window text on a printer: stroked, at 0.7 of the title bar's height.
         gr::SetTextStyle(gr::SmallFont, gr::HorizDir, gr::UserCharSize);
         SetTextHeight(int(std::lround(0.7 * w.titleHeight)));

@@ -109,6 +109,23 @@ Box InkBox(const Bitmap& b) {
 // The view window's client area on the 640 x 480 screen.
 constexpr int ViewLeft = 1, ViewTop = 21, ViewRight = 434, ViewBottom = 478;
 
+// Whether the screen shows `text` in white bitmap letters with its top-left at
+// (x, y): the text is drawn the same way off screen and compared pixel by pixel.
+bool ShowsText(const IndexedImage& img, int x, int y, const std::string& text) {
+    int driver = gr::VGA, mode = 2;
+    gr::OpenGraph(driver, mode, std::string(TAVRO_TEST_BIN_DIR) + "/");
+    if (gr::GraphResult() != gr::Ok) return false;
+    gr::SetColor(15);
+    gr::SetTextJustify(gr::LeftText, gr::TopText);
+    gr::OutTextXY(x, y, text);
+    bool same = true;
+    for (int row = y; row < y + 8; ++row)
+        for (int col = x; col < std::min(639, x + 8 * int(text.size())); ++col)
+            same = same && ((ScreenRaster().At(col, row) == 15) == (img.At(col, row) == 15));
+    gr::CloseGraph();
+    return same;
+}
+
 TEST(HardCopy, PostScriptShowsTheScreensPictureAndMatchesTheLaserJetPage) {
     HardCopyRun r;
     ASSERT_EQ(r.Run("<snap before> " + HardCopyKeys(8, 1, 5, 1, "VIEW.PS") + "<snap after> " +
@@ -297,6 +314,30 @@ TEST(HardCopy, DialogRefusesOutOfRangeAnswersAndEscLeavesNothing) {
     EXPECT_EQ(files, 1);
 }
 
+// The dialog in the message window (client area from (439, 21)): labels at
+// x = 5, each answer's name at x = 82, the file prompt at (5, 80), all in the
+// screen's own font while the printer is chosen.
+TEST(HardCopy, DialogWritesTheChosenNamesBesideItsLabels) {
+    HardCopyRun r;
+    ASSERT_EQ(r.Run("H 8 <Enter> 2 <Enter> 5 <Enter> 2 <Enter> <Enter> <Enter> <snap dialog> <Esc>"), 0);
+    const IndexedImage img = ReadIndexedPng(r.Path("snaps/dialog.png"));
+    struct Line {
+        int y;
+        const char* label;
+        const char* answer;
+    };
+    const Line lines[] = {
+        {20, "Printer > ", "Postscript"}, {30, "   Mode > ", "Letter 16 gray"}, {40, "   Port > ", "Binary file"},
+        {50, " Orient > ", "Landscape"},  {60, "   Size > ", "10.00"},          {70, "  FFeed > ", "Y"},
+    };
+    for (const Line& l : lines) {
+        EXPECT_TRUE(ShowsText(img, 444, 21 + l.y, std::string(l.label).substr(0, 9))) << l.label;  // the answer at 82 covers the last blank
+        EXPECT_TRUE(ShowsText(img, 439 + 82, 21 + l.y, l.answer)) << l.answer;
+    }
+    EXPECT_TRUE(ShowsText(img, 444, 21 + 80, "PlotFile>"));
+    EXPECT_FALSE(fs::exists(r.Path("FRAME3D.000")));
+}
+
 TEST(HardCopy, PostScriptThroughASpooler) {
     HardCopyRun r;
     r.env["TAVRO_LPT2"] = "|cat > SPOOLED.PS";
@@ -307,23 +348,6 @@ TEST(HardCopy, PostScriptThroughASpooler) {
     long dark = 0;
     for (uint8_t v : g.v) dark += v < 128;
     EXPECT_GT(dark, 200);
-}
-
-// Whether the screen shows `text` in white bitmap letters with its top-left at
-// (x, y): the text is drawn the same way off screen and compared pixel by pixel.
-bool ShowsText(const IndexedImage& img, int x, int y, const std::string& text) {
-    int driver = gr::VGA, mode = 2;
-    gr::OpenGraph(driver, mode, std::string(TAVRO_TEST_BIN_DIR) + "/");
-    if (gr::GraphResult() != gr::Ok) return false;
-    gr::SetColor(15);
-    gr::SetTextJustify(gr::LeftText, gr::TopText);
-    gr::OutTextXY(x, y, text);
-    bool same = true;
-    for (int row = y; row < y + 8; ++row)
-        for (int col = x; col < std::min(639, x + 8 * int(text.size())); ++col)
-            same = same && ((ScreenRaster().At(col, row) == 15) == (img.At(col, row) == 15));
-    gr::CloseGraph();
-    return same;
 }
 
 // Each failure shows its text in the message window and ends the utility after
