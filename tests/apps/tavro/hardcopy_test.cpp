@@ -366,6 +366,8 @@ TEST(HardCopy, FailuresShowTheirTextEndTheUtilityAndLeaveNoPartialFile) {
         {"BGIPRT: File write error", {}, 400, HardCopyKeys(5, 4, 5, 1, "FULL"), "FULL"},
         {"BGIPRT: File write error", {}, 400, HardCopyKeys(5, 4, 5, 1, "OLD"), ""},
         {"Cannot save video image", {{"TAVRO_MEMORY", "150000"}}, 0, HardCopyKeys(8, 1, 5, 1, "MEM"), "MEM"},
+        // The screen fits the budget, a 300-dpi page does not.
+        {"BGIPRT: Insufficient Memory", {{"TAVRO_MEMORY", "1000000"}}, 0, HardCopyKeys(5, 4, 5, 1, "BIG"), "BIG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
