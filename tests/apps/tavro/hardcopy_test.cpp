@@ -362,6 +362,8 @@ TEST(HardCopy, FailuresShowTheirTextEndTheUtilityAndLeaveNoPartialFile) {
     };
     const Case cases[] = {
         {"Cannot find printer files", {{"TAVRO_DATA_DIRS", ""}}, 0, HardCopyKeys(8, 1, 1, 1, ""), ""},
+        // The plot file is opened first to see that it can be written.
+        {"File not found", {}, 0, HardCopyKeys(8, 1, 5, 1, "NODIR/OUT"), "NODIR"},
         {"BGIPRT: Printer i/o error", {{"TAVRO_LPT1", "|exit 3"}}, 0, HardCopyKeys(8, 1, 1, 1, ""), ""},
         {"BGIPRT: File write error", {}, 400, HardCopyKeys(5, 4, 5, 1, "FULL"), "FULL"},
         {"BGIPRT: File write error", {}, 400, HardCopyKeys(5, 4, 5, 1, "OLD"), ""},
