@@ -16,7 +16,6 @@
 #include "hardcopy/printer_tables.h"
 #include "platform/dos_files.h"
 #include "platform/dos_system.h"
-#include "ui/flags.h"
 
 namespace {
 
@@ -31,9 +30,9 @@ void Measure(const char* what, int printer, int mode, int reps, const HardCopyPl
     double total = 0, best = 1e9;
     for (int k = 0; k < reps; ++k) {
         const auto t0 = std::chrono::steady_clock::now();
-        PrintView(r, places);
+        const Status s = PrintView(r, places);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        if (ErrorShown) {
+        if (!s.Ok()) {
             std::fprintf(stderr, "%s: the hard copy failed\n", what);
             std::exit(1);
         }

@@ -14,6 +14,7 @@
 #include "platform/dos_paths.h"
 #include "platform/dos_system.h"
 #include "platform/graph.h"
+#include "platform/io_result.h"
 #include "ui/console.h"
 #include "ui/flags.h"
 #include "ui/graphic_window.h"
@@ -47,7 +48,7 @@ void ShowChoice(int y, const std::string& name) {
 }
 
 bool AskDevice(HardCopyRequest& a) {
-    const ConfigRecord& c = Config();
+    const DisplaySettings& c = Settings();
     TitleMessageWindow("Hard Copy");
     const char* labels[] = {"Printer > ", "   Mode > ", "   Port > ", " Orient > ", "   Size > ", "  FFeed > "};
     for (int k = 0; k < 6; ++k) ShowMessageAt(false, 20 + 10 * k, labels[k]);
@@ -81,8 +82,9 @@ std::string OutputPath(const std::string& name, const std::string& fileDirectory
 }
 
 // The output file is opened once to see that it can be written; an existing
-// file keeps its content until the finished output replaces it.
-bool AskOutputFile(HardCopyRequest& a, const HardCopyPlaces& places) {
+// file keeps its content until the finished output replaces it. False after
+// Esc; `opened` tells whether the file could be opened.
+bool AskOutputFile(HardCopyRequest& a, const HardCopyPlaces& places, Status& opened) {
     std::string text = places.modelBaseName + ".000", name;
     ActivateMessageWindow(false);
     AskFileName(GraphicRenderer(), 5, 80, FileNameWidth, "PlotFile> ", text, name, false, true);
@@ -93,9 +95,10 @@ bool AskOutputFile(HardCopyRequest& a, const HardCopyPlaces& places) {
     TextFile probe;
     probe.Assign(a.outputFile);
     probe.Append();
-    probe.Close();
-    CheckIOGraphic();
-    return !ErrorShown;
+    const int closed = probe.Close();
+    opened = IoStatus();
+    if (opened.Ok()) opened = Status::Io(closed);
+    return true;
 }
 
 bool PrinterFilesPresent(int printer) {
@@ -140,37 +143,31 @@ void DrawOnPrinter(const HardCopyRequest& a, const SavedView& saved) {
 }
 
 // The screen comes back as it was: driver, picture, window and view.
-void BackToScreen(ScreenImage& image, const SavedView& saved, const HardCopyPlaces& places) {
-    if (!StartGraphics(places.programDirectory)) return;
+bool BackToScreen(ScreenImage& image, const SavedView& saved, const HardCopyPlaces& places) {
+    if (!StartGraphics(places.programDirectory)) return false;
     RestoreScreenImage(image);
     ViewWindow = saved.window;
     View() = saved.view;
     ChooseDrawingColours();
+    return true;
 }
 
 }  // namespace
 
-void PrintView(const HardCopyRequest& a, const HardCopyPlaces& places) {
+Status PrintView(const HardCopyRequest& a, const HardCopyPlaces& places) {
     ResetOutputDevice();
     ChangeDir(places.programDirectory);
-    CheckIOGraphic();
-    if (ErrorShown) return;
+    if (Status s = IoStatus(); !s.Ok()) return s;
     ShowProcessing();
     ResetDrawing(false);
     ScreenImage image;
-    if (!SaveScreenImage(image)) {
-        ShowGraphicError("Cannot save video image");
-        return;
-    }
+    if (!SaveScreenImage(image)) return Status::Message("Cannot save video image");
     const DriverChoice driver = DriverFor(a.printer, a.mode);
     const int number = driver.baseMode < 0 ? -1 : gr::InstallDriver(driver.name);
     gr::GraphResult();
     OutputDevice& device = CurrentOutputDevice();
     device = {a.printer, a.mode, a.port, a.orientation, a.toFile};
-    if (number < 0) {
-        ShowGraphicError("Cannot load printer");
-        return;
-    }
+    if (number < 0) return Status::Message("Cannot load printer");
     int mode = ComposeDriverMode(driver.baseMode, a.port, a.orientation, a.formFeed);
     const SavedView saved{ViewWindow, View()};
     gr::CloseGraph();
@@ -191,13 +188,12 @@ void PrintView(const HardCopyRequest& a, const HardCopyPlaces& places) {
         gr::CloseGraph();
     }
     Graphics().aspect = saved.view.aspect;
-    BackToScreen(image, saved, places);
-    if (ErrorShown) return;
-    if (!opened) {
-        ShowGraphicError(job.status == StatusNoMemory ? PrinterStatusText(StatusNoMemory) : "Cannot load printer");
-    } else if (job.status > 0) {
-        ShowGraphicError(PrinterStatusText(job.status));
-    }
+    // Without the screen back its start-up failure has been shown already.
+    if (!BackToScreen(image, saved, places)) return Status();
+    if (!opened)
+        return Status::Message(job.status == StatusNoMemory ? PrinterStatusText(StatusNoMemory) : "Cannot load printer");
+    if (job.status > 0) return Status::Message(PrinterStatusText(job.status));
+    return Status();
 }
 
 PrintWindow PrintWindowFor(int pageMaxX, int pageMaxY, double size, double maxSize, double printerAspect,
@@ -216,16 +212,16 @@ PrintWindow PrintWindowFor(int pageMaxX, int pageMaxY, double size, double maxSi
 void HardCopy(const HardCopyPlaces& places) {
     HardCopyRequest a;
     if (!AskDevice(a)) return;
-    if (!PrinterFilesPresent(a.printer)) {
-        ShowGraphicError("Cannot find printer files");
-        return;
-    }
+    Status outcome;
+    if (!PrinterFilesPresent(a.printer)) outcome = Status::Message("Cannot find printer files");
     a.toFile = a.port == 5 || a.printer == 12;
-    CurrentOutputDevice() = {a.printer, a.mode, a.port, a.orientation, a.toFile};
-    if (a.toFile && !AskOutputFile(a, places)) return;
-    PrintView(a, places);
+    if (outcome.Ok()) CurrentOutputDevice() = {a.printer, a.mode, a.port, a.orientation, a.toFile};
+    if (outcome.Ok() && a.toFile && !AskOutputFile(a, places, outcome)) return;
+    if (outcome.Ok()) outcome = PrintView(a, places);
+    if (outcome.Ok()) return;
+    ShowStatus(outcome);
     // A failed print leaves no file of its own making behind.
-    if (ErrorShown && a.toFile && !a.outputExisted && FileSizeAt(a.outputFile) == 0) {
+    if (a.toFile && !a.outputExisted && FileSizeAt(a.outputFile) == 0) {
         EraseFile(a.outputFile);
         IOResult();
     }

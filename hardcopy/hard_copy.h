@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/result.h"
+
 struct HardCopyPlaces {
     std::string programDirectory;  // the data files; current while printing
     std::string fileDirectory;     // where a plain output file name goes
@@ -20,8 +22,9 @@ struct HardCopyRequest {
     bool outputExisted = false;
 };
 
-// Prints the view window as answered (the steps after the dialog).
-void PrintView(const HardCopyRequest& request, const HardCopyPlaces& places);
+// Prints the view window as answered (the steps after the dialog); the screen is
+// back as before when it returns. A failure is returned, not shown.
+Status PrintView(const HardCopyRequest& request, const HardCopyPlaces& places);
 
 // The dialog and the print. Errors are shown in the message window and leave
 // ErrorShown set, so the calling utility ends after its VIEW menu.

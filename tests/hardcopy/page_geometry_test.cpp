@@ -59,7 +59,9 @@ TEST(PrinterDrivers, DriverAndBaseModeOfEveryPrinter) {
         EXPECT_EQ(d.name, c.driver) << c.printer << "/" << c.mode;
         EXPECT_EQ(d.baseMode, c.base) << c.printer << "/" << c.mode;
         PageSpec spec;
-        if (c.base >= 0) EXPECT_TRUE(PageSpecFor(d.name, d.baseMode, spec)) << c.printer << "/" << c.mode;
+        if (c.base >= 0) {
+            EXPECT_TRUE(PageSpecFor(d.name, d.baseMode, spec)) << c.printer << "/" << c.mode;
+        }
     }
 }
 

@@ -224,7 +224,9 @@ TEST(HardCopy, PcxBitmapsHaveTheAskedSizeAndColours) {
         // Black ink on white paper: the frame's corner is inked, the view's middle is paper.
         EXPECT_TRUE(g.Dark(1, 1));
         EXPECT_FALSE(g.Dark(c.width / 2, c.height / 2 + 40));
-        if (c.maxColours == 16) EXPECT_GT(colours, 2);  // the colour drawing set
+        if (c.maxColours == 16) {
+            EXPECT_GT(colours, 2);  // the colour drawing set
+        }
     }
 }
 
@@ -279,7 +281,9 @@ TEST(HardCopy, DotMatrixAndInkJetPagesDecodeToThePage) {
         EXPECT_LE(b.Width(), c.width);
         EXPECT_GE(b.Height(), c.height);
         EXPECT_LT(b.Height(), c.height + 48);
-        if (c.planes) EXPECT_EQ(planes, c.planes);
+        if (c.planes) {
+            EXPECT_EQ(planes, c.planes);
+        }
         const Box box = InkBox(b);
         EXPECT_LE(box.x1, 1);
         EXPECT_LE(box.y1, 1);
@@ -383,7 +387,9 @@ TEST(HardCopy, FailuresShowTheirTextEndTheUtilityAndLeaveNoPartialFile) {
         EXPECT_TRUE(ShowsText(error, 444, 21 + 241 - 20, c.text));
         EXPECT_TRUE(ShowsText(error, 444, 21 + 241 - 10, "Press a key . . ."));
         EXPECT_NE(r.Read("snaps/ended.txt").find("M odel Utility"), std::string::npos);
-        if (*c.absent) EXPECT_FALSE(fs::exists(r.Path(c.absent)));
+        if (*c.absent) {
+            EXPECT_FALSE(fs::exists(r.Path(c.absent)));
+        }
         EXPECT_EQ(r.Read("OLD"), "old plot");
     }
 }
