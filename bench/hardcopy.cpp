@@ -9,8 +9,8 @@
 #include <string>
 
 #include "bench/bench_model.h"
+#include "bench/bench_screen.h"
 #include "graphics/model_draw.h"
-#include "graphics/screen.h"
 #include "graphics/view.h"
 #include "hardcopy/hard_copy.h"
 #include "hardcopy/printer_tables.h"
@@ -49,17 +49,11 @@ void Measure(const char* what, int printer, int mode, int reps, const HardCopyPl
 
 int main(int argc, char** argv) {
     const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    if (!std::getenv("TAVRO_HOME")) setenv("TAVRO_HOME", ExecutableDir().c_str(), 1);
-    setenv("TAVRO_DISPLAY", "script", 1);
-    setenv("TAVRO_SCRIPT", "", 1);
     BuildBenchModel();
+    if (!OpenBenchScreen("HARD COPY BENCHMARK", "600 nodes, 600 elements")) return 1;
     const std::string tmp = std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) + "/" : "/tmp/";
     const HardCopyPlaces places{ProgramDir(), tmp, "BENCH"};
     InstallHardCopy([places] { return places; });
-    if (!EnterGraphicsScreen("HARD COPY BENCHMARK", "600 nodes, 600 elements", "", "")) {
-        std::fprintf(stderr, "graphics did not start\n");
-        return 1;
-    }
     SetOrientation(View(), -45, -35.264, 0);
     FitView();
     ClearLayers();
