@@ -74,7 +74,11 @@ struct Plot {
                 if (ay == by) continue;
                 if ((ay <= y && y < by) || (by <= y && y < ay)) xs.push_back(ax + (y - ay) * (bx - ax) / (by - ay));
             }
-            if (xs.size() < 2 && yMin == yMax) xs = {double(op.xy[0]), double(op.xy[0])};
+            if (xs.empty() && yMin == yMax) {  // a flat area is the row it lies on
+                double lo = op.xy[0], hi = op.xy[0];
+                for (size_t k = 1; k < n; ++k) lo = std::min(lo, double(op.xy[2 * k])), hi = std::max(hi, double(op.xy[2 * k]));
+                xs = {lo, hi};
+            }
             std::sort(xs.begin(), xs.end());
             for (size_t k = 0; k + 1 < xs.size(); k += 2) {
                 double l = std::max(xs[k], double(op.clip[0])), r = std::min(xs[k + 1], double(op.clip[2]));
