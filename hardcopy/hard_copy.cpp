@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "graphics/model_draw.h"
+#include "graphics/result_palette.h"
 #include "graphics/startup.h"
 #include "graphics/view.h"
 #include "hardcopy/print_job.h"
@@ -138,6 +139,7 @@ void DrawOnPrinter(const HardCopyRequest& a, const SavedView& saved) {
     SetWorldWindow(v, KeptView.min, KeptView.max, 0);
     SetOrientation(v, KeptView.angles[0], KeptView.angles[1], KeptView.angles[2]);
     ChooseDrawingColours();
+    ChooseResultPalette();
     DrawWindowFrame(ViewWindow);
     Redraw();
 }
@@ -149,6 +151,7 @@ bool BackToScreen(ScreenImage& image, const SavedView& saved, const HardCopyPlac
     ViewWindow = saved.window;
     View() = saved.view;
     ChooseDrawingColours();
+    ChooseResultPalette();
     return true;
 }
 

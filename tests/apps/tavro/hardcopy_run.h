@@ -11,7 +11,7 @@ struct HardCopyRun {
     int fileSizeBlocks = 0;                  // ulimit -f of the run; 0 none
 
     HardCopyRun() {
-        for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L"})
+        for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
             WriteBytes(dir.path / f, ReadBytes(fs::path(TAVRO_TEST_SOURCE_DIR) / "examples" / f));
     }
     fs::path Path(const std::string& name) const { return dir.path / name; }
@@ -19,12 +19,15 @@ struct HardCopyRun {
 
     // Opens the example's model utility and its VIEW menu, runs `keys` there and
     // leaves without saving. Returns the exit code.
-    int Run(const std::string& keys) {
+    int Run(const std::string& keys) { return RunScript("A C FRAME3D <Enter> M V " + keys + " Q Q N Q Q"); }
+
+    // The whole script from the disclaimer on.
+    int RunScript(const std::string& script) {
         fs::create_directories(dir.path / "snaps");
         std::error_code ec;
         fs::copy_file(fs::path(TAVRO_TEST_BIN_DIR) / "LITT.CHR", dir.path / "LITT.CHR",
                       fs::copy_options::overwrite_existing, ec);
-        WriteBytes(dir.path / "script.txt", "A C FRAME3D <Enter> M V " + keys + " Q Q N Q Q");
+        WriteBytes(dir.path / "script.txt", script);
         Env e = ScriptEnv((dir.path / "script.txt").string(), (dir.path / "snaps").string());
         e.push_back({"TAVRO_HOME", dir.Dir()});
         for (const char* port : {"LPT1", "LPT2", "COM1", "COM2"})  // never a real spooler

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 #include "platform/graph.h"
@@ -340,6 +341,37 @@ TEST(HardCopy, DialogWritesTheChosenNamesBesideItsLabels) {
     }
     EXPECT_TRUE(ShowsText(img, 444, 21 + 80, "PlotFile>"));
     EXPECT_FALSE(fs::exists(r.Path("FRAME3D.000")));
+}
+
+// In the plot utility: the axial stress diagram with its legend and the
+// constraints, printed with the printer's result palette; the screen comes back.
+TEST(HardCopy, ResultDiagramAndLoadSymbolsPrintWithTheirPalette) {
+    HardCopyRun r;
+    ASSERT_EQ(r.RunScript("A C FRAME3D <Enter> R <Enter> <Enter> <Enter> <Enter> <Enter> "
+                          "P L C Q P L Q V <snap before> " + HardCopyKeys(12, 1, 5, 1, "RESULTS.PCX") +
+                          "<snap after> " + HardCopyKeys(8, 2, 5, 1, "RESULTS.PS") + "Q Q Q Q"),
+              0);
+    const IndexedImage before = ReadIndexedPng(r.Path("snaps/before.png")), after = ReadIndexedPng(r.Path("snaps/after.png"));
+    ASSERT_EQ(before.width, 640);
+    EXPECT_EQ(before.pixels, after.pixels);
+    // Black and white: all eight band lines of the legend are inked (told apart
+    // by their line styles), left of the band values.
+    const Grey mono = ReadPnm(Capture("pcxtoppm '" + r.Path("RESULTS.PCX").string() + "' 2>/dev/null"));
+    ASSERT_EQ(mono.width, 640);
+    int bands = 0;
+    bool previous = false;
+    for (int y = 62; y < 160; ++y) {  // below the four text lines
+        bool inked = false;
+        for (int x = 8; x < 45; ++x) inked = inked || mono.Dark(x, y);
+        bands += inked && !previous;
+        previous = inked;
+    }
+    EXPECT_EQ(bands, 8);
+    // 16 grey levels: the bands in several greys.
+    const Grey ps = RenderPostScript(r.Path("RESULTS.PS"), 72);
+    ASSERT_EQ(ps.width, 612);
+    const std::set<uint8_t> greys(ps.v.begin(), ps.v.end());
+    EXPECT_GE(greys.size(), 4u);
 }
 
 TEST(HardCopy, PostScriptThroughASpooler) {
