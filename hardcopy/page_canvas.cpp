@@ -15,32 +15,39 @@ std::unique_ptr<PageCanvas> PageCanvas::Make(int width, int height, const PageSp
     }
     std::unique_ptr<PageCanvas> c(new PageCanvas);
     c->budget_ = bytes;
-    c->page_.width = width;
-    c->page_.height = height;
-    c->page_.spec = spec;
-    c->page_.mode = mode;
+    c->spec_ = spec;
+    c->mode_ = mode;
     try {
-        c->page_.pixels.assign(bytes, 0);
+        c->raster_.Resize(width, height);
     } catch (const std::bad_alloc&) {
         CurrentPrintJob().status = StatusNoMemory;
         return nullptr;
     }
+    c->ready_ = true;
     return c;
 }
 
 // Closing the driver prints the page.
 PageCanvas::~PageCanvas() {
-    try {
-        std::string bytes = EncodeRasterPage(page_);
-        page_.pixels = {};
-        DeliverOutput(bytes, page_.mode.port);
-    } catch (const std::bad_alloc&) {
-        CurrentPrintJob().status = StatusNoMemory;
+    if (ready_) {
+        try {
+            PrintPage page;
+            page.width = raster_.width;
+            page.height = raster_.height;
+            page.pixels = std::move(raster_.pixels);
+            page.spec = spec_;
+            page.mode = mode_;
+            std::string bytes = EncodeRasterPage(page);
+            page.pixels = {};
+            DeliverOutput(bytes, mode_.port);
+        } catch (const std::bad_alloc&) {
+            CurrentPrintJob().status = StatusNoMemory;
+        }
     }
     MemGive(budget_);
 }
 
 void PageCanvas::Span(int x1, int x2, int y, uint8_t colour) {
     if (x1 > x2) return;
-    std::memset(&page_.pixels[Index(x1, y)], colour, size_t(x2 - x1 + 1));
+    std::memset(&raster_.At(x1, y), colour, size_t(x2 - x1 + 1));
 }

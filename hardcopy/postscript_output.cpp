@@ -1,6 +1,8 @@
 // PostScript pages: one DSC-conforming job whose procedures come from the
 // prolog file; device units of 1/300 inch with y downwards, lines one unit
 // wide, areas clipped to the viewport they were drawn in.
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -81,22 +83,47 @@ std::string Hex(const uint8_t* rows) {
 struct Writer {
     const VectorPage& page;
     std::string out;
-    std::string colour, dash;
+    std::array<std::string, 16> colours;  // the setting of each colour
+    int colour = -1, dash = -1;           // in force; -1 unknown
+    int atX = 0, atY = 0;                 // where the last line ended
     std::map<std::string, std::string> patterns;  // hex rows to name
 
+    explicit Writer(const VectorPage& p) : page(p) {
+        for (int c = 0; c < 16; ++c) colours[size_t(c)] = ColourOf(uint8_t(c), p.spec);
+    }
+    void Num(int v) {
+        char b[16];
+        char* end = std::to_chars(b, b + sizeof b, v).ptr;
+        out.append(b, end);
+        out += ' ';
+    }
     void Colour(uint8_t v) {
-        std::string c = ColourOf(v, page.spec);
-        if (c != colour) out += c + "\n";
-        colour = c;
+        if ((v & 15) == colour) return;
+        colour = v & 15;
+        out += colours[size_t(colour)];
+        out += '\n';
     }
     void Dash(uint16_t p) {
-        std::string d = DashOf(p);
-        if (d != dash) out += d + "\n";
-        dash = d;
+        if (p == dash) return;
+        dash = p;
+        out += DashOf(p);
+        out += '\n';
+    }
+    // A line that starts where the last one ended continues it.
+    void Line(const VectorOp& op) {
+        Colour(op.colour);
+        const bool joined = op.pattern == dash && op.xy[0] == atX && op.xy[1] == atY;
+        Dash(op.pattern);
+        if (!joined) Num(op.xy[0]), Num(op.xy[1]);
+        Num(op.xy[2]), Num(op.xy[3]);
+        out += joined ? "C\n" : "L\n";
+        atX = op.xy[2], atY = op.xy[3];
     }
     void Polygon(const std::vector<int>& xy, const char* op) {
-        for (size_t k = 0; k < xy.size(); k += 2) out += std::to_string(xy[k]) + " " + std::to_string(xy[k + 1]) + " ";
-        out += std::to_string(xy.size() / 2) + " " + op + "\n";
+        for (int v : xy) Num(v);
+        Num(int(xy.size() / 2));
+        out += op;
+        out += '\n';
     }
     void Fill(const VectorOp& op) {
         out += "S " + Fixed(op.clip[0] - 0.5) + " " + Fixed(op.clip[1] - 0.5) + " " +
@@ -114,14 +141,14 @@ struct Writer {
                 out += name + " " + hex + " MP def\n";
                 it = patterns.emplace(hex, name.substr(1)).first;
             }
-            std::string grey = ColourOf(op.colour, page.spec);
+            std::string grey = colours[op.colour & 15];
             grey = grey.substr(0, grey.size() - 2);
             out += grey + " " + it->second + " UP\n";
             Polygon(op.xy, "F");
         }
         out += "R\n";
-        colour.clear();  // the restore brings the old colour back
-        dash.clear();
+        colour = dash = -1;  // the restore brings the old settings back
+        atX = atY = -1;
     }
     void Text(const VectorOp& op) {
         Colour(op.colour);
@@ -139,7 +166,7 @@ std::string EncodePostScript(const VectorPage& page, const std::string& prolog) 
     const double w = page.width * s, h = page.height * s;
     const double across = landscape ? h : w, along = landscape ? w : h;  // on the paper
     const double left = (paperW - across) / 2, bottom = (paperH - along) / 2;
-    Writer wr{page, {}, {}, {}, {}};
+    Writer wr(page);
     std::string& out = wr.out;
     out += page.mode.formFeed ? "%!PS-Adobe-3.0\n" : "%!PS-Adobe-3.0 EPSF-3.0\n";
     out += "%%Creator: TAVRO 2.0\n%%Title: TAVRO view\n";
@@ -159,12 +186,7 @@ std::string EncodePostScript(const VectorPage& page, const std::string& prolog) 
     out += "BgiStart\n";
     for (const VectorOp& op : page.ops) {
         switch (op.kind) {
-            case VectorOp::Line:
-                wr.Colour(op.colour);
-                wr.Dash(op.pattern);
-                out += std::to_string(op.xy[0]) + " " + std::to_string(op.xy[1]) + " " + std::to_string(op.xy[2]) +
-                       " " + std::to_string(op.xy[3]) + " L\n";
-                break;
+            case VectorOp::Line: wr.Line(op); break;
             case VectorOp::Fill: wr.Fill(op); break;
             case VectorOp::Text: wr.Text(op); break;
         }

@@ -17,6 +17,7 @@ public:
     uint8_t Pixel(int, int) const override { return 0; }
     void Span(int, int, int, uint8_t) override {}
     bool WantsVectors() const override { return true; }
+    bool WantsPixels() const override { return false; }
     void VectorLine(int x1, int y1, int x2, int y2, uint8_t colour, uint16_t pattern) override;
     void VectorFill(const VectorArea& area) override;
     void VectorText(int x, int y, const std::string& text, uint8_t colour) override;

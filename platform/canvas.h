@@ -41,6 +41,8 @@ public:
     // and the current text settings of the library describe it. The strokes of
     // stroked text are not passed as lines.
     virtual bool WantsVectors() const { return false; }
+    // A vector device that keeps no pixels lets the library skip rasterising.
+    virtual bool WantsPixels() const { return true; }
     virtual void VectorLine(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, uint8_t /*colour*/,
                             uint16_t /*pattern*/) {}
     virtual void VectorFill(const VectorArea& /*area*/) {}

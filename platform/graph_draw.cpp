@@ -94,7 +94,7 @@ void RawLine(int x1, int y1, int x2, int y2, uint16_t pattern, uint8_t displayed
         }
         return;
     }
-    for (int64_t i = iLo; i <= iHi; ++i) {
+    for (int64_t i = iLo; i <= iHi && s.canvas->WantsPixels(); ++i) {
         if ((pattern >> (15 - (i & 15))) & 1) {
             int64_t a = a0 + sMaj * i, b = b0 + sMin * j;
             int px = int(xMajor ? a : b), py = int(xMajor ? b : a);
@@ -156,7 +156,7 @@ void VectorSegment(double x1, double y1, double x2, double y2, uint8_t displayed
 
 void FillSpan(int x1, int x2, int y) {
     State& s = S();
-    if (!s.canvas || y < s.clipY1 || y > s.clipY2) return;
+    if (!s.canvas || y < s.clipY1 || y > s.clipY2 || !s.canvas->WantsPixels()) return;
     if (x1 > x2) std::swap(x1, x2);
     x1 = std::max(x1, s.clipX1);
     x2 = std::min(x2, s.clipX2);

@@ -78,13 +78,21 @@ bool InArc(double a, int start, int end) {
     return s <= e ? (a >= s - 1e-9 && a <= e + 1e-9) : (a >= s - 1e-9 || a <= e + 1e-9);
 }
 
-// A vector device takes the outline as chords of at most 5 degrees.
+// Chords for a vector device: about 3 pixels long, at most 5 degrees, at least
+// 8 to a whole turn.
+int ChordCount(double degrees, int rx, int ry) {
+    const double length = degrees * M_PI / 180.0 * std::max(rx, ry);
+    const int byLength = int(std::ceil(length / 3.0)), byAngle = int(std::ceil(degrees / 5.0));
+    return std::max({1, int(std::ceil(degrees / 45.0)), std::min(byLength, byAngle)});
+}
+
+// A vector device takes the outline as chords.
 void VectorOutline(int cx, int cy, int start, int end, int rx, int ry, uint8_t c) {
     if (!S().canvas || !S().canvas->WantsVectors()) return;
     double a0 = start, a1 = end;
     if (a1 < a0) a1 += 360;
     if (end - start >= 360) a0 = 0, a1 = 360;
-    int steps = std::max(1, int(std::ceil((a1 - a0) / 5.0)));
+    const int steps = ChordCount(a1 - a0, rx, ry);
     double px = 0, py = 0;
     for (int k = 0; k <= steps; ++k) {
         double a = (a0 + (a1 - a0) * k / steps) * M_PI / 180.0;
@@ -98,6 +106,7 @@ void OutlineOnce(int cx, int cy, int start, int end, int rx, int ry) {
     uint8_t c = detail::Displayed(S().colour);
     const bool whole = end - start >= 360;
     VectorOutline(cx, cy, start, end, rx, ry, c);
+    if (!S().canvas || !S().canvas->WantsPixels()) return;
     for (const Offset& o : QuadrantPoints(rx, ry)) {
         const Offset mirrored[4] = {{o.dx, o.dy}, {-o.dx, o.dy}, {o.dx, -o.dy}, {-o.dx, -o.dy}};
         for (int k = 0; k < 4; ++k) {
@@ -140,8 +149,9 @@ void FillEllipse(int x, int y, int xRadius, int yRadius) {
     int cx = x + S().viewport.x1, cy = y + S().viewport.y1;
     if (S().canvas && S().canvas->WantsVectors()) {
         std::vector<Point> ring;
-        for (int k = 0; k < 72; ++k) {
-            double a = k * M_PI / 36.0;
+        const int corners = ChordCount(360, xRadius, yRadius);
+        for (int k = 0; k < corners; ++k) {
+            double a = k * 2 * M_PI / corners;
             ring.push_back({cx + int(std::lround(xRadius * std::cos(a))), cy - int(std::lround(yRadius * std::sin(a)))});
         }
         detail::EmitVectorArea(ring.data(), ring.size(), detail::Displayed(S().fillColour), false);

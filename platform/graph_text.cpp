@@ -174,10 +174,12 @@ void OutTextXY(int x, int y, const std::string& text) {
     detail::State& s = S();
     if (!s.canvas || text.empty()) return;
     Frame f = Place(x, y, TextWidth(text), TextHeight(text));
-    s.inText = true;
-    if (Stroked()) DrawStrokedText(f, text);
-    else DrawBitmapText(f, text);
-    s.inText = false;
+    if (s.canvas->WantsPixels()) {
+        s.inText = true;
+        if (Stroked()) DrawStrokedText(f, text);
+        else DrawBitmapText(f, text);
+        s.inText = false;
+    }
     if (s.canvas->WantsVectors()) s.canvas->VectorText(f.x0, f.y0, text, detail::Displayed(s.colour));
 }
 
