@@ -94,7 +94,8 @@ void RawLine(int x1, int y1, int x2, int y2, uint16_t pattern, uint8_t displayed
         }
         return;
     }
-    for (int64_t i = iLo; i <= iHi && s.canvas->WantsPixels(); ++i) {
+    const int64_t last = s.canvas->WantsPixels() ? iHi : iLo - 1;  // a vector device takes the line whole
+    for (int64_t i = iLo; i <= last; ++i) {
         if ((pattern >> (15 - (i & 15))) & 1) {
             int64_t a = a0 + sMaj * i, b = b0 + sMin * j;
             int px = int(xMajor ? a : b), py = int(xMajor ? b : a);
