@@ -135,10 +135,17 @@ void SetElementUniform(int e, double x, double y, double z) {
 }
 
 Vec3 VectorForce(const Vec3& p1, const Vec3& p2, double f) {
-    const double dx = p2.x - p1.x, dy = p2.y - p1.y, dz = p2.z - p1.z;
-    const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (!(d > 0)) return {};
-    return {f * dx / d, f * dy / d, f * dz / d};
+    double dx = p2.x - p1.x, dy = p2.y - p1.y, dz = p2.z - p1.z;
+    // Points far apart: the halves' difference keeps the direction within the reals.
+    if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(dz)) {
+        dx = p2.x / 2 - p1.x / 2;
+        dy = p2.y / 2 - p1.y / 2;
+        dz = p2.z / 2 - p1.z / 2;
+    }
+    // hypot neither overflows for distant nor vanishes for very close points.
+    const double d = std::hypot(dx, dy, dz);
+    if (!(d > 0) || !std::isfinite(d)) return {};
+    return {f * (dx / d), f * (dy / d), f * (dz / d)};
 }
 
 bool FactorKindPresent(FactorKind kind) {

@@ -146,6 +146,23 @@ TEST(VectorForceTest, MagnitudeAlongTheDirectionOfTwoPoints) {
     EXPECT_EQ(g.z, 0);
     const Vec3 h = VectorForce({1, 1, 1}, {1, 1, -1}, 2);
     EXPECT_DOUBLE_EQ(h.z, -2);
+    // Points very far apart or very close still give the full magnitude.
+    struct Case {
+        Vec3 p1, p2;
+        double f;
+        Vec3 want;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {3e200, 4e200, 0}, 10, {6, 8, 0}},
+        {{-1e308, 0, 0}, {1e308, 0, 0}, 5, {5, 0, 0}},
+        {{0, 0, 0}, {0, -3e-200, 4e-200}, 10, {0, -6, 8}},
+    };
+    for (const Case& c : cases) {
+        const Vec3 v = VectorForce(c.p1, c.p2, c.f);
+        EXPECT_DOUBLE_EQ(v.x, c.want.x) << c.p2.x;
+        EXPECT_DOUBLE_EQ(v.y, c.want.y) << c.p2.x;
+        EXPECT_DOUBLE_EQ(v.z, c.want.z) << c.p2.x;
+    }
 }
 
 TEST_F(LoadCaseFixture, LoadFactorsScaleOnlyTheirKindAndKeepTheCounters) {
