@@ -200,6 +200,24 @@ TEST_F(LoadSymbols, InformationScreenNumbersGoWhenItEnds) {
     EXPECT_GT(CountIn(after, ConstraintColour, 1, 21, 433, 477), 0);
 }
 
+TEST_F(LoadSymbols, AltIInTheInputMenuSwitchesTheAutomaticNumbers) {
+    // AUTO I.D. is on by default: a constraint command shows every node number;
+    // the unlabelled Alt-I item turns that off, and on again.
+    WriteBytes(dir.path / "BEAM.Z3L", LoadFile("ONE BEAM", Sections{}));
+    ASSERT_EQ(RunTavro(dir.path, "A C BEAM <Enter> L <snap base> I C <snap on> <Esc> <Alt-I> C <snap off> "
+                                 "<Esc> <Alt-I> C <snap again> <Esc> Q Q N Q Q"),
+              0);
+    nodes = NodeCentres(Snap("base"));
+    ASSERT_EQ(nodes.size(), 2u);
+    auto numbers = [&](const char* name) {
+        const IndexedImage img = Snap(name);
+        return CountIn(img, NumberColour, nodes[1].x - 4, nodes[1].y - 4, nodes[1].x + 4, nodes[1].y + 4);
+    };
+    EXPECT_GT(numbers("on"), 0);
+    EXPECT_EQ(numbers("off"), 0);
+    EXPECT_GT(numbers("again"), 0);
+}
+
 TEST_F(LoadSymbols, DisplayFactorLastsUntilAnotherModelIsOpened) {
     Sections s;
     Put(s, Restraint, {"   1      123456"});
