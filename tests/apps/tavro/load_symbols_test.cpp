@@ -123,6 +123,30 @@ TEST_F(LoadSymbols, ForceArrowLengthDoesNotFollowTheMagnitude) {
     EXPECT_EQ(CountIn(a, ForceColour, n.x + 2, n.y - 6, n.x + 12, n.y + 6), 0);
 }
 
+TEST_F(LoadSymbols, MomentArcTurnsWithItsSign) {
+    // A moment about Z, seen from the top: a half circle of radius S/2 over the
+    // node through +Y, its head at the end the moment turns to (left for a
+    // positive moment, right for a negative one).
+    struct Case {
+        const char* value;
+        bool headLeft;
+    };
+    for (const Case& c : {Case{" 1.0000E+00", true}, Case{"-1.0000E+00", false}}) {
+        Sections s;
+        Put(s, Moment, {std::string("   2     ") + c.value + "          6"});
+        const IndexedImage img = Show(s, "M");
+        ASSERT_EQ(img.width, 640);
+        const Px n = nodes[1];
+        const int R = int(std::lround(0.5 * SPixels));
+        // The top of the arc, and nothing below the node.
+        EXPECT_GT(CountIn(img, ForceColour, n.x - 2, n.y - R - 1, n.x + 2, n.y - R + 2), 0) << c.value;
+        EXPECT_EQ(CountIn(img, ForceColour, n.x - R - 4, n.y + 3, n.x + R + 4, n.y + R), 0) << c.value;
+        const int left = CountIn(img, ForceColour, n.x - R - 4, n.y - R, n.x - R / 2, n.y + 2);
+        const int right = CountIn(img, ForceColour, n.x + R / 2, n.y - R, n.x + R + 4, n.y + 2);
+        EXPECT_GT(c.headLeft ? left : right, (c.headLeft ? right : left) + 4) << c.value;
+    }
+}
+
 TEST_F(LoadSymbols, RisingTrapezoidStandsOnTheLoadedSide) {
     // Y1 = 0, Y2 = -10: zero at node I, full height S above node J (local y is
     // global +Y), arrows pointing down onto the element.
