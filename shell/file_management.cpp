@@ -194,8 +194,7 @@ int DrawFileList(int top, int bottom, int first, int position, const FileList& l
     for (int row = top; row <= bottom; ++row) {
         int n = first + row - top;
         bool selected = row - top + 1 == position;
-        SetTextColors(selected && n <= list.Count() ? Black : White,
-                      selected && n <= list.Count() ? LightGrey : Black);
+        SetTextColors(selected ? Black : White, selected ? LightGrey : Black);
         WriteAt(1, row, n <= list.Count() ? ListLine(list.Entry(n)) : Blanks(79));
     }
     SetTextColors(White, Black);

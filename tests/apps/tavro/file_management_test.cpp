@@ -76,6 +76,10 @@ TEST(FileManagement, EmptyDirectoryOffersOnlyEscAndTheNavigationKeys) {
     EXPECT_EQ(ListRows(s), ExpectedRows({}));
     EXPECT_EQ(ListRows(t.Screen("still")), ExpectedRows({}));
     EXPECT_EQ(t.Attr("empty", 1, 5), 0x02);  // header in green
+    // The selection stays on the first line, shown as a bar even without an entry.
+    EXPECT_EQ(t.Attr("empty", 1, 6), Selected);
+    EXPECT_EQ(t.Attr("empty", 78, 6), Selected);
+    EXPECT_EQ(t.Attr("empty", 1, 7), Plain);
     const int availability[][2] = {{2, Available}, {12, Available}, {31, Available},
                                    {36, Unavailable}, {49, Unavailable}, {58, Unavailable},
                                    {69, Unavailable}};
