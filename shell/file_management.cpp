@@ -52,13 +52,18 @@ std::string ListLine(const FileEntry& e) {
            std::to_string(e.size) + Blanks(20);
 }
 
-// Asks for the new name of an entry; empty after Esc.
+// Asks for the new name of an entry; empty after Esc. A directory alone ("sub/",
+// ".") names no model: the family would become nameless hidden files, so the
+// field opens again as for any refused name.
 std::string AskNewName(const FileEntry& e) {
-    std::string text;
-    std::string name;
-    AskFileName(5, 24, 28, "Please input a new name for " + e.base + " > ", text, name, true,
-                true);
-    return EscPressed ? std::string() : name;
+    for (;;) {
+        std::string text;
+        std::string name;
+        AskFileName(5, 24, 28, "Please input a new name for " + e.base + " > ", text, name, true,
+                    true);
+        if (EscPressed) return std::string();
+        if (!SplitFileName(name).name.empty()) return name;
+    }
 }
 
 // A copy or rename never touches a file that already carries the new name: the

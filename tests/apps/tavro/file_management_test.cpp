@@ -229,6 +229,26 @@ TEST(FileManagement, CopyAndRenameNeverTouchAnExistingName) {
     }
 }
 
+TEST(FileManagement, ANameWithoutItsNamePartIsAskedAgain) {
+    // A directory alone would make the family nameless hidden files there.
+    for (const char* command : {"<F5>", "<F4>"}) {
+        for (const char* typed : {"sub/", "."}) {
+            SCOPED_TRACE(std::string(command) + typed);
+            TavroRun t;
+            t.Write("OLD.Z3E", "model");
+            t.Write("OLD.Z3L", "load");
+            std::filesystem::create_directories(t.home + "sub");
+            EXPECT_EQ(t.Run(std::string("a f ") + command + " " + typed +
+                            " <Enter> <snap again> <Esc> <snap list> <Esc> q"),
+                      0);
+            EXPECT_EQ(t.Screen("again")[23], At(5, "Please input a new name for OLD >"));
+            EXPECT_EQ(ListRows(t.Screen("list")), ExpectedRows({Line("OLD", true, false, false, 9)}));
+            ExpectFiles(t, {{"OLD.Z3E", "model"}, {"OLD.Z3L", "load"}, {"sub/.Z3E", nullptr},
+                            {"sub/.Z3L", nullptr}, {".Z3E", nullptr}});
+        }
+    }
+}
+
 TEST(FileManagement, CopyTakesOnlyTheModelAndLoadFiles) {
     TavroRun t;
     t.Write("SRC.Z3E", "model\r\n");
