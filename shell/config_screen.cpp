@@ -84,6 +84,11 @@ bool AskPropertyName(int row, const std::string& question, const std::string& ot
         std::string typed;
         AskBareFileName(PromptColumn, row, FieldWidth, "> ", text, typed, true, true);
         if (EscPressed) return false;
+        // A directory alone ("SUB/") names no file: both tables would share ".PRO".
+        if (typed.empty()) {
+            text = name;
+            continue;
+        }
         if (!other.empty() && UpperText(typed) == UpperText(other)) continue;
         bool ok = FileExistsAt(Shell().programDirectory + typed + ".PRO");
         if (!ok) {

@@ -124,6 +124,27 @@ TEST(ConfigScreen, NothingChangesWithoutASavedEdit) {
     }
 }
 
+TEST(ConfigScreen, APropertyNameWithoutANameIsAskedAgain) {
+    // A directory alone would leave both tables one file ".PRO".
+    struct Case {
+        const char* keys;  // after the file directory
+        int row;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"sub/ <Enter>", 13, " MATERIAL FILE  > MATERIAL"},
+        {"<Enter> sub/ <Enter>", 14, " GEOMETRY FILE  > GEOMETRY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        TavroRun t;
+        EXPECT_EQ(t.Run("a p y " + KeepCodes + "<Enter> " + c.keys + " <snap again> <Esc> q"), 0);
+        std::vector<std::string> again = t.Screen("again");
+        EXPECT_EQ(again[size_t(c.row - 1)], c.shown);
+        EXPECT_EQ(again[24], "");  // no question about initializing a file
+    }
+}
+
 TEST(ConfigScreen, DirectoryThatCannotBeEnteredAsksAgain) {
     TavroRun t;
     EXPECT_EQ(t.Run("a p y " + KeepCodes +
