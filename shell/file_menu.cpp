@@ -21,10 +21,14 @@ constexpr int White = 15, Black = 0, Green = 2;
 // Asks for the file name; false when the model menu should not follow.
 bool CreateOrRetrieve() {
     ShellState& s = Shell();
-    std::string text = s.currentFileName;
     std::string name;
-    AskFileName(5, 23, 28, "Please input a filename > ", text, name, true, true);
-    if (EscPressed) return false;
+    // A directory alone ("sub/") names no model: its files would be the nameless
+    // hidden ".Z3E" and ".Z3L", so the field opens again as for any refused name.
+    do {
+        std::string text = s.currentFileName;
+        AskFileName(5, 23, 28, "Please input a filename > ", text, name, true, true);
+        if (EscPressed) return false;
+    } while (SplitFileName(name).name.empty());
     s.currentFileName = name;
     SetFileNames(s.currentFileName);
     CheckFilesExist();

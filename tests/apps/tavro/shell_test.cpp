@@ -127,6 +127,16 @@ TEST(FileMenu, EscInCreateRetrieveReturnsToTheFileMenu) {
     }
 }
 
+TEST(FileMenu, ANameWithoutItsNamePartIsAskedAgain) {
+    // A directory alone would name the nameless hidden files ".Z3E" and ".Z3L".
+    TavroRun t;
+    EXPECT_EQ(t.Run("a c snaps/ <Enter> <snap again> <Esc> <snap back> q"), 0);
+    std::vector<std::string> again = FileMenu("C");
+    again[22] = At(5, "Please input a filename >");
+    EXPECT_EQ(t.Screen("again"), again);
+    EXPECT_EQ(t.Screen("back"), FileMenu());
+}
+
 TEST(FileMenu, SetDirectoryChangesWhereFilesAre) {
     TavroRun t;
     EXPECT_EQ(t.Run("a s snaps <Enter> s missing <Enter> <snap error> <Enter> <snap file> q"), 0);
