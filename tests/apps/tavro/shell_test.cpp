@@ -104,12 +104,25 @@ TEST(TavroStart, UnreadableConfigurationIsFatal) {
 }
 
 TEST(FileMenu, CreateQuestionAnsweredNoReturnsToTheFileMenu) {
-    TavroRun t;
-    EXPECT_EQ(t.Run("a c new <Enter> <snap ask> n <snap back> q"), 0);
-    std::vector<std::string> ask = FileMenu("C");
-    ask[22] = At(5, "File does not exist!  Create file (Y/N) > Y");
-    EXPECT_EQ(t.Screen("ask"), ask);
-    EXPECT_EQ(t.Screen("back"), FileMenu());
+    struct Case {
+        const char* script;
+        const char* row23;
+    };
+    const Case cases[] = {
+        {"a c new <Enter> <snap ask> n <snap back> q", "File does not exist!  Create file (Y/N) > Y"},
+        // A directory alone would name the nameless hidden files ".Z3E" and ".Z3L":
+        // the name is asked again.
+        {"a c snaps/ <Enter> <snap ask> <Esc> <snap back> q", "Please input a filename >"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TavroRun t;
+        EXPECT_EQ(t.Run(c.script), 0);
+        std::vector<std::string> ask = FileMenu("C");
+        ask[22] = At(5, c.row23);
+        EXPECT_EQ(t.Screen("ask"), ask);
+        EXPECT_EQ(t.Screen("back"), FileMenu());
+    }
 }
 
 TEST(FileMenu, EscInCreateRetrieveReturnsToTheFileMenu) {
@@ -125,16 +138,6 @@ TEST(FileMenu, EscInCreateRetrieveReturnsToTheFileMenu) {
         EXPECT_EQ(t.Screen("back"), FileMenu()) << script;
         EXPECT_FALSE(t.Exists("NEW.Z3E")) << script;
     }
-}
-
-TEST(FileMenu, ANameWithoutItsNamePartIsAskedAgain) {
-    // A directory alone would name the nameless hidden files ".Z3E" and ".Z3L".
-    TavroRun t;
-    EXPECT_EQ(t.Run("a c snaps/ <Enter> <snap again> <Esc> <snap back> q"), 0);
-    std::vector<std::string> again = FileMenu("C");
-    again[22] = At(5, "Please input a filename >");
-    EXPECT_EQ(t.Screen("again"), again);
-    EXPECT_EQ(t.Screen("back"), FileMenu());
 }
 
 TEST(FileMenu, SetDirectoryChangesWhereFilesAre) {
