@@ -129,8 +129,11 @@ void DrawOnPrinter(const HardCopyRequest& a, const SavedView& saved) {
     Graphics().aspect = printerAspect;
     KeepView();
     const TitledWindow& s = saved.window;
-    PrintWindow pw = PrintWindowFor(gr::MaxX(), gr::MaxY(), a.size, MaxPrintSize(a.printer, a.mode, a.orientation),
-                                    printerAspect, s.x2 - s.x1, s.y2 - s.y1, screenAspect);
+    // The bitmap is made as wide as the asked size, so its picture fills it;
+    // on paper the size is a part of the page.
+    const double maxSize = a.printer == 12 ? a.size : MaxPrintSize(a.printer, a.mode, a.orientation);
+    PrintWindow pw = PrintWindowFor(gr::MaxX(), gr::MaxY(), a.size, maxSize, printerAspect, s.x2 - s.x1, s.y2 - s.y1,
+                                    screenAspect);
     SetWindowGeometry(ViewWindow, 1, 1, pw.x2, pw.y2, pw.titleHeight, 2);
     ViewState& v = View();
     v.width = std::max<int>(1, ViewWindow.innerWidth);

@@ -225,6 +225,12 @@ TEST(HardCopy, PcxBitmapsHaveTheAskedSizeAndColours) {
         // Black ink on white paper: the frame's corner is inked, the view's middle is paper.
         EXPECT_TRUE(g.Dark(1, 1));
         EXPECT_FALSE(g.Dark(c.width / 2, c.height / 2 + 40));
+        // The picture fills the bitmap: the frame's bottom line lies within the
+        // last narrowing step of 10 columns (the view is taller than wide).
+        int bottom = -1;
+        for (int y = 0; y < g.height; ++y)
+            if (g.Dark(1, y)) bottom = y;
+        EXPECT_GT(bottom, c.height - 13);
         if (c.maxColours == 16) {
             EXPECT_GT(colours, 2);  // the colour drawing set
         }
