@@ -25,14 +25,17 @@ std::string PlaneRow(const PrintPage& p, int y, int plane, uint8_t (*bits)(uint8
     return row;
 }
 
-// Plane bits: ink on a LaserJet; C, M, Y ink on the DeskJet; the palette
-// index on the PaintJet, where 0 is white paper.
+// Plane bits: ink on a LaserJet; the index of the DeskJet's CMY palette (the
+// first plane cyan, then magenta, then yellow); the palette index on the
+// PaintJet, where 0 is white paper.
 uint8_t LaserBits(uint8_t v, const PrintPage&) { return v ? 1 : 0; }
 
 uint8_t DeskJetBits(uint8_t v, const PrintPage&) {
     v &= 7;
-    uint8_t rgb = v == 0 ? 7 : v == 7 ? 0 : v;  // 0 paper, 7 black, 1..6 by their RGB bits
-    return uint8_t(~rgb & 7);
+    if (v == 0 || v == 7) return v;  // paper, black
+    // 1..6 by their RGB bits (red 4, green 2, blue 1); each missing primary is its ink.
+    const bool red = v & 4, green = v & 2, blue = v & 1;
+    return uint8_t((red ? 0 : 1) | (green ? 0 : 2) | (blue ? 0 : 4));
 }
 
 uint8_t PaintJetBits(uint8_t v, const PrintPage& p) {
@@ -52,8 +55,11 @@ void Rows(std::string& out, const PrintPage& p, int planes, uint8_t (*bits)(uint
     out += Esc + "*rB";
 }
 
+// A reset ejects a page that holds anything, so a page without form feed
+// ends with its raster and stays in the printer.
 void PageEnd(std::string& out, const PrintPage& p) {
-    if (p.mode.formFeed) out += '\f';
+    if (!p.mode.formFeed) return;
+    out += '\f';
     out += Esc + "E";
 }
 

@@ -107,7 +107,11 @@ inline Bitmap DecodePcl(const std::string& s, int* planesSeen = nullptr, int* dp
         uint8_t ch = uint8_t(s[i]);
         if (ch == '\f') { b.formFeed = true; ++i; continue; }
         if (ch != 0x1B) { b.ok = false; ++i; continue; }
-        if (i + 1 < s.size() && s[i + 1] == 'E') { i += 2; continue; }
+        if (i + 1 < s.size() && s[i + 1] == 'E') {  // a reset ejects a page that holds raster
+            b.formFeed = b.formFeed || row > 0;
+            i += 2;
+            continue;
+        }
         if (i + 2 >= s.size()) break;
         char group = s[i + 1], kind = s[i + 2];
         i += 3;

@@ -67,30 +67,34 @@ TEST(EscpOutput, EveryHeadAndResolutionDecodesToThePage) {
 TEST(PclOutput, LaserJetDeskJetAndPaintJetPlanesDecodeToThePage) {
     struct Case {
         RasterCase page;
+        bool formFeed;
         int planes;
         uint8_t (*expected)(uint8_t);
     };
     const Case cases[] = {
-        {{"HPLJ23", 3, 70, 30}, 1, [](uint8_t v) { return uint8_t(v != 0); }},
-        {{"HPLJA43", 0, 33, 9}, 1, [](uint8_t v) { return uint8_t(v != 0); }},
-        {{"DJ500C3", 2, 70, 30}, 3,
-         [](uint8_t v) {  // CMY of the colour: paper none, 7 all three
-             v &= 7;
-             uint8_t rgb = v == 0 ? 7 : v == 7 ? 0 : v;
-             return uint8_t(~rgb & 7);
+        {{"HPLJ23", 3, 70, 30}, true, 1, [](uint8_t v) { return uint8_t(v != 0); }},
+        {{"HPLJA43", 0, 33, 9}, false, 1, [](uint8_t v) { return uint8_t(v != 0); }},
+        {{"DJ500C3", 2, 70, 30}, true, 3,
+         [](uint8_t v) {
+             // The printer's CMY palette: 0 white, 1 cyan, 2 magenta, 3 blue,
+             // 4 yellow, 5 green, 6 red, 7 black; the page's 1..6 are blue,
+             // green, cyan, red, magenta and yellow.
+             static const uint8_t index[8] = {0, 3, 5, 1, 6, 2, 4, 7};
+             return index[v & 7];
          }},
-        {{"HPPJ3", 0, 70, 30}, 1, [](uint8_t v) { return uint8_t(v != 0); }},
-        {{"HPPJ3", 3, 70, 30}, 3, [](uint8_t v) { return uint8_t((v & 7) ^ 7); }},
-        {{"HPPJ3", 1, 70, 30}, 4, [](uint8_t v) { return uint8_t(v ^ 15); }},
+        {{"HPPJ3", 0, 70, 30}, true, 1, [](uint8_t v) { return uint8_t(v != 0); }},
+        {{"HPPJ3", 3, 70, 30}, false, 3, [](uint8_t v) { return uint8_t((v & 7) ^ 7); }},
+        {{"HPPJ3", 1, 70, 30}, true, 4, [](uint8_t v) { return uint8_t(v ^ 15); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.page.driver) + " " + std::to_string(c.page.base));
         PrintPage p = TestPage(c.page.driver, c.page.base, c.page.width, c.page.height);
+        p.mode.formFeed = c.formFeed;
         const std::string bytes = p.spec.family == PrinterFamily::PaintJet ? EncodePaintJet(p) : EncodePcl(p);
         int planes = 0, dpi = 0;
         const Bitmap b = DecodePcl(bytes, &planes, &dpi);
         EXPECT_TRUE(b.ok);
-        EXPECT_TRUE(b.formFeed);
+        EXPECT_EQ(b.formFeed, c.formFeed);
         EXPECT_EQ(planes, c.planes);
         EXPECT_EQ(dpi, p.spec.dpiX);
         EXPECT_EQ(b.Height(), c.page.height);
