@@ -106,9 +106,9 @@ void RunLoadUtility() {
     const std::string banner = std::string(BannerTitle) + "  -  LOAD UTILITY";
     if (!EnterGraphicsScreen(banner, Model().title, "", "")) return;
     StartView();
-    const bool quit = MainMenu();
+    // A failed hard copy ends the menu at once; the edits are still offered for saving.
+    MainMenu();
     LeaveGraphicsScreen();
-    if (!quit) return;
     AskToSave("Save Beam Load File (Y/N) > ", [] {
         ShowProgressLine(22, "Writing Beam Load File . . .");
         return ShowStatus(WriteLoadFile());

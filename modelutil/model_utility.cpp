@@ -67,9 +67,9 @@ void RunModelUtility() {
     const std::string banner = std::string(BannerTitle) + "  -  MODEL UTILITY";
     if (!EnterGraphicsScreen(banner, Model().title, "", "")) return;
     StartView();
-    const bool quit = MainMenu();
+    // A failed hard copy ends the menu at once; the edits are still offered for saving.
+    MainMenu();
     LeaveGraphicsScreen();
-    if (!quit) return;
     AskToSave("Save Beam Model File (Y/N) > ", [loadPresent] {
         ShowProgressLine(22, "Writing Beam Model File . . .");
         if (!ShowStatus(WriteModelFile())) return false;

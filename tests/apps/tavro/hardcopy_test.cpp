@@ -419,17 +419,33 @@ TEST(HardCopy, FailuresShowTheirTextEndTheUtilityAndLeaveNoPartialFile) {
         r.env = c.env;
         r.fileSizeBlocks = c.blocks;
         WriteBytes(r.Path("OLD"), "old plot");
-        ASSERT_EQ(r.Run(c.keys + "<snap error> <Enter> <snap ended>"), 0);
+        ASSERT_EQ(r.Run(c.keys + "<snap error> <Enter> <snap ended> N <snap menu>"), 0);
         // The message window's client area starts at (439, 21) and is 241 high.
         const IndexedImage error = ReadIndexedPng(r.Path("snaps/error.png"));
         EXPECT_TRUE(ShowsText(error, 444, 21 + 241 - 20, c.text));
         EXPECT_TRUE(ShowsText(error, 444, 21 + 241 - 10, "Press a key . . ."));
-        EXPECT_NE(r.Read("snaps/ended.txt").find("M odel Utility"), std::string::npos);
+        EXPECT_NE(r.Read("snaps/ended.txt").find("Save Beam Model File (Y/N) > "), std::string::npos);
+        EXPECT_NE(r.Read("snaps/menu.txt").find("M odel Utility"), std::string::npos);
         if (*c.absent) {
             EXPECT_FALSE(fs::exists(r.Path(c.absent)));
         }
         EXPECT_EQ(r.Read("OLD"), "old plot");
     }
+}
+
+// A failed hard copy ends the utility, but what was edited can still be saved:
+// a node added in the model utility reaches the model file, and the load
+// utility asks its save question too.
+TEST(HardCopy, AFailedHardCopyEndsTheUtilityWithItsSaveQuestion) {
+    HardCopyRun r;
+    r.env["TAVRO_DATA_DIRS"] = "";  // no prolog: "Cannot find printer files"
+    const std::string failing = HardCopyKeys(8, 1, 1, 1, "") + "<Enter> ";
+    ASSERT_EQ(r.RunScript("A C FRAME3D <Enter> M N L 2 <Enter> 0,0,300 <Enter> 10,0,300 <Enter> 1 <Enter> <Esc> Q V " +
+                          failing + "<snap model> Y L V " + failing + "<snap load> N Q Q"),
+              0);
+    EXPECT_NE(r.Read("snaps/model.txt").find("Save Beam Model File (Y/N) > "), std::string::npos);
+    EXPECT_NE(r.Read("FRAME3D.Z3E").find("  10          TOTAL NUMBER OF NODES"), std::string::npos);
+    EXPECT_NE(r.Read("snaps/load.txt").find("Save Beam Load File (Y/N) > "), std::string::npos);
 }
 
 }  // namespace
