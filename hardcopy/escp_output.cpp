@@ -76,6 +76,12 @@ void BitImage(std::string& out, const PrintPage& p, const std::string& data, siz
     out += '\r';
 }
 
+// The quadruple density of the 9-pin head and the 360-dpi densities of the
+// 24-pin heads print no two dots side by side in one pass.
+bool AdjacentDots(const PrintPage& p) {
+    return p.spec.family == PrinterFamily::Epson9 ? p.spec.dpiX != 240 : p.spec.dpiX != 360;
+}
+
 // Paper feed by n units of the family's vertical step.
 void Feed(std::string& out, const PrintPage& p, int n) {
     if (n <= 0) return;
@@ -132,6 +138,17 @@ std::string EncodeEscp(const PrintPage& p) {
                     out += 'r';
                     out += char(c);
                     current = c;
+                }
+                if (!AdjacentDots(p)) {
+                    // The head skips a dot that follows a dot, so even and odd
+                    // columns go over the same line one after the other.
+                    for (int odd = 0; odd < 2; ++odd) {
+                        std::string half = data;
+                        for (size_t x = size_t(1 - odd); x < columns; x += 2)
+                            std::fill_n(half.begin() + long(x) * h.bytesPerColumn, h.bytesPerColumn, '\0');
+                        BitImage(out, p, half, columns);
+                    }
+                    continue;
                 }
                 BitImage(out, p, data, columns);
             }

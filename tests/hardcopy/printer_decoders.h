@@ -49,12 +49,18 @@ inline Bitmap DecodeEscp(const std::string& s, int pins, int dpiY, bool colour) 
     int units = unit, y = 0, spacing = 0, ribbon = 0;
     const int pinRows = dpiY / (pins == 8 ? 72 : 180);
     auto u8 = [&](size_t i) { return i < s.size() ? uint8_t(s[i]) : uint8_t(0); };
-    auto dots = [&](size_t at, size_t columns, int bytes) {
+    // The highest densities print no dot right after a dot of the same pin.
+    auto dots = [&](size_t at, size_t columns, int bytes, bool adjacent = true) {
         int row0 = int((long(y) * dpiY + units / 2) / units);
-        for (size_t c = 0; c < columns; ++c)
-            for (int k = 0; k < pins; ++k)
-                if (u8(at + c * bytes + k / 8) & (0x80 >> (k % 8)))
+        for (int k = 0; k < pins; ++k) {
+            bool previous = false;
+            for (size_t c = 0; c < columns; ++c) {
+                const bool dot = u8(at + c * bytes + k / 8) & (0x80 >> (k % 8));
+                if (dot && (adjacent || !previous))
                     b.Set(int(c), row0 + k * pinRows, colour ? uint8_t(ribbon == 0 ? 7 : ribbon) : 1);
+                previous = dot && (adjacent || !previous);
+            }
+        }
     };
     for (size_t i = 0; i < s.size();) {
         uint8_t ch = u8(i);
@@ -69,13 +75,13 @@ inline Bitmap DecodeEscp(const std::string& s, int pins, int dpiY, bool colour) 
         if (c == '+') { spacing = u8(i + 2); i += 3; continue; }
         if (c == 'K' || c == 'L' || c == 'Z') {
             size_t n = u8(i + 2) | u8(i + 3) << 8;
-            dots(i + 4, n, 1);
+            dots(i + 4, n, 1, c != 'Z');
             i += 4 + n;
             continue;
         }
         if (c == '*') {
             size_t n = u8(i + 3) | u8(i + 4) << 8;
-            dots(i + 5, n, 3);
+            dots(i + 5, n, 3, u8(i + 2) != 40);
             i += 5 + 3 * n;
             continue;
         }
@@ -86,7 +92,7 @@ inline Bitmap DecodeEscp(const std::string& s, int pins, int dpiY, bool colour) 
         }
         if (c == '[' && u8(i + 2) == 'g') {
             size_t n = (u8(i + 3) | u8(i + 4) << 8) - 1;
-            dots(i + 6, n / 3, 3);
+            dots(i + 6, n / 3, 3, u8(i + 5) != 12);
             i += 6 + n;
             continue;
         }
