@@ -207,7 +207,7 @@ struct Input {
 Input Split(const uint8_t* data, size_t size) {
     Input in;
     const char* p = reinterpret_cast<const char*>(data);
-    const void* nul = std::memchr(p, 0, size);
+    const void* nul = size ? std::memchr(p, 0, size) : nullptr;
     if (!nul) {
         std::string both = std::string(ExampleModel) + ExampleLoad;
         // A few edits only: most single changes keep the model valid, many do not.

@@ -58,7 +58,7 @@ protected:
         out.report = ReadBytes(dir / "CASE.Z3O");
         std::string plot = ReadBytes(dir / "CASE.Z3P");
         out.plot.resize(plot.size() / 8);
-        std::memcpy(out.plot.data(), plot.data(), out.plot.size() * 8);
+        if (!out.plot.empty()) std::memcpy(out.plot.data(), plot.data(), out.plot.size() * 8);
         return out;
     }
 };
