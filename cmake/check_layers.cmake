@@ -3,13 +3,15 @@
 #
 # A file may include headers of its own layer and of lower ranks; layers of equal
 # rank are siblings and may not include each other. Tests take the rank of the layer
-# their folder mirrors (tests/apps/* and tests/fuzz that of apps); tests/support is
-# below everything and uses nothing of the product. The product never includes tests/.
+# their folder mirrors (tests/apps/* and tests/fuzz that of apps); tests/support and
+# tests/sanitizer are below everything and use nothing of the product. The product
+# never includes tests/.
 if(NOT ROOT)
   get_filename_component(ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 endif()
 
 set(rank_support 0)
+set(rank_sanitizer 0)  # run-time helpers of the sanitizer build; they use nothing of the product
 set(rank_platform 1)
 set(rank_ui 2)
 set(rank_model 3)
