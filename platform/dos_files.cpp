@@ -26,6 +26,26 @@ mode_t NewFileMode() {
 }
 }  // namespace
 
+int OpenRegularFile(const std::string& path, int flags, FILE*& f) {
+    f = nullptr;
+    bool writing = (flags & O_ACCMODE) != O_RDONLY;
+    // Without O_NONBLOCK a FIFO would block here until someone opened its other end.
+    int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == ENXIO ? 5 : IOCodeFromErrno(errno, writing);
+    struct stat st;
+    int code = 0;
+    if (fstat(fd, &st) != 0) code = IOCodeFromErrno(errno, writing);
+    else if (!S_ISREG(st.st_mode)) code = 5;  // a directory, FIFO, device or socket
+    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) code = IOCodeFromErrno(errno, writing);
+    if (code == 0) {
+        const char* mode = (flags & O_ACCMODE) == O_RDWR ? "r+b" : (flags & O_APPEND) ? "ab" : writing ? "wb" : "rb";
+        f = fdopen(fd, mode);
+        if (!f) code = IOCodeFromErrno(errno, writing);
+    }
+    if (code != 0) close(fd);
+    return code;
+}
+
 // ---- the state both file kinds share ----
 
 void FileCore::Fail(int code) {
@@ -57,21 +77,17 @@ void FileCore::Restart() {
 void FileCore::OpenExisting(const char* mode, bool readOnlyFallback) {
     Restart();
     std::string p = ResolveCase(path);
-    struct stat st;
-    if (stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        Fail(5);
-        return;
-    }
-    f = fopen(p.c_str(), mode);
-    if (!f && readOnlyFallback && (errno == EACCES || errno == EROFS || errno == EPERM)) f = fopen(p.c_str(), "rb");
-    if (!f) Fail(IOCodeFromErrno(errno, false));
+    bool update = std::strchr(mode, '+') != nullptr;
+    int code = OpenRegularFile(p, update ? O_RDWR : O_RDONLY, f);
+    if ((code == 5 || code == 150) && update && readOnlyFallback) code = OpenRegularFile(p, O_RDONLY, f);
+    if (code != 0) Fail(code);
 }
 
 void FileCore::OpenAppend() {
     Restart();
-    f = fopen(ResolveCase(path).c_str(), "ab");
-    if (!f) {
-        Fail(IOCodeFromErrno(errno, true));
+    int code = OpenRegularFile(ResolveCase(path), O_WRONLY | O_APPEND | O_CREAT, f);
+    if (code != 0) {
+        Fail(code);
         return;
     }
     writing = true;
@@ -103,15 +119,13 @@ void FileCore::OpenRewrite() {
     struct stat st;
     bool exists = stat(target.c_str(), &st) == 0;
     int code = 0;
-    if (exists && S_ISDIR(st.st_mode)) {
+    if (exists && !S_ISREG(st.st_mode)) {
+        // Only files are replaced: a directory, FIFO or device is no model, and
+        // writing one in place could block for ever or feed a device.
         code = 5;
-    } else if (exists && S_ISREG(st.st_mode) && access(target.c_str(), W_OK) != 0) {
+    } else if (exists && access(target.c_str(), W_OK) != 0) {
         // A file the user made read-only stays as it is, as an open for writing would.
         code = 5;
-    } else if (exists && !S_ISREG(st.st_mode)) {
-        // A device or pipe is written in place: renaming over it would replace the node.
-        f = fopen(target.c_str(), "wb");
-        if (!f) code = IOCodeFromErrno(errno, true);
     } else {
         char real[PATH_MAX];
         if (exists && realpath(target.c_str(), real)) target = real;  // keep symlinks intact
@@ -405,15 +419,9 @@ void RenameFile(const std::string& from, const std::string& to) {
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
     bytes.clear();
-    std::string p = ResolveCase(path);
-    struct stat st;
-    if (stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        SetIOResult(5);
-        return false;
-    }
-    FILE* f = fopen(p.c_str(), "rb");
-    if (!f) {
-        SetIOResult(IOCodeFromErrno(errno, false));
+    FILE* f = nullptr;
+    if (int code = OpenRegularFile(ResolveCase(path), O_RDONLY, f); code != 0) {
+        SetIOResult(code);
         return false;
     }
     char buf[65536];

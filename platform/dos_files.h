@@ -8,11 +8,15 @@
 
 #include "platform/io_result.h"
 
+// Opens a regular file (open(2) flags) as a stream without ever blocking: a FIFO,
+// device, socket or directory gives 5 "File access denied". Returns 0 or the code.
+int OpenRegularFile(const std::string& path, int flags, FILE*& f);
+
 // The open state both file kinds share: the file, the replacement in progress and
 // the first failure. Rewrite() of an existing file writes to a temporary file beside
 // it; Close() renames that over the old file only when everything was written
-// without error, otherwise the old file stays as it was. A device or pipe is
-// written in place.
+// without error, otherwise the old file stays as it was. Only regular files are
+// read or replaced.
 struct FileCore {
     std::string path;
     std::string target;    // resolved name the rewrite replaces

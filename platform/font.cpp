@@ -1,6 +1,10 @@
 #include "platform/font.h"
 
+#include <fcntl.h>
+
 #include <cstdio>
+
+#include "platform/dos_files.h"
 
 extern const uint8_t kGlyphs8x8[256][8];
 extern const uint8_t kGlyphs8x16[256][16];
@@ -92,8 +96,8 @@ bool ParseStrokeFont(const std::string& bytes, StrokeFont& font) {
 }
 
 bool LoadStrokeFont(const std::string& path, StrokeFont& font) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    FILE* f = nullptr;
+    if (OpenRegularFile(path, O_RDONLY, f) != 0) return false;
     std::string bytes;
     char buf[8192];
     size_t n;

@@ -1,9 +1,7 @@
 #include "model/load_file.h"
 #include "model/model_file.h"
 #include "model_fixture.h"
-
-#include <signal.h>
-#include <sys/resource.h>
+#include "tests/platform/file_size_limit.h"
 
 namespace {
 
@@ -177,22 +175,6 @@ TEST_F(ModelFileTest, FailedWriteIsReportedAndCreatesNothing) {
     EXPECT_TRUE(ErrorShown);
     EXPECT_FALSE(std::filesystem::exists(path));
 }
-
-// A file size limit makes the write fail as a full disk would, even for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old_;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
-private:
-    rlimit old_;
-};
 
 TEST_F(ModelFileTest, FailedWriteKeepsTheOldFilesAndSaysSo) {
     ModelData& m = Model();

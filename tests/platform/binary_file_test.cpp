@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/dos_files.h"
+#include "tests/platform/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 TEST(BinaryFile, WriteSeekAndRead) {
@@ -26,15 +29,20 @@ TEST(BinaryFile, WriteSeekAndRead) {
     f.Close();
 }
 
-TEST(BinaryFile, WriteErrorOnADeviceIsReported) {
+TEST(BinaryFile, WriteErrorIsReportedByClose) {
+    TempDir d{"platform"};
     IOResult();
-    BinaryFile full;
-    full.Assign("/dev/full");
-    full.Rewrite();
+    BinaryFile f;
+    f.Assign(d / "p.z3p");
+    f.Rewrite();
     std::string block(1 << 16, 'x');
-    full.Write(block.data(), block.size());
-    EXPECT_EQ(full.Close(), 101);
+    {
+        FileSizeLimit limit(4096);
+        f.Write(block.data(), block.size());
+        EXPECT_EQ(f.Close(), 101);
+    }
     EXPECT_EQ(IOResult(), 101);
+    EXPECT_TRUE(std::filesystem::is_empty(d.path));
 }
 
 TEST(WholeFiles, HelpersWorkCaseInsensitivelyAndNeverOverwriteOnRename) {

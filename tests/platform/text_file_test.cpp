@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/dos_files.h"
+#include "tests/platform/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -152,34 +153,34 @@ TEST(TextFileWrite, UnclosedRewriteLeavesTheOldFile) {
 }
 
 TEST(TextFileWrite, WriteErrorIsReportedByClose) {
+    TempDir d{"platform"};
     IOResult();
     TextFile f;
-    f.Assign("/dev/full");
+    f.Assign(d / "new.z3e");
     f.Rewrite();
     ASSERT_EQ(IOResult(), 0);
-    f.Write(std::string(100000, 'x'));
-    int code = f.Close();
-    EXPECT_EQ(code, 101);
+    {
+        FileSizeLimit limit(4096);
+        f.Write(std::string(100000, 'x'));
+        EXPECT_EQ(f.Close(), 101);
+    }
     EXPECT_EQ(IOResult(), 101);
+    EXPECT_TRUE(std::filesystem::is_empty(d.path));  // neither the file nor its temporary
 }
 
 TEST(TextFileWrite, FullDiskKeepsTheOldFile) {
     TempDir d{"platform"};
     IOResult();
     d.Put("model.z3e", "the old model\r\n");
-    // A file size limit makes the write fail as a full disk would, even for root.
-    rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    TextFile f;
-    f.Assign(d / "model.z3e");
-    f.Rewrite();
-    for (int i = 0; i < 1000; ++i) f.WriteLine("node line that does not fit");
-    int code = f.Close();
-    setrlimit(RLIMIT_FSIZE, &old);
+    int code = 0;
+    {
+        FileSizeLimit limit(4096);
+        TextFile f;
+        f.Assign(d / "model.z3e");
+        f.Rewrite();
+        for (int i = 0; i < 1000; ++i) f.WriteLine("node line that does not fit");
+        code = f.Close();
+    }
     EXPECT_EQ(code, 101);
     EXPECT_EQ(IOResult(), 101);
     EXPECT_EQ(d.Get("model.z3e"), "the old model\r\n");

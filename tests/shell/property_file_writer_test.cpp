@@ -2,6 +2,7 @@
 #include "shell/property_file_writer.h"
 
 #include "tests/model/model_fixture.h"
+#include "tests/platform/file_size_limit.h"
 
 namespace {
 
@@ -56,9 +57,17 @@ TEST_F(PropertyWriterTest, AFailedWriteLeavesTheOldFile) {
     CurrentPropertyFiles().materialPath = dir + "DIR.PRO";
     EXPECT_EQ(FailureText(WritePropertyFile(PropertyKind::Material)), "File access denied");
     EXPECT_TRUE(std::filesystem::is_directory(dir + "DIR.PRO"));
-    // A device that fills up: the failure comes back, nothing is claimed written.
+    // A device is no property file: it is refused, never written.
     CurrentPropertyFiles().materialPath = "/dev/full";
-    EXPECT_EQ(FailureText(WritePropertyFile(PropertyKind::Material)), "Disk write error");
+    EXPECT_EQ(FailureText(WritePropertyFile(PropertyKind::Material)), "File access denied");
+    // A disk that fills up: the failure comes back, nothing is claimed written.
+    WriteText(dir + "FULL.PRO", "old");
+    CurrentPropertyFiles().materialPath = dir + "FULL.PRO";
+    {
+        FileSizeLimit limit(64);
+        EXPECT_EQ(FailureText(WritePropertyFile(PropertyKind::Material)), "Disk write error");
+    }
+    EXPECT_EQ(ReadText(dir + "FULL.PRO"), "old");
 }
 
 }  // namespace
