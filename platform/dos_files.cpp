@@ -16,6 +16,7 @@
 namespace {
 constexpr int kNotOpen = 103, kNotForInput = 104, kNotForOutput = 105;
 constexpr int kReadError = 100, kBadNumber = 106;
+constexpr size_t kLongestNumber = 255;  // a number is a text, and no text is longer
 
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -212,7 +213,9 @@ int TextFile::Get() {
 }
 
 // Skips blanks and line ends, then takes the characters up to the next blank or
-// control character. Empty when the file ended first (result 100 is set).
+// control character. Empty when the file ended first (result 100 is set) or when
+// the token is longer than any number (106 is set; the token is passed over
+// without being kept, however long it is).
 std::string TextFile::NumberToken() {
     while (IsBlank(Peek())) Get();
     std::string token;
@@ -226,8 +229,15 @@ std::string TextFile::NumberToken() {
         token.push_back(char(c));
         return token;
     }
-    while ((c = Peek()) != EOF && c > ' ') token.push_back(char(Get()));
-    return token;
+    bool tooLong = false;
+    while ((c = Peek()) != EOF && c > ' ') {
+        Get();
+        if (token.size() < kLongestNumber) token.push_back(char(c));
+        else tooLong = true;
+    }
+    if (!tooLong) return token;
+    core_.Fail(kBadNumber);
+    return "";
 }
 
 namespace {

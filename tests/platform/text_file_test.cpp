@@ -50,6 +50,8 @@ TEST(TextFileRead, BadNumbersGive106AndEarlyEndGives100) {
         {"", true, 100},            {"  \r\n\t ", false, 100}, {"\x1a 5", true, 100},
         {std::string(5000, '9'), true, 106},
         {"\x01", true, 106},
+        {"1" + std::string(254, '0'), false, 0},    // as long as a text may be
+        {"1" + std::string(255, '0'), false, 106},  // longer than any number
     };
     for (auto& t : table) {
         Reader r(t.text);
@@ -63,6 +65,14 @@ TEST(TextFileRead, AFailureBlocksTheFileUntilTheResultIsRead) {
     Reader r("x 5 6");
     r.f.ReadInt();
     EXPECT_EQ(r.f.ReadInt(), 0);  // skipped: 106 still pending
+    EXPECT_EQ(IOResult(), 106);
+    EXPECT_EQ(r.f.ReadInt(), 5);
+    EXPECT_EQ(IOResult(), 0);
+}
+
+TEST(TextFileRead, AnOversizedNumberIsPassedOverWithoutBeingKept) {
+    Reader r(std::string(4'000'000, '7') + " 5");
+    EXPECT_EQ(r.f.ReadReal(), 0.0);
     EXPECT_EQ(IOResult(), 106);
     EXPECT_EQ(r.f.ReadInt(), 5);
     EXPECT_EQ(IOResult(), 0);
