@@ -95,13 +95,16 @@ void FileCore::OpenAppend() {
 }
 
 namespace {
-// Opens a temporary file beside target with the mode the replaced file has (or a
-// new file's mode). Returns 0 or an I/O result code.
+// Opens a temporary file beside target with the owner, group and mode the replaced
+// file has, as far as the process may set them (or a new file's mode). Returns 0 or an I/O result code.
 int OpenTemporary(const std::string& target, const struct stat* old, FILE*& f, std::string& tempPath) {
     std::string temp = target + ".~XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0) return errno == ENOENT ? 3 : IOCodeFromErrno(errno, true);
-    fchmod(fd, old ? (old->st_mode & 07777) : NewFileMode());
+    if (old && fchown(fd, old->st_uid, old->st_gid) != 0 && fchown(fd, uid_t(-1), old->st_gid) != 0) {
+        // Not permitted: the replacement is the user's own, as a new file would be.
+    }
+    fchmod(fd, old ? (old->st_mode & 07777) : NewFileMode());  // after the owner, which may clear set-id bits
     f = fdopen(fd, "wb");
     if (!f) {
         int code = IOCodeFromErrno(errno, true);

@@ -227,6 +227,27 @@ TEST(TextFileWrite, ReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(d.Get("model.z3e"), "the kept model\r\n");
 }
 
+TEST(TextFileWrite, ReplacedFileKeepsItsOwnerGroupAndMode) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    TempDir d{"platform"};
+    d.Put("model.z3e", "old\r\n");
+    const uid_t nobody = 65534;
+    ASSERT_EQ(chown((d / "model.z3e").c_str(), nobody, nobody), 0);
+    ASSERT_EQ(chmod((d / "model.z3e").c_str(), 0640), 0);
+    IOResult();
+    TextFile f;
+    f.Assign(d / "model.z3e");
+    f.Rewrite();
+    f.WriteLine("new");
+    ASSERT_EQ(f.Close(), 0);
+    struct stat st;
+    ASSERT_EQ(stat((d / "model.z3e").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, nobody);
+    EXPECT_EQ(st.st_gid, nobody);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(d.Get("model.z3e"), "new\r\n");
+}
+
 TEST(TextFileWrite, AppendAddsAtTheEnd) {
     TempDir d{"platform"};
     IOResult();
