@@ -14,6 +14,7 @@
 #include <deque>
 
 #include "platform/keys.h"
+#include "platform/open_temporaries.h"
 
 // ---- key decoding ----
 
@@ -258,6 +259,7 @@ void RestoreTerminalNow() {
 }
 
 void OnFatalSignal(int sig) {
+    RemoveOpenTemporaries();  // the old files stay; their unfinished replacements go
     RestoreTerminalNow();
     signal(sig, SIG_DFL);
     raise(sig);

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/dos_paths.h"
+#include "platform/open_temporaries.h"
 
 namespace {
 constexpr int kNotOpen = 103, kNotForInput = 104, kNotForOutput = 105;
@@ -97,10 +98,11 @@ void FileCore::OpenAppend() {
 namespace {
 // Opens a temporary file beside target with the owner, group and mode the replaced
 // file has, as far as the process may set them (or a new file's mode). Returns 0 or an I/O result code.
-int OpenTemporary(const std::string& target, const struct stat* old, FILE*& f, std::string& tempPath) {
+int OpenTemporary(const std::string& target, const struct stat* old, FILE*& f, std::string& tempPath, int& slot) {
     std::string temp = target + ".~XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0) return errno == ENOENT ? 3 : IOCodeFromErrno(errno, true);
+    slot = NoteTemporary(temp);
     if (old && fchown(fd, old->st_uid, old->st_gid) != 0 && fchown(fd, uid_t(-1), old->st_gid) != 0) {
         // Not permitted: the replacement is the user's own, as a new file would be.
     }
@@ -110,6 +112,8 @@ int OpenTemporary(const std::string& target, const struct stat* old, FILE*& f, s
         int code = IOCodeFromErrno(errno, true);
         close(fd);
         unlink(temp.c_str());
+        ForgetTemporary(slot);
+        slot = -1;
         return code;
     }
     tempPath = temp;
@@ -133,7 +137,7 @@ void FileCore::OpenRewrite() {
     } else {
         char real[PATH_MAX];
         if (exists && realpath(target.c_str(), real)) target = real;  // keep symlinks intact
-        code = OpenTemporary(target, exists ? &st : nullptr, f, tempPath);
+        code = OpenTemporary(target, exists ? &st : nullptr, f, tempPath, tempSlot);
     }
     if (code != 0) {
         Fail(code);
@@ -157,6 +161,8 @@ int FileCore::FinishRewrite(bool discard) {
             code = IOCodeFromErrno(errno, true);
             unlink(tempPath.c_str());
         }
+        ForgetTemporary(tempSlot);  // only now: a signal before the rename must still find it
+        tempSlot = -1;
         tempPath.clear();
     }
     return code;

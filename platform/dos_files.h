@@ -21,6 +21,7 @@ struct FileCore {
     std::string path;
     std::string target;    // resolved name the rewrite replaces
     std::string tempPath;  // temporary name of a rewrite, empty otherwise
+    int tempSlot = -1;     // its slot among the temporaries a fatal signal removes
     FILE* f = nullptr;
     bool writing = false;
     bool failed = false;

@@ -1,6 +1,10 @@
 // The batch solver end to end on the bundled example: report bytes, plot file, and
 // how each kind of failure ends (screen text, files, exit code).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -161,6 +165,40 @@ TEST_F(BatchRun, UnstableModelLeavesAnEmptyPlotFile) {
     EXPECT_NE(screen.find("Model is unstable, check node 9! "), std::string::npos) << screen;
     EXPECT_EQ(fs::file_size(dir / "FRAME3D.Z3P"), 0u);
     EXPECT_NE(screen.find("FORWARD REDUCTION"), std::string::npos);
+}
+
+// A fatal signal while the run waits at its instability message, with both new
+// files still temporaries: the old files stay and nothing is left beside them.
+TEST_F(BatchRun, FatalSignalRemovesTheTemporariesAndKeepsTheOldFiles) {
+    Replace("FRAME3D.Z3E", "   8          TOTAL NUMBER OF NODES", "   9          TOTAL NUMBER OF NODES");
+    Replace("FRAME3D.Z3E", " 0.0000E+00   1.4400E+02   1.2000E+02       8",
+            " 0.0000E+00   1.4400E+02   1.2000E+02\r\n 5.0000E+01   5.0000E+01   5.0000E+01       9");
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        WriteBytes(dir / "FRAME3D.Z3O", "OLD");
+        WriteBytes(dir / "FRAME3D.Z3P", "OLD PLOT");
+        const fs::path keys = dir / "keys";
+        fs::remove(keys);
+        ASSERT_EQ(mkfifo(keys.c_str(), 0600), 0);
+        StartedProgram p({"tavroc", {"FRAME3D", "MATERIAL", "GEOMETRY"}, dir,
+                          {{"TAVRO_HOME", dir.string()}, {"TAVRO_DISPLAY", "terminal"}}, {}, keys.string(),
+                          (dir / "screen").string(), ""});
+        // The keys stay open, so the message waits for a key instead of taking the end of input as one.
+        int writer = -1;
+        for (int i = 0; i < 2000 && writer < 0; ++i, usleep(5000)) writer = open(keys.c_str(), O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(write(writer, "NNNN", 4), 4);
+        for (int i = 0; i < 2000 && !Has(ReadBytes(dir / "screen"), "Model is unstable"); ++i) usleep(5000);
+        ASSERT_TRUE(Has(ReadBytes(dir / "screen"), "Model is unstable")) << ReadBytes(dir / "screen");
+        kill(p.Pid(), sig);
+        const Outcome o = p.Wait(10);
+        close(writer);
+        EXPECT_EQ(o.signal, sig);
+        EXPECT_EQ(ReadBytes(dir / "FRAME3D.Z3O"), "OLD");
+        EXPECT_EQ(ReadBytes(dir / "FRAME3D.Z3P"), "OLD PLOT");
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_FALSE(Has(e.path().filename().string(), ".~")) << e.path();
+    }
 }
 
 TEST(BundledExample, UsesTheDefaultPropertyFiles) {

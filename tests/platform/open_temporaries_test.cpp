@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/dos_files.h"
+#include "platform/open_temporaries.h"
+#include "tests/platform/run_rewrites.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// What the fatal-signal path does: the temporaries of the rewrites in progress go,
+// the old files stay, and the interrupted rewrites can no longer replace them.
+TEST(OpenTemporaries, RemovedWhileTheirRewritesAreOpen) {
+    TempDir d{"platform"};
+    d.Put("RUN.Z3O", "old report");
+    d.Put("RUN.Z3P", "old plot");
+    RunRewrites run(d);
+    TextFile& report = run.report;
+    BinaryFile& plot = run.plot;
+    plot.Write("new", 3);
+    ASSERT_EQ(IOResult(), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.path), std::filesystem::directory_iterator()), 4);
+    RemoveOpenTemporaries();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.path), std::filesystem::directory_iterator()), 2);
+    EXPECT_NE(report.Close(), 0);
+    EXPECT_NE(plot.Close(), 0);
+    IOResult();
+    EXPECT_EQ(d.Get("RUN.Z3O"), "old report");
+    EXPECT_EQ(d.Get("RUN.Z3P"), "old plot");
+}
+
+// A finished rewrite is forgotten: removing the open temporaries afterwards
+// touches nothing, however many files were replaced before.
+TEST(OpenTemporaries, FinishedRewritesAreForgotten) {
+    TempDir d{"platform"};
+    IOResult();
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(WriteFileAtomically(d / "MODEL.Z3E", "model " + std::to_string(i)));
+    RemoveOpenTemporaries();
+    EXPECT_EQ(d.Get("MODEL.Z3E"), "model 39");
+}
+
+}  // namespace
