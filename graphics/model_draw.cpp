@@ -106,10 +106,11 @@ void PropertyLabelItem(const ModelData& m, int e) {
 }
 
 void BeamTriadItem(const ModelData& m, int e) {
-    if (!ElementDrawable(m, e)) return;
+    // A zero-length element has no axes to show; its frame cannot tell, as the
+    // axes rule gives a zero vector the frame of a vertical element.
+    if (!ElementDrawable(m, e) || !(ElementLength(e) > 0.0)) return;
     const LocalFrame f = LocalAxes(e);
-    // A zero-length element has no axes to show.
-    if (!(std::fabs(f.det) > 1e-12) || !std::isfinite(f.det)) return;
+    if (!std::isfinite(f.det)) return;
     const double L = 0.06 * (View().x1 - View().x0);
     static const char letters[3] = {'x', 'y', 'z'};
     const Vec3 mid = ElementMidpoint(e);

@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "graphics/model_draw.h"
 #include "graphics/screen.h"
+#include "graphics/view.h"
+#include "model/records.h"
 #include "graphics/startup.h"
 #include "platform/dos_system.h"
 #include "platform/graph.h"
@@ -199,6 +202,35 @@ TEST(TitledWindows, PrinterFramesAreThick) {
         DestroyTitledWindow(w);
     }
     ResetOutputDevice();
+    LeaveGraphicsScreen();
+}
+
+// Pixels the beam triads of a one-element model add to the view window.
+int TriadPixels(double x2, double y2, double z2) {
+    ModelData& m = Model();
+    ReleaseAll(true, true);
+    m.nodes[1] = CreateNode(5, 5, 5, false, false);
+    m.nodes[2] = CreateNode(x2, y2, z2, false, false);
+    m.elements[1] = CreateElement(1, 2, 1, 1, 1, 0, false, false);
+    m.nodeCount = 2;
+    m.elementCount = 1;
+    CreateViewState();
+    FitView();
+    Layers()[Layer::BeamTriads] = true;
+    const Raster before = ScreenRaster();
+    DrawBeamTriads();
+    int changed = 0;
+    for (int y = 0; y < before.height; ++y)
+        for (int x = 0; x < before.width; ++x) changed += before.At(x, y) != Pixel(x, y);
+    Layers()[Layer::BeamTriads] = false;
+    ReleaseAll(true, true);
+    return changed;
+}
+
+TEST(BeamTriads, AZeroLengthElementHasNone) {
+    ASSERT_TRUE(Enter(0));
+    EXPECT_GT(TriadPixels(15, 5, 5), 0);
+    EXPECT_EQ(TriadPixels(5, 5, 5), 0);
     LeaveGraphicsScreen();
 }
 
