@@ -1,7 +1,9 @@
 #include "hardcopy/print_job.h"
 
 #include "platform/dos_files.h"
-#include "platform/dos_system.h"
+#include "platform/keys.h"
+#include "platform/printer_port.h"
+#include "ui/console.h"
 
 PrintJob& CurrentPrintJob() {
     static PrintJob job;
@@ -15,7 +17,7 @@ int DeliverOutput(const std::string& bytes, const std::string& port) {
         IOResult();
         return job.status = written ? StatusNormal : StatusFileWrite;
     }
-    PrinterPort out(port);
+    PrinterPort out(port, [] { return KeyIs(Key::Esc); });  // a stuck destination can be left with Esc
     bool ok = out.Open() == 0;
     ok = ok && out.Write(bytes) == 0;
     ok = out.Close() == 0 && ok;

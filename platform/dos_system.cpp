@@ -1,6 +1,5 @@
 #include "platform/dos_system.h"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/utsname.h>
@@ -227,56 +226,3 @@ std::string FindDataFile(const std::string& name) {
     return FindDataFileIn(name, dirs);
 }
 
-// ---- printer ports ----
-
-namespace {
-constexpr int kWriteFault = 160;
-
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
-}  // namespace
-
-std::string PrinterDestination(const std::string& port) {
-    std::string name = UpperAscii(port);
-    if (name.size() && name.back() == ':') name.pop_back();
-    std::string var = "TAVRO_" + name;
-    if (const char* v = std::getenv(var.c_str()); v && *v) return v;
-    if (name == "LPT1" && access("/usr/bin/lp", X_OK) == 0) return "|lp";
-    return "";
-}
-
-PrinterPort::PrinterPort(const std::string& port) : port_(port) {}
-
-PrinterPort::~PrinterPort() { Close(); }
-
-int PrinterPort::Open() {
-    Close();
-    std::string dest = PrinterDestination(port_);
-    if (dest.empty()) return kWriteFault;
-    if (dest[0] == '|') {
-        // A spooler that dies must give a write fault, not end the program.
-        signal(SIGPIPE, SIG_IGN);
-        f_ = popen(dest.c_str() + 1, "w");
-        pipe_ = true;
-    } else {
-        f_ = fopen(ResolveCase(dest).c_str(), "ab");
-        pipe_ = false;
-    }
-    return f_ ? 0 : kWriteFault;
-}
-
-int PrinterPort::Write(const std::string& bytes) {
-    if (!f_) return kWriteFault;
-    if (fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size() || fflush(f_) != 0) return kWriteFault;
-    return 0;
-}
-
-int PrinterPort::Close() {
-    if (!f_) return 0;
-    int rc = pipe_ ? pclose(f_) : fclose(f_);
-    f_ = nullptr;
-    return rc == 0 ? 0 : kWriteFault;
-}

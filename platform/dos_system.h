@@ -1,5 +1,5 @@
 #pragma once
-// System services: version, clock, memory budget, program directory, printer ports.
+// System services: version, clock, memory budget, program directory.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,21 +41,3 @@ std::string FindDataFile(const std::string& name);
 std::string FindDataFileIn(const std::string& name, const std::vector<std::string>& dirs);
 // The executable's own directory (ends in '/').
 std::string ExecutableDir();
-
-// Printer ports LPT1, LPT2, COM1, COM2 map to TAVRO_LPT1 ... : a file or device path,
-// or "|command" for a spooler pipe. LPT1 defaults to the system spooler when present.
-// Open returns an I/O result code (0 on success); write failures give device errors
-// (160 "Device write fault", 159 "Printer out of paper").
-class PrinterPort {
-public:
-    explicit PrinterPort(const std::string& port = "LPT1");
-    ~PrinterPort();
-    int Open();
-    int Write(const std::string& bytes);
-    int Close();
-private:
-    std::string port_;
-    FILE* f_ = nullptr;
-    bool pipe_ = false;
-};
-std::string PrinterDestination(const std::string& port);

@@ -1,8 +1,10 @@
 #include "shell/text_printer.h"
 
+#include "platform/keys.h"
 #include "ui/console.h"
 
-TextPrintJob::TextPrintJob() : port_("LPT1") {}
+// A destination that takes nothing is waited for with Esc polled, so the user can end it.
+TextPrintJob::TextPrintJob() : port_("LPT1", [] { return KeyIs(Key::Esc); }) {}
 
 TextPrintJob::~TextPrintJob() {
     if (open_) port_.Close();

@@ -5,7 +5,7 @@
 // its device error text (ErrorShown set) and ends the job.
 #include <string>
 
-#include "platform/dos_system.h"
+#include "platform/printer_port.h"
 
 class TextPrintJob {
 public:

@@ -127,7 +127,23 @@ bool PrintDocFile(const DocumentText& doc, const PrintSink& sink) {
     return PrintDocForm(doc, sink);
 }
 
-int RunDocViewer(const DocumentText& doc, const PrintSink& sink) {
+namespace {
+// One print job: a spooler that fails only at its end must not go unnoticed.
+void PrintJob(const DocumentText& doc, const PrintSink& sink, const PrintJobEnd& endJob, bool form) {
+    bool faultShown = false;
+    const PrintSink tracked = [&](const std::string& bytes) {
+        int code = sink(bytes);
+        faultShown = faultShown || code != 0;
+        return code;
+    };
+    if (form) PrintDocForm(doc, tracked);
+    else PrintDocFile(doc, tracked);
+    int code = endJob ? endJob() : 0;
+    if (code != 0 && !faultShown) ShowError(IOErrorTextOf(code));
+}
+}  // namespace
+
+int RunDocViewer(const DocumentText& doc, const PrintSink& sink, const PrintJobEnd& endJob) {
     ClearTextScreen();
     ShowDocBanner();
     if (MemAvail() < DocBufferBytes || !MemTake(DocBufferBytes)) {
@@ -139,8 +155,7 @@ int RunDocViewer(const DocumentText& doc, const PrintSink& sink) {
     for (;;) {
         int key = ReadKeyCode();
         if (key == Key::Esc) break;
-        if (key == Key::F1) PrintDocFile(doc, sink);
-        if (key == Key::F2) PrintDocForm(doc, sink);
+        if (key == Key::F1 || key == Key::F2) PrintJob(doc, sink, endJob, key == Key::F2);
         first = NextFirstLine(first, key);
         ShowDocPage(doc, first);
     }

@@ -23,6 +23,8 @@ DocumentText MakeDocumentText(const char* const* text, size_t count);
 
 // Sends bytes to the printer; returns an I/O result code (0 = success).
 using PrintSink = std::function<int(const std::string& bytes)>;
+// Ends a print job (the destination closed and checked); an I/O result code.
+using PrintJobEnd = std::function<int()>;
 
 // The first line shown after a key; Esc and unknown keys leave it.
 int NextFirstLine(int first, int key);
@@ -36,5 +38,6 @@ void ShowPrintingNotice(bool form);
 bool PrintDocForm(const DocumentText& doc, const PrintSink& sink);
 bool PrintDocFile(const DocumentText& doc, const PrintSink& sink);  // then the form
 
-// The whole program after start-up: returns the exit code.
-int RunDocViewer(const DocumentText& doc, const PrintSink& sink);
+// The whole program after start-up: returns the exit code. Each print job ends
+// with endJob; a fault it reports is shown unless the job showed one already.
+int RunDocViewer(const DocumentText& doc, const PrintSink& sink, const PrintJobEnd& endJob = {});

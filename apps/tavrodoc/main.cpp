@@ -4,7 +4,8 @@
 #include "apps/common/docviewer.h"
 #include "apps/common/program_options.h"
 #include "platform/backend.h"
-#include "platform/dos_system.h"
+#include "platform/keys.h"
+#include "platform/printer_port.h"
 #include "ui/console.h"
 
 extern const char* const EmbeddedText_userdoc[];
@@ -29,20 +30,17 @@ int main(int argc, char** argv) {
     int answered = AnswerProgramOptions(options, "tavrodoc", HelpText);
     if (answered >= 0) return answered;
     CurrentBackend();  // chosen once at start
-    // The port is opened on the first print, so a viewer that only shows pages
-    // starts no spooler job and creates no printer file.
-    PrinterPort printer("LPT1");
-    bool opened = false;
+    // The port is opened on the first line of a print job and closed at its end,
+    // so a viewer that only shows pages starts no spooler job and creates no
+    // printer file, and each job's fate is known before the next key.
+    PrinterPort printer("LPT1", [] { return KeyIs(Key::Esc); });
     PrintSink sink = [&](const std::string& bytes) {
-        if (!opened) {
-            int code = printer.Open();
-            if (code != 0) return code;
-            opened = true;
-        }
+        if (!printer.IsOpen())
+            if (int code = printer.Open(); code != 0) return code;
         return printer.Write(bytes);
     };
+    PrintJobEnd endJob = [&] { return printer.Close(); };
     DocumentText doc = MakeDocumentText(EmbeddedText_userdoc, EmbeddedTextLines_userdoc);
-    int code = RunDocViewer(doc, sink);
-    printer.Close();
+    int code = RunDocViewer(doc, sink, endJob);
     HaltProgram(code);
 }

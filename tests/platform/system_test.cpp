@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/dos_system.h"
+#include "platform/printer_port.h"
 #include "tests/support/temp_dir.h"
 
 TEST(Clock, PinnedDateAndTime) {

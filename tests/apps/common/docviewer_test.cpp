@@ -207,3 +207,21 @@ TEST_F(DocViewer, TooLittleMemoryEndsWithTheMessage) {
     EXPECT_EQ(Screen().RowText(25).substr(0, 37), "Not enough memory . . . press any key");
     MemReset();
 }
+
+// A job ends with its destination checked: a fault found only then is shown, once,
+// and a job that showed its fault already shows no second one.
+TEST_F(DocViewer, EachPrintJobEndsWithItsDestinationChecked) {
+    struct Case { int failAfter; int tones; };
+    for (const Case c : {Case{0, 1}, Case{5, 1}}) {
+        keys->keys = {Key::F2, Key::Down, Key::Esc};
+        keys->pollsBeforeKey = 1 << 30;  // no Esc poll takes a key
+        keys->tones = 0;
+        int calls = 0, ends = 0;
+        PrintSink sink = [&](const std::string&) { return c.failAfter && ++calls > c.failAfter ? 160 : 0; };
+        PrintJobEnd endJob = [&] { return ++ends, 160; };
+        EXPECT_EQ(RunDocViewer(NumberedDocument(), sink, endJob), 0);
+        EXPECT_EQ(ends, 1) << c.failAfter;
+        EXPECT_EQ(keys->tones, c.tones) << c.failAfter;
+        EXPECT_TRUE(keys->keys.empty()) << c.failAfter;
+    }
+}

@@ -2,6 +2,7 @@
 // stdout as text) and the script backend with snapshots; printing goes to a file as
 // the LPT1 destination.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -92,4 +93,35 @@ TEST(TavrodocProgram, PipedInputPagesAndEndOfInputEnds) {
     RunResult r = RunIn("tavrodoc", {}, d, Terminal, "");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(Has(r.output, "F1-Print FILE   F2-Print FORM     23/507")) << r.output;
+}
+
+// Each print job ends with its destination checked: a spooler that fails, a FIFO
+// nobody reads and a spooler that never ends show the fault at once, the viewer
+// goes on and nothing hangs.
+TEST(TavrodocProgram, LostPrintJobsShowTheDeviceFault) {
+    struct Case {
+        const char* what;
+        std::string dest;  // "fifo": a FIFO in the directory
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"failing spooler", "|/bin/false", "<F2>"},
+        {"missing spooler", "|/nonexistent/cmd", "<F2>"},
+        {"FIFO without reader", "fifo", "<F2>"},
+        {"spooler that never ends, Esc at the wait", "|sleep 1000", "<F1> !<Esc> !<Esc>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir d;
+        std::string dest = c.dest;
+        if (dest == "fifo") {
+            dest = d.File("fifo");
+            ASSERT_EQ(mkfifo(dest.c_str(), 0600), 0);
+        }
+        const Env env = With("TAVRO_LPT1", dest, ScriptEnv(d, std::string(c.keys) + " <snap fault> <Enter> <Esc>"));
+        const Outcome o = RunProgram({"tavrodoc", {}, d.path, env, {}, "/dev/null", d.File("out.txt"), "", 10});
+        EXPECT_FALSE(o.timedOut);
+        EXPECT_EQ(o.exitCode, 0);
+        EXPECT_EQ(SnapRow(Snap(d, "fault"), 25).substr(0, 38), "Device write fault . . . press any key");
+    }
 }
