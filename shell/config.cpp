@@ -8,6 +8,7 @@
 #include "platform/dos_system.h"
 #include "platform/math_helpers.h"
 #include "shell/shell_state.h"
+#include "ui/prompts.h"
 
 namespace {
 
@@ -134,6 +135,18 @@ void MendViewFields(ConfigRecord& r) {
     }
 }
 
+bool PropertyNameAcceptable(const std::string& name) {
+    for (char c : name)
+        if (c < ' ' || c > '~') return false;
+    return FileNameAcceptable(name) && SplitFileName(name).name == name;
+}
+
+void MendPropertyNames(ConfigRecord& r) {
+    const ConfigRecord d;
+    if (!PropertyNameAcceptable(r.materialName)) r.materialName = d.materialName;
+    if (!PropertyNameAcceptable(r.geometryName)) r.geometryName = d.geometryName;
+}
+
 ConfigRecord DefaultConfig(const std::string& programDir) {
     ConfigRecord r;
     r.fileDirectory = programDir;
@@ -162,6 +175,7 @@ FatalOutcome ReadConfig() {
     Status closed = IoStatus();
     if (!read.Ok() || !closed.Ok() || !DecodeConfig(bytes, Config())) return FatalFailure{Status(), failed};
     MendViewFields(Config());
+    MendPropertyNames(Config());
     return std::nullopt;
 }
 

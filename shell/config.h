@@ -27,6 +27,13 @@ bool DecodeConfig(const std::string& bytes, ConfigRecord& record);
 // its default, an angle beyond one turn is folded into -360..360 (720 reads 360).
 void MendViewFields(ConfigRecord& record);
 
+// A property file base name as the configuration screen takes it typed: printable,
+// a valid file name, without directory and extension.
+bool PropertyNameAcceptable(const std::string& name);
+// A damaged file's property names made safe: one that could not have been typed
+// takes its default, so the program directory's files are the only ones used.
+void MendPropertyNames(ConfigRecord& record);
+
 // The record with the built-in defaults; the file directory is `programDir`.
 ConfigRecord DefaultConfig(const std::string& programDir);
 

@@ -113,4 +113,25 @@ TEST(ConfigRecordBytes, DamagedViewFieldsAreMadeUsable) {
     }
 }
 
+// Names are used as the program directory's files: one that could not have been
+// typed at the configuration screen takes its default.
+TEST(ConfigRecordBytes, PropertyNamesThatCouldNotBeTypedTakeTheirDefaults) {
+    struct Case {
+        std::string stored;
+        bool kept;
+    } cases[] = {{"STEEL", true},        {"steel", true},        {"A:STEEL", true},     {"MY-MAT_2", true},
+                 {"../../EVIL", false},  {"/etc/EVIL", false},   {"SUB/MAT", false},    {"..", false},
+                 {".", false},           {"", false},            {"MAT.PRO", false},    {"TWO WORDS", false},
+                 {"MAT\\X", false},      {"MAT*", false},        {"AB:C", false},       {"MAT\nX", false},
+                 {"MAT\x7f", false},     {"\xe9T\xe9", false}};
+    for (const Case& c : cases) {
+        ConfigRecord r;
+        r.materialName = c.stored;
+        r.geometryName = c.stored;
+        MendPropertyNames(r);
+        EXPECT_EQ(r.materialName, c.kept ? c.stored : "MATERIAL") << c.stored;
+        EXPECT_EQ(r.geometryName, c.kept ? c.stored : "GEOMETRY") << c.stored;
+    }
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
-// The interactive program against a FIFO in the place of its configuration and its
-// font: it goes on (or ends with its fatal message) at once instead of hanging.
+// The interactive program against hostile files: a FIFO in the place of its
+// configuration or its font ends it with its fatal message or fails the graphics
+// start at once instead of hanging; property names in a damaged configuration
+// never reach outside the program directory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "run_tavro.h"
+#include "shell/config.h"
 
 namespace {
 
@@ -28,6 +31,23 @@ TEST(TavroHostileFiles, FontAsAFifoFailsTheGraphicsStartAtOnce) {
     EXPECT_EQ(RunTavro(dir.path, "A C CASE <Enter> M <snap nofont> <Enter> Q Q", 10), 0);
     EXPECT_TRUE(Has(Row25(dir.path, "nofont"), "Could not initialize graphic. . . . press any key"));
     EXPECT_EQ(fs::status(dir.path / "LITT.CHR").type(), fs::file_type::fifo);
+}
+
+TEST(TavroHostileFiles, ConfiguredPropertyNamesStayInTheProgramDirectory) {
+    TempDir temp{"hostile"};
+    const fs::path home = temp.path / "a" / "b";
+    fs::create_directories(home);
+    ConfigRecord c = DefaultConfig(home.string() + "/");
+    c.materialName = "../../EVIL";
+    c.geometryName = "../GEO";
+    const std::string bytes = EncodeConfig(c);
+    WriteBytes(home / "TAVRO.CFG", bytes);
+    EXPECT_EQ(RunTavro(home, "a q", 10), 0);
+    EXPECT_FALSE(fs::exists(temp.path / "EVIL.PRO"));
+    EXPECT_FALSE(fs::exists(temp.path / "a" / "GEO.PRO"));
+    EXPECT_TRUE(fs::exists(home / "MATERIAL.PRO"));
+    EXPECT_TRUE(fs::exists(home / "GEOMETRY.PRO"));
+    EXPECT_EQ(ReadBytes(home / "TAVRO.CFG"), bytes);  // the file keeps its bytes
 }
 
 }  // namespace
