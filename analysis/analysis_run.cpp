@@ -368,10 +368,10 @@ bool Run::Results() {
 
 bool Run::Finish() {
     if (!Show(load_.Close())) return false;
-    report_.Close();
-    if (!Io()) return false;
-    plot_.Close();
-    if (!Io()) return false;
+    // The report and the plot file replace their old ones together or not at all:
+    // a last write that fails in either keeps both old files.
+    CloseTogether(report_.Core(), plot_.Core());
+    if (!Written()) return false;
     screen_.Success("ANALYSIS SUCCESSFUL.");
     return true;
 }

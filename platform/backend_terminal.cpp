@@ -331,8 +331,12 @@ void TerminalBackend::Start() {
         Out("\x1b[?1049h\x1b[0m\x1b[2J");
     }
     g_restore.active = true;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
+    // A signal ignored at start stays ignored (nohup, trap '' XFSZ): the caller chose it.
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGXFSZ, SIGXCPU}) {
+        struct sigaction now {};
+        if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
         signal(sig, OnFatalSignal);
+    }
     if (outTty_) signal(SIGWINCH, OnResize);
 }
 

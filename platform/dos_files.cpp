@@ -70,6 +70,7 @@ bool FileCore::Usable() {
 // Closes what is open and forgets the last file's failure.
 void FileCore::Restart() {
     if (f) Close();
+    Settle(false);
     failed = false;
     failCode = 0;
     writing = false;
@@ -146,25 +147,81 @@ void FileCore::OpenRewrite() {
     writing = true;
 }
 
-// Flushes, syncs and closes; renames the temporary over the target only when
-// discard is false and everything succeeded. Returns 0 or the failure's code.
-int FileCore::FinishRewrite(bool discard) {
+// Flushes, syncs (a rewrite that is kept) and closes. Returns 0 or the failure's code.
+int FileCore::SyncAndClose(bool discard) {
     int code = 0;
     if (fflush(f) != 0 || ferror(f)) code = IOCodeFromErrno(errno, true);
     if (code == 0 && !discard && !tempPath.empty() && fsync(fileno(f)) != 0) code = IOCodeFromErrno(errno, true);
     if (fclose(f) != 0 && code == 0) code = IOCodeFromErrno(errno, true);
     f = nullptr;
-    if (!tempPath.empty()) {
-        if (discard || code != 0) {
-            unlink(tempPath.c_str());
-        } else if (rename(tempPath.c_str(), target.c_str()) != 0) {
-            code = IOCodeFromErrno(errno, true);
-            unlink(tempPath.c_str());
-        }
-        ForgetTemporary(tempSlot);  // only now: a signal before the rename must still find it
-        tempSlot = -1;
-        tempPath.clear();
+    return code;
+}
+
+// Renames the temporary over the target, or removes it; 0 or the rename's code.
+int FileCore::Settle(bool rename) {
+    if (tempPath.empty()) return 0;
+    int code = 0;
+    if (!rename) {
+        unlink(tempPath.c_str());
+    } else if (::rename(tempPath.c_str(), target.c_str()) != 0) {
+        code = IOCodeFromErrno(errno, true);
+        unlink(tempPath.c_str());
     }
+    ForgetTemporary(tempSlot);  // only now: a signal before the rename must still find it
+    tempSlot = -1;
+    tempPath.clear();
+    return code;
+}
+
+// Closes; renames the temporary over the target only when discard is false and
+// everything succeeded. Returns 0 or the failure's code.
+int FileCore::FinishRewrite(bool discard) {
+    int code = SyncAndClose(discard);
+    int renamed = Settle(!discard && code == 0);
+    return code != 0 ? code : renamed;
+}
+
+int FileCore::Seal() {
+    if (!f || !writing || tempPath.empty()) return Close();  // nothing to hold back
+    int code = SyncAndClose(failCode != 0);
+    if (code == 0) code = failCode;
+    writing = false;
+    if (code != 0) {
+        Settle(false);
+        SetIOResult(code);
+    }
+    return code;
+}
+
+int FileCore::Commit() {
+    int code = Settle(true);
+    if (code != 0) SetIOResult(code);
+    return code;
+}
+
+int CloseTogether(FileCore& first, FileCore& second) {
+    int code = first.Seal();
+    if (code == 0) code = second.Seal();
+    if (code != 0 || !first.Sealed() || !second.Sealed()) {
+        first.Discard();
+        second.Discard();
+        return code;
+    }
+    // The first is swapped with its old file, so the old one can come back when the
+    // second cannot be renamed; without an old file there is nothing to swap.
+    const std::string firstTemp = first.tempPath, firstTarget = first.target;
+    bool swapped = renameat2(AT_FDCWD, firstTemp.c_str(), AT_FDCWD, firstTarget.c_str(), RENAME_EXCHANGE) == 0;
+    bool wasNew = !swapped && errno == ENOENT;
+    if (!swapped && (code = first.Commit()) != 0) {
+        second.Discard();
+        return code;
+    }
+    code = second.Commit();
+    if (code != 0) {
+        if (swapped) renameat2(AT_FDCWD, firstTemp.c_str(), AT_FDCWD, firstTarget.c_str(), RENAME_EXCHANGE);
+        else if (wasNew) unlink(firstTarget.c_str());
+    }
+    first.Discard();  // after a swap the temporary holds the old file, or the undone new one
     return code;
 }
 
@@ -188,6 +245,7 @@ int FileCore::Close() {
 
 void FileCore::Discard() {
     if (f) FinishRewrite(true);
+    else Settle(false);  // a sealed rewrite that is not to replace its old file
 }
 
 // ---- TextFile ----

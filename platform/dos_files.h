@@ -38,11 +38,25 @@ struct FileCore {
     void OpenAppend();
     int Close();           // the result of the whole file, also set as pending
     void Discard();        // an unfinished rewrite is dropped, the old file untouched
+    // The first half of a Close: the rewrite written out, synced and closed under
+    // its temporary name, the old file still in place (a failure drops it). Commit
+    // then renames it over the old file. Both return 0 or the code, also set as pending.
+    int Seal();
+    int Commit();
+    bool Sealed() const { return !f && !tempPath.empty(); }
 
 private:
     void Restart();
     int FinishRewrite(bool discard);
+    int SyncAndClose(bool discard);
+    int Settle(bool rename);
 };
+
+// Closes two rewrites that only make sense together (a report and the results of
+// the same run): both are written out and synced before either replaces its old
+// file, and when anything fails, a rename included, both old files stay and
+// both temporaries go. Returns 0 or the code, also set as pending.
+int CloseTogether(FileCore& first, FileCore& second);
 
 // A text file with free-format reading. Lines end in CR LF when written; LF alone
 // is accepted on reading.
@@ -59,6 +73,7 @@ public:
     void Append() { core_.OpenAppend(); }              // open for writing at the end
     int Close() { return core_.Close(); }                // the result of the whole write; 0 when all went well
     bool IsOpen() const { return core_.f != nullptr; }
+    FileCore& Core() { return core_; }                   // for CloseTogether
 
     // Reading (each sets the pending result on failure).
     // Numbers skip blanks, tabs and line ends first; a text that is not a number
@@ -96,6 +111,7 @@ public:
     void Rewrite() { core_.OpenRewrite(); }            // create or replace
     int Close() { return core_.Close(); }
     bool IsOpen() const { return core_.f != nullptr; }
+    FileCore& Core() { return core_; }  // for CloseTogether
     void Seek(uint64_t offset);
     uint64_t Size();
     void Read(void* data, size_t bytes);   // a short read gives 100

@@ -130,6 +130,13 @@ TEST_F(BatchRun, FailuresEndWithTheirMessagesFilesAndExitCodes) {
         // replaced then, so an old report never stands beside a new plot file.
         {"report cannot be written", nullptr, nullptr, nullptr, "YYYY", "", "trap '' XFSZ; ulimit -f 16;", nullptr, 2,
          false},
+        // The report fits, the plot file's last write fails: the new report must not
+        // stand beside the old plot file.
+        {"plot file cannot be finished", nullptr, nullptr, nullptr, "NNNN", "prlimit --fsize=2400", "trap '' XFSZ;",
+         "Disk write error", 2, false},
+        // The same limit with its signal: the program dies of it and leaves nothing.
+        {"file size signal", nullptr, nullptr, nullptr, "NNNN", "prlimit --fsize=2400", "", nullptr, 128 + SIGXFSZ,
+         false},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,6 +160,8 @@ TEST_F(BatchRun, FailuresEndWithTheirMessagesFilesAndExitCodes) {
             EXPECT_EQ(Report(), "OLD");
             EXPECT_EQ(ReadBytes(dir / "FRAME3D.Z3P"), "OLD PLOT");
         }
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_FALSE(Has(e.path().filename().string(), ".~")) << e.path();  // no temporary left
     }
 }
 
