@@ -101,7 +101,7 @@ namespace {
 // file has, as far as the process may set them (or a new file's mode). Returns 0 or an I/O result code.
 int OpenTemporary(const std::string& target, const struct stat* old, FILE*& f, std::string& tempPath, int& slot) {
     std::string temp = target + ".~XXXXXX";
-    int fd = mkstemp(temp.data());
+    int fd = mkostemp(temp.data(), O_CLOEXEC);  // a spooler started meanwhile must not inherit it
     if (fd < 0) return errno == ENOENT ? 3 : IOCodeFromErrno(errno, true);
     slot = NoteTemporary(temp);
     if (old && fchown(fd, old->st_uid, old->st_gid) != 0 && fchown(fd, uid_t(-1), old->st_gid) != 0) {
