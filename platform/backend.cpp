@@ -10,6 +10,7 @@
 #include "platform/backend_script.h"
 #include "platform/backend_terminal.h"
 #include "platform/dos_system.h"
+#include "platform/open_temporaries.h"
 // The window backend joins the build once its source is in the tree.
 #if __has_include("platform/backend_window.cpp")
 #include "platform/backend_window.h"
@@ -89,6 +90,9 @@ bool BackendStarted() { return g_backend != nullptr; }
 
 Backend& CurrentBackend() {
     if (!g_backend) {
+        // Every backend: a killed program leaves no temporaries (the terminal adds
+        // its own restore when it takes the screen).
+        InstallFatalSignalCleanup(nullptr);
         g_backend = MakeBackend(ChosenBackendKind());
         static bool registered = false;
         if (!registered) {

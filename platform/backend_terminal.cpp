@@ -258,13 +258,6 @@ void RestoreTerminalNow() {
     g_restore.active = false;
 }
 
-void OnFatalSignal(int sig) {
-    RemoveOpenTemporaries();  // the old files stay; their unfinished replacements go
-    RestoreTerminalNow();
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-
 volatile sig_atomic_t g_resized = 0;
 constexpr long kEscAfterEndLimit = 10000;
 constexpr int kInputUsedUp = 99;  // as when a test script runs out
@@ -331,12 +324,7 @@ void TerminalBackend::Start() {
         Out("\x1b[?1049h\x1b[0m\x1b[2J");
     }
     g_restore.active = true;
-    // A signal ignored at start stays ignored (nohup, trap '' XFSZ): the caller chose it.
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGXFSZ, SIGXCPU}) {
-        struct sigaction now {};
-        if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
-        signal(sig, OnFatalSignal);
-    }
+    InstallFatalSignalCleanup(RestoreTerminalNow);
     if (outTty_) signal(SIGWINCH, OnResize);
 }
 

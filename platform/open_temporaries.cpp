@@ -18,6 +18,15 @@ struct Slot {
     char name[kNameBytes];
 };
 Slot g_slots[kSlots];
+
+void (*volatile g_restore)() = nullptr;
+
+void OnFatalSignal(int sig) {
+    RemoveOpenTemporaries();  // the old files stay; their unfinished replacements go
+    if (void (*restore)() = g_restore) restore();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
 }  // namespace
 
 int NoteTemporary(const std::string& path) {
@@ -47,5 +56,14 @@ void RemoveOpenTemporaries() {
         if (!s.used) continue;
         unlink(s.name);
         s.used = 0;
+    }
+}
+
+void InstallFatalSignalCleanup(void (*restore)()) {
+    g_restore = restore;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGXFSZ, SIGXCPU}) {
+        struct sigaction now {};
+        if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
+        signal(sig, OnFatalSignal);
     }
 }

@@ -12,3 +12,9 @@ int NoteTemporary(const std::string& path);
 void ForgetTemporary(int slot);
 // Removes every noted temporary. Async-signal-safe: only unlink and plain stores.
 void RemoveOpenTemporaries();
+
+// Fatal signals (termination, hang-up, interrupt, faults, file-size and CPU limits)
+// remove the noted temporaries, call `restore` (may be null; it must be
+// async-signal-safe) and then end the program as the signal would. A signal ignored
+// at start stays ignored: the caller chose it (nohup, trap '' XFSZ).
+void InstallFatalSignalCleanup(void (*restore)());

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
+#include "platform/backend.h"
 #include "platform/dos_files.h"
 #include "platform/open_temporaries.h"
 #include "tests/platform/run_rewrites.h"
@@ -38,6 +43,34 @@ TEST(OpenTemporaries, FinishedRewritesAreForgotten) {
     for (int i = 0; i < 40; ++i) ASSERT_TRUE(WriteFileAtomically(d / "MODEL.Z3E", "model " + std::to_string(i)));
     RemoveOpenTemporaries();
     EXPECT_EQ(d.Get("MODEL.Z3E"), "model 39");
+}
+
+// Whatever backend runs (here the script backend, as with the window), a fatal
+// signal during a rewrite ends the program with that signal and leaves the old file.
+TEST(OpenTemporaries, AFatalSignalRemovesThemUnderEveryBackend) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        TempDir d{"platform"};
+        d.Put("RUN.Z3O", "old report");
+        const pid_t child = fork();
+        if (child == 0) {
+            setenv("TAVRO_DISPLAY", "script", 1);
+            setenv("TAVRO_SCRIPT", "/dev/null", 1);
+            CurrentBackend();
+            TextFile report;
+            report.Assign(d / "RUN.Z3O");
+            report.Rewrite();
+            report.WriteLine("new report");
+            raise(sig);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), sig);
+        EXPECT_EQ(d.Get("RUN.Z3O"), "old report");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.path), std::filesystem::directory_iterator()), 1);
+    }
 }
 
 }  // namespace
