@@ -29,8 +29,8 @@ struct Head {
 };
 
 Head HeadOf(const PrintPage& p) {
-    if (p.spec.family == PrinterFamily::Epson9) return {8, p.spec.dpiY / 72, 1};
-    return {24, p.spec.dpiY / 180, 3};
+    if (p.format.family == PrinterFamily::Epson9) return {8, p.format.dpiY / 72, 1};
+    return {24, p.format.dpiY / 180, 3};
 }
 
 // Column bytes of one pass: pin k of the head prints row top + k * passes + pass.
@@ -43,7 +43,7 @@ std::string PassData(const PrintPage& p, const Head& h, int top, int pass, int c
         size_t byte = size_t(k / 8);
         uint8_t bit = uint8_t(0x80 >> (k % 8));
         for (int x = 0; x < p.width; ++x)
-            if (Ribbon(p.At(x, y), p.spec.colours) == colour) {
+            if (Ribbon(p.At(x, y), p.format.colours) == colour) {
                 data[size_t(x) * size_t(h.bytesPerColumn) + byte] = char(data[size_t(x) * size_t(h.bytesPerColumn) + byte] | bit);
                 columns = std::max(columns, size_t(x) + 1);
             }
@@ -53,23 +53,23 @@ std::string PassData(const PrintPage& p, const Head& h, int top, int pass, int c
 }
 
 void BitImage(std::string& out, const PrintPage& p, const std::string& data, size_t columns) {
-    switch (p.spec.family) {
+    switch (p.format.family) {
         case PrinterFamily::Epson9:
             out += Esc;
-            out += p.spec.dpiX == 60 ? 'K' : p.spec.dpiX == 120 ? 'L' : 'Z';
+            out += p.format.dpiX == 60 ? 'K' : p.format.dpiX == 120 ? 'L' : 'Z';
             Put16(out, columns);
             break;
         case PrinterFamily::Epson24:
             out += Esc;
             out += '*';
-            out += char(p.spec.dpiX == 360 ? 40 : 39);
+            out += char(p.format.dpiX == 360 ? 40 : 39);
             Put16(out, columns);
             break;
         default:  // Proprinter X24
             out += Esc;
             out += "[g";
             Put16(out, data.size() + 1);
-            out += char(p.spec.dpiX == 360 ? 12 : 11);
+            out += char(p.format.dpiX == 360 ? 12 : 11);
             break;
     }
     out += data;
@@ -79,13 +79,13 @@ void BitImage(std::string& out, const PrintPage& p, const std::string& data, siz
 // The quadruple density of the 9-pin head and the 360-dpi densities of the
 // 24-pin heads print no two dots side by side in one pass.
 bool AdjacentDots(const PrintPage& p) {
-    return p.spec.family == PrinterFamily::Epson9 ? p.spec.dpiX != 240 : p.spec.dpiX != 360;
+    return p.format.family == PrinterFamily::Epson9 ? p.format.dpiX != 240 : p.format.dpiX != 360;
 }
 
 // Paper feed by n units of the family's vertical step.
 void Feed(std::string& out, const PrintPage& p, int n) {
     if (n <= 0) return;
-    if (p.spec.family == PrinterFamily::Epson24) {
+    if (p.format.family == PrinterFamily::Epson24) {
         out += Esc;
         out += '+';
         out += char(n);
@@ -101,12 +101,12 @@ void Feed(std::string& out, const PrintPage& p, int n) {
 // (144 dpi alternates 1 and 2 for its half step of 1.5), 24-pin 1/360 inch,
 // Proprinter 1/180 inch.
 std::vector<int> PassFeeds(const PrintPage& p, const Head& h, int band) {
-    if (p.spec.family == PrinterFamily::Epson9) {
+    if (p.format.family == PrinterFamily::Epson9) {
         if (h.passes == 1) return {24};
         if (h.passes == 2) return band % 2 ? std::vector<int>{2, 22} : std::vector<int>{1, 23};
         return {1, 1, 22};
     }
-    if (p.spec.family == PrinterFamily::Epson24) return h.passes == 1 ? std::vector<int>{48} : std::vector<int>{1, 47};
+    if (p.format.family == PrinterFamily::Epson24) return h.passes == 1 ? std::vector<int>{48} : std::vector<int>{1, 47};
     return {24};
 }
 
@@ -116,7 +116,7 @@ std::string EncodeEscp(const PrintPage& p) {
     std::string out;
     out += Esc;
     out += '@';
-    if (p.spec.family == PrinterFamily::Proprinter24) {
+    if (p.format.family == PrinterFamily::Proprinter24) {
         // Vertical units of 1/180 inch for ESC J.
         out += Esc;
         out += "[\\";
@@ -124,7 +124,7 @@ std::string EncodeEscp(const PrintPage& p) {
     }
     const Head h = HeadOf(p);
     const int bandRows = h.pins * h.passes;
-    const int firstColour = 0, lastColour = p.spec.colours == 2 ? 0 : 6;
+    const int firstColour = 0, lastColour = p.format.colours == 2 ? 0 : 6;
     int current = -1;
     for (int top = 0, band = 0; top < p.height; top += bandRows, ++band) {
         const std::vector<int> feeds = PassFeeds(p, h, band);
@@ -133,7 +133,7 @@ std::string EncodeEscp(const PrintPage& p) {
                 size_t columns = 0;
                 std::string data = PassData(p, h, top, pass, c, columns);
                 if (columns == 0) continue;
-                if (p.spec.colours != 2 && c != current) {
+                if (p.format.colours != 2 && c != current) {
                     out += Esc;
                     out += 'r';
                     out += char(c);

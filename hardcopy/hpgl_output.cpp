@@ -31,7 +31,7 @@ struct Plot {
         }
     }
     int PenOf(uint8_t colour) const {
-        switch (page.spec.family) {
+        switch (page.format.family) {
             case PrinterFamily::Plotter7475: return (colour - 1) % 6 + 1;
             case PrinterFamily::Plotter7585: return (colour - 1) % 8 + 1;
             default: return colour;
@@ -92,8 +92,8 @@ struct Plot {
             if (ch >= 32 && ch < 127) text += char(ch);
         if (text.empty()) return;
         // Character size in centimetres; letters are spaced 1.5 times their width.
-        double heightCm = op.height * 2.54 / page.spec.dpiY;
-        double widthCm = op.width * 2.54 / page.spec.dpiX / (1.5 * double(text.size()));
+        double heightCm = op.height * 2.54 / page.format.dpiY;
+        double widthCm = op.width * 2.54 / page.format.dpiX / (1.5 * double(text.size()));
         double x = op.vertical ? op.xy[0] + op.height : op.xy[0];
         double y = op.vertical ? op.xy[1] : op.xy[1] + op.height;
         int X, Y;
@@ -116,7 +116,7 @@ std::string EncodeHpgl(const VectorPage& page) {
     Plot plot{page, {}};
     std::string& out = plot.out;
     out += "IN;";
-    if (page.spec.family == PrinterFamily::PlotterHpgl2) {
+    if (page.format.family == PrinterFamily::PlotterHpgl2) {
         // Pens 1 to 15 in the standard colours; 1 and white 15 draw black.
         out += "NP16;";
         for (int c = 1; c < 16; ++c) {
@@ -139,7 +139,7 @@ std::string EncodeHpgl(const VectorPage& page) {
         out += "\n";
     }
     out += "PU;SP0;";
-    if (page.mode.formFeed) out += page.spec.family == PrinterFamily::PlotterHpgl2 ? "PG;" : "NR;";
+    if (page.mode.formFeed) out += page.format.family == PrinterFamily::PlotterHpgl2 ? "PG;" : "NR;";
     out += "\n";
     return out;
 }

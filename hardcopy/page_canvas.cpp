@@ -6,7 +6,7 @@
 #include "hardcopy/print_job.h"
 #include "platform/dos_system.h"
 
-std::unique_ptr<PageCanvas> PageCanvas::Make(int width, int height, const PageSpec& spec,
+std::unique_ptr<PageCanvas> PageCanvas::Make(int width, int height, const PageFormat& format,
                                              const DriverMode& mode) {
     size_t bytes = size_t(width) * size_t(height);
     if (width <= 0 || height <= 0 || !MemTake(bytes)) {
@@ -15,7 +15,7 @@ std::unique_ptr<PageCanvas> PageCanvas::Make(int width, int height, const PageSp
     }
     std::unique_ptr<PageCanvas> c(new PageCanvas);
     c->budget_ = bytes;
-    c->spec_ = spec;
+    c->format_ = format;
     c->mode_ = mode;
     try {
         c->raster_.Resize(width, height);
@@ -35,7 +35,7 @@ PageCanvas::~PageCanvas() {
             page.width = raster_.width;
             page.height = raster_.height;
             page.pixels = std::move(raster_.pixels);
-            page.spec = spec_;
+            page.format = format_;
             page.mode = mode_;
             std::string bytes = EncodeRasterPage(page);
             page.pixels = {};

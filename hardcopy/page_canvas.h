@@ -10,7 +10,7 @@
 class PageCanvas : public Canvas {
 public:
     // Nullptr (status "Insufficient Memory") when the page does not fit the budget.
-    static std::unique_ptr<PageCanvas> Make(int width, int height, const PageSpec& spec, const DriverMode& mode);
+    static std::unique_ptr<PageCanvas> Make(int width, int height, const PageFormat& format, const DriverMode& mode);
     ~PageCanvas() override;
     int Width() const override { return raster_.width; }
     int Height() const override { return raster_.height; }
@@ -22,7 +22,7 @@ public:
 private:
     PageCanvas() = default;
     Raster raster_;
-    PageSpec spec_;
+    PageFormat format_;
     DriverMode mode_;
     size_t budget_ = 0;
     bool ready_ = false;  // the page was allocated: closing prints it

@@ -39,8 +39,8 @@ uint8_t DeskJetBits(uint8_t v, const PrintPage&) {
 }
 
 uint8_t PaintJetBits(uint8_t v, const PrintPage& p) {
-    if (p.spec.colours == 2) return v ? 1 : 0;
-    if (p.spec.colours == 8) return uint8_t((v & 7) ^ 7);  // 7 paper, 0 black, 1..6 RGB bits
+    if (p.format.colours == 2) return v ? 1 : 0;
+    if (p.format.colours == 8) return uint8_t((v & 7) ^ 7);  // 7 paper, 0 black, 1..6 RGB bits
     return uint8_t((v & 15) ^ 15);                         // 15 paper, the 16 standard colours
 }
 
@@ -67,11 +67,11 @@ void PageEnd(std::string& out, const PrintPage& p) {
 
 std::string EncodePcl(const PrintPage& p) {
     std::string out = Esc + "E";
-    out += Esc + "&l" + (p.spec.a4 ? "26" : "2") + "A";
+    out += Esc + "&l" + (p.format.a4 ? "26" : "2") + "A";
     out += Esc + "&l0O";
-    out += Esc + "*t" + Num(p.spec.dpiX) + "R";
+    out += Esc + "*t" + Num(p.format.dpiX) + "R";
     out += Esc + "*p0x0Y";
-    if (p.spec.family == PrinterFamily::DeskJetColour) {
+    if (p.format.family == PrinterFamily::DeskJetColour) {
         out += Esc + "*r-3U";
         out += Esc + "*r" + Num(p.width) + "S";
         Rows(out, p, 3, DeskJetBits);
@@ -83,14 +83,14 @@ std::string EncodePcl(const PrintPage& p) {
 }
 
 std::string EncodePaintJet(const PrintPage& p) {
-    const int planes = p.spec.colours == 2 ? 1 : p.spec.colours == 8 ? 3 : 4;
+    const int planes = p.format.colours == 2 ? 1 : p.format.colours == 8 ? 3 : 4;
     std::string out = Esc + "E";
-    out += Esc + "*t" + Num(p.spec.dpiX) + "R";
+    out += Esc + "*t" + Num(p.format.dpiX) + "R";
     out += Esc + "*r" + Num(planes) + "U";
     for (int index = 0; planes > 1 && index < (1 << planes); ++index) {
         // Index k shows the colour whose number gives k once the paper is made 0.
-        int colour = p.spec.colours == 8 ? index ^ 7 : index ^ 15;
-        Rgb c = p.spec.colours == 8 ? Rgb{uint8_t(colour & 4 ? 255 : 0), uint8_t(colour & 2 ? 255 : 0),
+        int colour = p.format.colours == 8 ? index ^ 7 : index ^ 15;
+        Rgb c = p.format.colours == 8 ? Rgb{uint8_t(colour & 4 ? 255 : 0), uint8_t(colour & 2 ? 255 : 0),
                                           uint8_t(colour & 1 ? 255 : 0)}
                                     : PaletteRgb[colour];
         out += Esc + "*v" + Num(c.r) + "a" + Num(c.g) + "b" + Num(c.b) + "c" + Num(index) + "I";

@@ -24,7 +24,7 @@ void RunLength(std::string& out, const std::string& line) {
 }  // namespace
 
 std::string EncodePcx(const PrintPage& p) {
-    const int planes = p.spec.colours == 2 ? 1 : 4;
+    const int planes = p.format.colours == 2 ? 1 : 4;
     int bytesPerLine = (p.width + 7) / 8;
     bytesPerLine += bytesPerLine & 1;  // lines hold an even number of bytes
     std::string out;
@@ -36,8 +36,8 @@ std::string EncodePcx(const PrintPage& p) {
     Put16(out, 0);
     Put16(out, p.width - 1);
     Put16(out, p.height - 1);
-    Put16(out, p.spec.dpiX);
-    Put16(out, p.spec.dpiY);
+    Put16(out, p.format.dpiX);
+    Put16(out, p.format.dpiY);
     for (int c = 0; c < 16; ++c) {
         Rgb rgb = planes == 1 ? (c == 0 ? Rgb{0, 0, 0} : Rgb{255, 255, 255}) : PaletteRgb[c];
         out += char(rgb.r);

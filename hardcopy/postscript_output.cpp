@@ -23,8 +23,8 @@ std::string Fixed(double v) {
 
 // Paper white, the 2-colour ink black, 16 colours as grey levels by their
 // brightness (so the paper colour 0 is white and the ink colour 15 black).
-std::string ColourOf(uint8_t v, const PageSpec& spec) {
-    if (spec.colours == 2) return v ? "0 G" : "1 G";
+std::string ColourOf(uint8_t v, const PageFormat& format) {
+    if (format.colours == 2) return v ? "0 G" : "1 G";
     const Rgb& c = PaletteRgb[v & 15];
     double luminance = (0.299 * c.r + 0.587 * c.g + 0.114 * c.b) / 255.0;
     return Fixed(1.0 - luminance) + " G";
@@ -89,7 +89,7 @@ struct Writer {
     std::map<std::string, std::string> patterns;  // hex rows to name
 
     explicit Writer(const VectorPage& p) : page(p) {
-        for (int c = 0; c < 16; ++c) colours[size_t(c)] = ColourOf(uint8_t(c), p.spec);
+        for (int c = 0; c < 16; ++c) colours[size_t(c)] = ColourOf(uint8_t(c), p.format);
     }
     void Num(int v) {
         char b[16];
@@ -161,8 +161,8 @@ struct Writer {
 
 std::string EncodePostScript(const VectorPage& page, const std::string& prolog) {
     const bool landscape = page.mode.landscape;
-    const double paperW = page.spec.a4 ? 595 : 612, paperH = page.spec.a4 ? 842 : 792;
-    const double s = 72.0 / page.spec.dpiX;
+    const double paperW = page.format.a4 ? 595 : 612, paperH = page.format.a4 ? 842 : 792;
+    const double s = 72.0 / page.format.dpiX;
     const double w = page.width * s, h = page.height * s;
     const double across = landscape ? h : w, along = landscape ? w : h;  // on the paper
     const double left = (paperW - across) / 2, bottom = (paperH - along) / 2;

@@ -80,7 +80,7 @@ namespace {
 struct DriverRow {
     const char* name;
     int base;
-    PageSpec spec;
+    PageFormat format;
 };
 
 using F = PrinterFamily;
@@ -167,10 +167,10 @@ const char* const kNames[] = {"EP9PIN3", "EP9CLR3", "EP24PIN3", "EP24CLR3", "X24
 
 }  // namespace
 
-bool PageSpecFor(const std::string& driver, int baseMode, PageSpec& spec) {
+bool PageFormatFor(const std::string& driver, int baseMode, PageFormat& format) {
     for (const DriverRow& r : kRows)
         if (driver == r.name && baseMode == r.base) {
-            spec = r.spec;
+            format = r.format;
             return true;
         }
     return false;

@@ -28,7 +28,7 @@ enum class PrinterFamily {
     Plotter7475, Plotter7585, PlotterHpgl2, Bitmap
 };
 
-struct PageSpec {
+struct PageFormat {
     PrinterFamily family = PrinterFamily::LaserJet;
     int dpiX = 300, dpiY = 300;
     int colours = 2;             // 2, 8 or 16
@@ -37,7 +37,7 @@ struct PageSpec {
     bool grey = false;           // PostScript 16 grey levels
 };
 // False for a driver name or base mode that no built-in driver has.
-bool PageSpecFor(const std::string& driver, int baseMode, PageSpec& spec);
+bool PageFormatFor(const std::string& driver, int baseMode, PageFormat& format);
 
 // The registered driver names, for the registry.
 const char* const* DriverNames(int& count);

@@ -17,33 +17,33 @@ bool IsVector(PrinterFamily f) {
 
 std::unique_ptr<Canvas> MakeDevice(const std::string& name, int mode, gr::DeviceInfo& info) {
     DriverMode m = DecodeDriverMode(mode);
-    PageSpec spec;
-    if (!PageSpecFor(name, m.base, spec)) return nullptr;
+    PageFormat format;
+    if (!PageFormatFor(name, m.base, format)) return nullptr;
     const PrintJob& job = CurrentPrintJob();
-    if (spec.family == PrinterFamily::Bitmap) spec.colours = job.bitmapColours == 2 ? 2 : 16;
+    if (format.family == PrinterFamily::Bitmap) format.colours = job.bitmapColours == 2 ? 2 : 16;
     int w = 0, h = 0;
-    PagePixels(spec, m, w, h);
+    PagePixels(format, m, w, h);
     // Landscape turns the page, and with it the resolutions of its axes.
-    int dpiAcross = m.landscape ? spec.dpiY : spec.dpiX, dpiDown = m.landscape ? spec.dpiX : spec.dpiY;
+    int dpiAcross = m.landscape ? format.dpiY : format.dpiX, dpiDown = m.landscape ? format.dpiX : format.dpiY;
     info.width = w;
     info.height = h;
-    info.colours = spec.colours;
+    info.colours = format.colours;
     info.xAspect = int(std::lround(10000.0 * dpiDown / dpiAcross));
     info.yAspect = 10000;
-    if (IsVector(spec.family)) return std::make_unique<VectorCanvas>(w, h, spec, m);
-    return PageCanvas::Make(w, h, spec, m);
+    if (IsVector(format.family)) return std::make_unique<VectorCanvas>(w, h, format, m);
+    return PageCanvas::Make(w, h, format, m);
 }
 
 }  // namespace
 
-void PagePixels(const PageSpec& spec, const DriverMode& mode, int& width, int& height) {
-    if (spec.family == PrinterFamily::Bitmap) {
+void PagePixels(const PageFormat& format, const DriverMode& mode, int& width, int& height) {
+    if (format.family == PrinterFamily::Bitmap) {
         width = CurrentPrintJob().bitmapWidth;
         height = CurrentPrintJob().bitmapHeight;
         return;
     }
-    double across = mode.landscape ? spec.height : spec.width, down = mode.landscape ? spec.width : spec.height;
-    int dpiAcross = mode.landscape ? spec.dpiY : spec.dpiX, dpiDown = mode.landscape ? spec.dpiX : spec.dpiY;
+    double across = mode.landscape ? format.height : format.width, down = mode.landscape ? format.width : format.height;
+    int dpiAcross = mode.landscape ? format.dpiY : format.dpiX, dpiDown = mode.landscape ? format.dpiX : format.dpiY;
     width = int(std::lround(across * dpiAcross));
     height = int(std::lround(down * dpiDown));
 }

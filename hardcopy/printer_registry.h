@@ -3,8 +3,8 @@
 // hard copy installs one by name and opens graphics on it.
 void RegisterPrinterDrivers();
 
-struct PageSpec;
+struct PageFormat;
 struct DriverMode;
 // The page size in device pixels of a driver mode: the printable area, turned
 // for landscape (whose device x then runs along the paper's length).
-void PagePixels(const PageSpec& spec, const DriverMode& mode, int& width, int& height);
+void PagePixels(const PageFormat& format, const DriverMode& mode, int& width, int& height);

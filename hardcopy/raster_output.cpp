@@ -3,7 +3,7 @@
 PrintPage OnPaper(const PrintPage& page) {
     if (!page.mode.landscape) return page;
     PrintPage p;
-    p.spec = page.spec;
+    p.format = page.format;
     p.mode = page.mode;
     p.width = page.height;
     p.height = page.width;
@@ -15,7 +15,7 @@ PrintPage OnPaper(const PrintPage& page) {
 }
 
 std::string EncodeRasterPage(const PrintPage& page) {
-    switch (page.spec.family) {
+    switch (page.format.family) {
         case PrinterFamily::Epson9:
         case PrinterFamily::Epson24:
         case PrinterFamily::Proprinter24: return EncodeEscp(OnPaper(page));

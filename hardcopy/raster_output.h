@@ -11,7 +11,7 @@
 struct PrintPage {
     int width = 0, height = 0;     // pixels, as drawn
     std::vector<uint8_t> pixels;   // displayed colours 0..15, row by row
-    PageSpec spec;
+    PageFormat format;
     DriverMode mode;
     uint8_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
@@ -23,7 +23,7 @@ PrintPage OnPaper(const PrintPage& page);
 std::string EncodeEscp(const PrintPage& paper);      // the families Epson9, Epson24, Proprinter24
 std::string EncodePcl(const PrintPage& paper);       // LaserJet and DeskJet colour
 std::string EncodePaintJet(const PrintPage& paper);
-std::string EncodePcx(const PrintPage& page);        // 2 or 16 colours by spec.colours
+std::string EncodePcx(const PrintPage& page);        // 2 or 16 colours by format.colours
 
 // The language of the page's family.
 std::string EncodeRasterPage(const PrintPage& page);

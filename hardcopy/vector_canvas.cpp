@@ -7,10 +7,10 @@
 #include "platform/dos_files.h"
 #include "platform/graph.h"
 
-VectorCanvas::VectorCanvas(int width, int height, const PageSpec& spec, const DriverMode& mode) {
+VectorCanvas::VectorCanvas(int width, int height, const PageFormat& format, const DriverMode& mode) {
     page_.width = width;
     page_.height = height;
-    page_.spec = spec;
+    page_.format = format;
     page_.mode = mode;
 }
 
@@ -18,7 +18,7 @@ VectorCanvas::VectorCanvas(int width, int height, const PageSpec& spec, const Dr
 VectorCanvas::~VectorCanvas() {
     try {
         std::string bytes;
-        if (page_.spec.family == PrinterFamily::PostScript) {
+        if (page_.format.family == PrinterFamily::PostScript) {
             std::string prolog;
             ReadWholeFile(CurrentPrintJob().prologPath, prolog);
             IOResult();

@@ -8,7 +8,7 @@
 
 class VectorCanvas : public Canvas {
 public:
-    VectorCanvas(int width, int height, const PageSpec& spec, const DriverMode& mode);
+    VectorCanvas(int width, int height, const PageFormat& format, const DriverMode& mode);
     ~VectorCanvas() override;
     int Width() const override { return page_.width; }
     int Height() const override { return page_.height; }

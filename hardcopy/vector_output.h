@@ -24,7 +24,7 @@ struct VectorOp {
 
 struct VectorPage {
     int width = 0, height = 0;  // device units
-    PageSpec spec;
+    PageFormat format;
     DriverMode mode;
     std::vector<VectorOp> ops;
 };

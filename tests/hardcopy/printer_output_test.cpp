@@ -20,7 +20,7 @@ namespace {
 // columns at the right and blank rows in the middle.
 PrintPage TestPage(const char* driver, int base, int width, int height) {
     PrintPage p;
-    EXPECT_TRUE(PageSpecFor(driver, base, p.spec)) << driver << base;
+    EXPECT_TRUE(PageFormatFor(driver, base, p.format)) << driver << base;
     p.width = width;
     p.height = height;
     p.pixels.assign(size_t(width) * height, 0);
@@ -45,19 +45,19 @@ TEST(EscpOutput, EveryHeadAndResolutionDecodesToThePage) {
         SCOPED_TRACE(std::string(c.driver) + " " + std::to_string(c.base));
         PrintPage p = TestPage(c.driver, c.base, c.width, c.height);
         p.mode.formFeed = c.base % 2 == 0;
-        const int pins = p.spec.family == PrinterFamily::Epson9 ? 8 : 24;
-        const Bitmap b = DecodeEscp(EncodeEscp(p), pins, p.spec.dpiY, p.spec.colours == 8);
+        const int pins = p.format.family == PrinterFamily::Epson9 ? 8 : 24;
+        const Bitmap b = DecodeEscp(EncodeEscp(p), pins, p.format.dpiY, p.format.colours == 8);
         EXPECT_TRUE(b.ok);
         EXPECT_EQ(b.formFeed, p.mode.formFeed);
         // Whole bands of paper are fed; the picture is exact.
         EXPECT_GE(b.Height(), c.height);
-        EXPECT_LT(b.Height(), c.height + pins * p.spec.dpiY / (pins == 8 ? 72 : 180));
+        EXPECT_LT(b.Height(), c.height + pins * p.format.dpiY / (pins == 8 ? 72 : 180));
         EXPECT_EQ(b.Width(), c.width - 5);
         int wrong = 0;
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x) {
                 uint8_t v = p.At(x, y);
-                uint8_t want = p.spec.colours == 2 ? (v != 0) : (v & 7);
+                uint8_t want = p.format.colours == 2 ? (v != 0) : (v & 7);
                 wrong += b.At(x, y) != want;
             }
         EXPECT_EQ(wrong, 0);
@@ -90,13 +90,13 @@ TEST(PclOutput, LaserJetDeskJetAndPaintJetPlanesDecodeToThePage) {
         SCOPED_TRACE(std::string(c.page.driver) + " " + std::to_string(c.page.base));
         PrintPage p = TestPage(c.page.driver, c.page.base, c.page.width, c.page.height);
         p.mode.formFeed = c.formFeed;
-        const std::string bytes = p.spec.family == PrinterFamily::PaintJet ? EncodePaintJet(p) : EncodePcl(p);
+        const std::string bytes = p.format.family == PrinterFamily::PaintJet ? EncodePaintJet(p) : EncodePcl(p);
         int planes = 0, dpi = 0;
         const Bitmap b = DecodePcl(bytes, &planes, &dpi);
         EXPECT_TRUE(b.ok);
         EXPECT_EQ(b.formFeed, c.formFeed);
         EXPECT_EQ(planes, c.planes);
-        EXPECT_EQ(dpi, p.spec.dpiX);
+        EXPECT_EQ(dpi, p.format.dpiX);
         EXPECT_EQ(b.Height(), c.page.height);
         int wrong = 0;
         for (int y = 0; y < c.page.height; ++y)
@@ -122,7 +122,7 @@ TEST(PcxOutput, NetpbmReadsTwoAndSixteenColours) {
     for (int colours : {2, 16}) {
         SCOPED_TRACE(colours);
         PrintPage p = TestPage("BITMAP3", 0, 37, 21);
-        p.spec.colours = colours;
+        p.format.colours = colours;
         if (colours == 2)
             for (uint8_t& v : p.pixels) v = v ? 15 : 0;
         const auto file = dir / ("tavro-pcx-" + std::to_string(getpid()) + "-" + std::to_string(colours));
