@@ -76,7 +76,7 @@ inline std::string RandomToken(Rng& r, Program p) {
         "<Right>", "<Home>", "<End>", "<PgUp>", "<PgDn>", "<Ins>", "<Del>", "<F1>", "<F2>", "<F3>", "<F4>",
         "<F5>", "<F6>", "<F7>", "<F8>", "<F9>", "<F10>", "<Ctrl-End>", "<Ctrl-Home>", "<Ctrl-PgUp>",
         "<Ctrl-PgDn>", "<Ctrl-Left>", "<Ctrl-Right>", "<Ctrl-Bksp>", "<Shift-Tab>", "!<Esc>", "!<Enter>"};
-    static const char hot[] = "ABCDEFGHILMNOPQRSTUVXYZ";
+    static const char hot[] = "ABCDEFGHIKLMNOPQRSTUVXYZ";
     const int k = r.Below(100);
     if (k < 30) {
         std::string s(1, hot[r.Below(sizeof hot - 1)]);
@@ -94,26 +94,41 @@ inline std::string RandomToken(Rng& r, Program p) {
 }
 
 // Ways into the interactive program, so that short random tails reach the deep
-// screens (the utilities' VIEW and MODEL menus, the analysis, the save question).
+// screens: the utilities' menus, the analysis, the result plots and their
+// animation, the property and configuration editors, the save questions. There
+// are thirty, so the fixed seeds of the suite (five in eight of seeds 1 to 48)
+// walk every one.
 inline std::string Entry(uint64_t index) {
     static const char* const entries[] = {
         "",
         "a ",
-        "a c frame3d <Enter> ",
         "a c frame3d <Enter> m ",
         "a c frame3d <Enter> m v ",
         "a c frame3d <Enter> m m ",
+        "a c frame3d <Enter> m n ",
+        "a c frame3d <Enter> m e ",
+        "a c frame3d <Enter> m r ",
         "a c frame3d <Enter> m q ",
         "a c frame3d <Enter> r ",
         "a c frame3d <Enter> r Y Y Y Y <Enter> ",
+        "a c frame3d <Enter> r Y Y Y Y <Enter> p ",
+        "a c frame3d <Enter> r Y Y Y Y <Enter> p p ",
+        "a c frame3d <Enter> r Y Y Y Y <Enter> p k a ",
         "a c frame3d <Enter> g ",
+        "a c frame3d <Enter> g m ",
+        "a c frame3d <Enter> g g ",
         "a c frame3d <Enter> t ",
+        "a c frame3d <Enter> r Y Y Y Y <Enter> t o ",
         "a c frame3d <Enter> l ",
+        "a c frame3d <Enter> l i ",
+        "a c frame3d <Enter> l l ",
         "a c frame3d <Enter> p ",
         "a c newone <Enter> y <Enter> ",
         "a c newone <Enter> y <Enter> m ",
+        "a c newone <Enter> y <Enter> m n ",
         "a f ",
         "a p ",
+        "a p y ",
         "a s ",
     };
     return entries[index % std::size(entries)];
