@@ -18,8 +18,9 @@ long EnvNumber(const char* name, long fallback) {
 }
 
 std::string BinDir() {
+    // Absolute: the programs start in their scratch directories.
     const char* v = std::getenv("TAVRO_MONKEY_BIN");
-    return v && *v ? v : TAVRO_TEST_BIN_DIR;
+    return v && *v ? monkey::fs::absolute(v).string() : TAVRO_TEST_BIN_DIR;
 }
 
 std::string Describe(const monkey::Case& c, const monkey::Report& r) {
