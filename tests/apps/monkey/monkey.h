@@ -2,6 +2,7 @@
 // Random key and mouse scripts for the four programs, run on the script backend
 // in a fresh directory, with checks that each run ended cleanly and left the
 // user's files whole.
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -55,7 +56,7 @@ inline std::string RandomText(Rng& r) {
         "10", "600", "601", "255", "256", "1200", "PI", "PI*2", "(1+2)*3", "1/0", "0/0", "2^1024",
         "1E308*10", "-(-(3))", "((((", "))", "1e-320", "99999999999999999999", "3.5", "-0.25",
         "1+", "*", "^", "A1", "Y", "N", "y", "n", "1,2", "frame3d.z3e", "FRAME3D.Z3L", "mat.pro",
-        "a?b", "*", "f*", "sub/dir", "C:", "\\", "~", "%s%n", "<Lt><Gt>"};
+        "a?b", "*", "f*", "sub/dir", "C:", "\\", "~", "%s%n", "<Lt> <Gt>"};
     if (r.Chance(3)) return std::string(static_cast<size_t>(100 + r.Below(300)), "ab9Z"[r.Below(4)]);
     std::string t = r.Pick(texts);
     if (r.Chance(10)) t += std::to_string(r.Below(1000));
@@ -303,20 +304,34 @@ inline void CheckFiles(const std::map<std::string, std::string>& before, const f
 }
 
 // The script with a snapshot before every key, so that the last one holds the
-// screen the program ended on.
+// screen the program ended on. Words split as the script backend splits them: a
+// "<...>" word (or "!<...>") is one key, "<click X Y>" and the like span several
+// words, anything else types one key per character ("!u" is '!' then 'u').
 inline std::string Traced(const std::string& script) {
+    auto spans = [](const std::string& w) {
+        std::string head = w.substr(w[0] == '!' ? 1 : 0);
+        for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return w.find('>') == std::string::npos &&
+               (head == "<click" || head == "<rclick" || head == "<snap" || head == "<key" || head == "<wait");
+    };
     std::istringstream in(script);
     std::string out, w, pending;
     while (in >> w) {
-        pending += pending.empty() ? w : " " + w;
-        // a "<click X Y>" and the like span several words
-        if (pending[0] == '<' || (pending[0] == '!' && pending.size() > 1 && pending[1] == '<'))
-            if (pending.back() != '>') continue;
-        if (pending.find_first_of("<!") == std::string::npos)
-            for (char ch : pending) out += std::string("<snap last> ") + ch + " ";  // one key each
+        if (pending.empty() && spans(w)) {
+            pending = w;
+            continue;
+        }
+        if (!pending.empty()) {
+            pending += " " + w;
+            if (w.find('>') == std::string::npos) continue;
+            w = pending;
+            pending.clear();
+        }
+        const std::string body = w.substr(w.size() > 1 && w[0] == '!' && w[1] == '<' ? 1 : 0);
+        if (body.size() >= 3 && body.front() == '<' && body.back() == '>')
+            out += "<snap last> " + w + " ";
         else
-            out += "<snap last> " + pending + " ";
-        pending.clear();
+            for (char ch : w) out += std::string("<snap last> ") + ch + " ";
     }
     return out + "<snap last>";
 }

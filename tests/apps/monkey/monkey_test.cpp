@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "platform/backend_script.h"
 #include "tests/apps/monkey/monkey.h"
 
 namespace {
@@ -55,6 +56,45 @@ TEST(Monkey, RandomScriptsEndCleanly) {
             std::fprintf(stderr, "seed %lu %s exit %d\n", static_cast<unsigned long>(seed),
                          monkey::ProgramName(c.program), rep.outcome.exitCode);
         EXPECT_TRUE(rep.verdict.ok) << Describe(c, rep);
+    }
+}
+
+// Every generated script is one the backend takes, and its traced copy (a
+// snapshot before each key) presses the same keys, so a failure reproduced
+// from the trace ends on the screen the failing run ended on.
+TEST(Monkey, ScriptsParseAndTracesPressTheSameKeys) {
+    auto keys = [](const std::string& script, std::string& error) {
+        std::vector<ScriptToken> tokens, pressed;
+        if (!ParseScript(script, tokens, error)) return pressed;
+        for (const ScriptToken& t : tokens)
+            if (t.kind != ScriptToken::Snap) pressed.push_back(t);
+        return pressed;
+    };
+    auto same = [](const std::vector<ScriptToken>& a, const std::vector<ScriptToken>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].kind != b[i].kind || a[i].key != b[i].key || a[i].visible != b[i].visible ||
+                a[i].x != b[i].x || a[i].y != b[i].y || a[i].right != b[i].right)
+                return false;
+        return true;
+    };
+    auto snapBeforeEachKey = [](const std::string& traced) {
+        std::vector<ScriptToken> tokens;
+        std::string error;
+        if (!ParseScript(traced, tokens, error)) return false;
+        for (size_t i = 0; i < tokens.size(); ++i)
+            if (tokens[i].kind != ScriptToken::Snap && (i == 0 || tokens[i - 1].kind != ScriptToken::Snap))
+                return false;
+        return true;
+    };
+    for (uint64_t seed = 1; seed <= 400; ++seed) {
+        const std::string script = monkey::Script(seed, ProgramOf(seed), 200);
+        std::string error, tracedError;
+        const auto original = keys(script, error);
+        EXPECT_EQ(error, "") << "seed " << seed;
+        const std::string traced = monkey::Traced(script);
+        EXPECT_TRUE(same(keys(traced, tracedError), original)) << "seed " << seed;
+        EXPECT_TRUE(snapBeforeEachKey(traced)) << "seed " << seed;
     }
 }
 
