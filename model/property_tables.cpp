@@ -71,13 +71,15 @@ Status ReadEntries(TextFile& f, const TableKind& kind, bool withChecks, Store st
             v[i] = f.ReadReal();
             if (Status s = IoStatus(); !s.Ok()) return s;
         }
-        std::string comment = f.ReadLine(MaxCommentLength);
+        // The blanks after the last value are left out before the 30 characters
+        // are counted, so a full-length comment written back reads back whole.
+        std::string comment = TrimLeft(f.ReadLine(std::string::npos)).substr(0, MaxCommentLength);
         if (Status s = IoStatus(); !s.Ok()) return s;
         if (n == 0) continue;
         const bool inRange = n >= 1 && n <= MaxPropertyNumber;
         if (withChecks && !inRange) return Status::Message(kind.numberMessage);
         if (withChecks && !NoZero(v, kind.valueCount)) return Status::Message(kind.invalidMessage);
-        if (inRange) store(static_cast<int>(n), v, TrimLeft(comment));
+        if (inRange) store(static_cast<int>(n), v, comment);
     }
     return {};
 }

@@ -98,8 +98,8 @@ TEST_F(PropertyTest, LaterLineWinsAndCommentIsCut) {
                   " 3\t2  2 2 2   A comment that runs on well past thirty characters\n\n\n");
     ASSERT_TRUE(ShowStatus(ReadMaterialTable(true)));
     EXPECT_EQ(MaterialOf(3).young, 2);
-    // 30 characters after the last value, then the leading blanks go.
-    EXPECT_EQ(MaterialComment(3), "A comment that runs on well");
+    // The blanks after the last value go, then 30 characters are kept.
+    EXPECT_EQ(MaterialComment(3), "A comment that runs on well pa");
 }
 
 TEST_F(PropertyTest, HeadingsOnlyGiveAnEmptyTable) {

@@ -50,6 +50,19 @@ TEST_F(PropertyWriterTest, OnlyDefinedEntriesAreWrittenAndReadBackAlike) {
     EXPECT_EQ(PropertyFileText(PropertyKind::Material), written);
 }
 
+// Comments up to the full 30 characters survive writing and reading again.
+TEST_F(PropertyWriterTest, CommentsOfEveryLengthReadBackWhole) {
+    const std::string full = "Thirty characters of a comment";
+    for (size_t length : {1u, 28u, 29u, 30u}) {
+        PutDefaultProperties();
+        ASSERT_TRUE(ReadGeometryTable(false).Ok());
+        SetEntryComment(PropertyKind::Geometry, 1, full.substr(0, length));
+        ASSERT_TRUE(WritePropertyFile(PropertyKind::Geometry).Ok());
+        ASSERT_TRUE(ReadGeometryTable(true).Ok());
+        EXPECT_EQ(EntryComment(PropertyKind::Geometry, 1), full.substr(0, length)) << length;
+    }
+}
+
 TEST_F(PropertyWriterTest, AFailedWriteLeavesTheOldFile) {
     PutDefaultProperties();
     ASSERT_TRUE(ReadMaterialTable(false).Ok());
