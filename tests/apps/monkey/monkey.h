@@ -360,13 +360,17 @@ inline void CheckModelStillAnalyses(const std::map<std::string, std::string>& be
     Scratch check;
     for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
         std::ofstream(check.dir / f, std::ios::binary) << after.at(f);
-    std::ofstream(check.dir / "script.txt") << "N N N N <Enter> <Enter>";
+    std::ofstream(check.dir / "script.txt") << Traced("N N N N <Enter> <Enter>");
     const Outcome o = Run(binDir + "/tavroc", {"FRAME3D", "MATERIAL", "GEOMETRY"}, check.dir,
                           {{"TAVRO_DISPLAY", "script"},
                            {"TAVRO_SCRIPT", (check.dir / "script.txt").string()},
+                           {"TAVRO_SNAPDIR", (check.dir / "snaps").string()},
                            {"TAVRO_HOME", check.dir.string()}},
                           60);
-    if (o.exitCode != 0 && o.exitCode != 99) v.Fail("model files written back no longer analyse");
+    // Nodes added and left free make a model the analysis rightly calls unstable.
+    const bool unstable = o.exitCode == 2 && ReadBytes(check.dir / "snaps" / "last.txt").find("Model is unstable") !=
+                                                 std::string::npos;
+    if (o.exitCode != 0 && o.exitCode != 99 && !unstable) v.Fail("model files written back no longer analyse");
 }
 
 inline Verdict Judge(const Outcome& o, Program p) {

@@ -59,6 +59,19 @@ TEST(Monkey, RandomScriptsEndCleanly) {
     }
 }
 
+// Seeds of longer campaigns that once failed, with the token range they ran with:
+// a fatal end through a '!' key, and a saved model with a free node added.
+TEST(Monkey, CampaignSeedsEndCleanly) {
+    const struct { uint64_t seed; int tokenRange; } found[] = {{113610, 600}, {922328, 180}};
+    const monkey::fs::path examples = monkey::fs::path(TAVRO_TEST_SOURCE_DIR) / "examples";
+    for (const auto& f : found) {
+        monkey::Rng r(f.seed * 7 + 3);
+        const monkey::Case c{f.seed, ProgramOf(f.seed), 20 + r.Below(f.tokenRange)};
+        const monkey::Report rep = monkey::RunCase(c, BinDir(), examples, 30);
+        EXPECT_TRUE(rep.verdict.ok) << Describe(c, rep);
+    }
+}
+
 // Every generated script is one the backend takes, and its traced copy (a
 // snapshot before each key) presses the same keys, so a failure reproduced
 // from the trace ends on the screen the failing run ended on.
