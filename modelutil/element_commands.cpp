@@ -131,13 +131,9 @@ void CarryElements(const std::string& title, CarryKind kind) {
         }
         for (int n = 1; n <= MaxNodes; ++n) {
             if (!tables.marks[n]) continue;
-            const Vec3 v = NodePosition(n);
-            const Point3 image = carry.Apply({v.x, v.y, v.z});
+            const Point3 image = carry.Apply(NodePoint(n));
             if (!carry.copy) {
-                NodeRecord& node = *Model().nodes[n];
-                node.x = image.x;
-                node.y = image.y;
-                node.z = image.z;
+                SetNodePoint(n, image);
                 continue;
             }
             if (Nodes() >= MaxNodes || !AppendNode(image)) return;

@@ -107,12 +107,19 @@ void CompressRange(int first, int last) {
     }
 }
 
+void SetNodePoint(int n, const Point3& p) {
+    if (NodeRecord* r = Model().nodes[n].get()) {
+        r->x = p.x;
+        r->y = p.y;
+        r->z = p.z;
+    }
+}
+
 void MergeOverlappedNodes(int first, int last, const Point3& tolerance) {
     last = std::min<int>(last, Model().nodeCount);
     for (int i = std::max(first, 1); i <= last; ++i) {
         for (int j = i + 1; j <= last;) {
-            const Vec3 p = NodePosition(i), q = NodePosition(j);
-            if (!WithinTolerance({p.x, p.y, p.z}, {q.x, q.y, q.z}, tolerance)) {
+            if (!WithinTolerance(NodePoint(i), NodePoint(j), tolerance)) {
                 ++j;
                 continue;
             }

@@ -13,6 +13,8 @@ bool LoadFilePresent();
 // the table is full or the record cannot be created (count unchanged).
 bool AppendNode(const Point3& p);
 bool NodeInUse(int n);
+// Puts node n (1..count) at p; nothing is drawn.
+void SetNodePoint(int n, const Point3& p);
 // Removes node n (1..count): the nodes above move down one number with their
 // boundary data and every element end above n follows.
 void RemoveNode(int n);

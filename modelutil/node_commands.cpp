@@ -19,19 +19,6 @@ namespace {
 int Nodes() { return Model().nodeCount; }
 bool Full() { return Nodes() >= MaxNodes; }
 
-Point3 PositionOf(int n) {
-    const Vec3 v = NodePosition(n);
-    return {v.x, v.y, v.z};
-}
-
-void SetPosition(int n, const Point3& p) {
-    if (NodeRecord* r = Model().nodes[n].get()) {
-        r->x = p.x;
-        r->y = p.y;
-        r->z = p.z;
-    }
-}
-
 // N nodes at the graded fractions of a curve; false when the command stops
 // (the table is full or a record could not be made).
 bool AppendGraded(int32_t n, double w, const std::function<Point3(double)>& at) {
@@ -65,8 +52,8 @@ void CarryNodes(const std::string& title, CarryKind kind) {
         for (int32_t k = 1; k <= r.count; ++k) {
             const int n = RangeItem(r, k);
             if (!carry.copy) {
-                SetPosition(n, carry.Apply(PositionOf(n)));
-            } else if (Full() || !AppendNode(carry.Apply(PositionOf(n)))) {
+                SetNodePoint(n, carry.Apply(NodePoint(n)));
+            } else if (Full() || !AppendNode(carry.Apply(NodePoint(n)))) {
                 return;
             }
         }

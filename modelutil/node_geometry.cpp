@@ -47,9 +47,12 @@ Matrix3 RotationOf(const Point3& angles) {
              {-sy, sx * cy, cx * cy}}};
 }
 
-Point3 ToPoint(const Vec3& v) { return {v.x, v.y, v.z}; }
-
 }  // namespace
+
+Point3 NodePoint(int n) {
+    const Vec3 v = NodePosition(n);
+    return {v.x, v.y, v.z};
+}
 
 Point3 RotateAbout(const Point3& angles, const Point3& p0, const Point3& p) {
     const Matrix3 R = RotationOf(angles);
@@ -119,8 +122,8 @@ bool WithinTolerance(const Point3& p, const Point3& q, const Point3& t) {
 double ThirdNodeAngle(int e, int k, bool towards) {
     const ElementRecord* el = Model().elements[e].get();
     if (!el) return 0;
-    const Point3 n1 = ToPoint(NodePosition(el->nodeI)), n2 = ToPoint(NodePosition(el->nodeJ));
-    const Point3 n3 = ToPoint(NodePosition(k));
+    const Point3 n1 = NodePoint(el->nodeI), n2 = NodePoint(el->nodeJ);
+    const Point3 n3 = NodePoint(k);
     const Point3 d = Sub(n2, n1);
     const LocalFrame f = LocalAxesOf(Vec3{d.x, d.y, d.z}, 0);
     const Point3 y0{f.r[1][0], f.r[1][1], f.r[1][2]}, z0{f.r[2][0], f.r[2][1], f.r[2][2]};

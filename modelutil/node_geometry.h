@@ -11,6 +11,9 @@
 // logarithms, so no power of w overflows however many points there are.
 double GradedFraction(int32_t i, int32_t n, double w);
 
+// The position of node n (1..count) as a point of the generators.
+Point3 NodePoint(int n);
+
 Point3 Add(const Point3& a, const Point3& b);
 Point3 Sub(const Point3& a, const Point3& b);
 Point3 Scale(const Point3& a, double f);
