@@ -6,7 +6,6 @@
 #include "platform/dos_paths.h"
 #include "platform/dos_system.h"
 #include "shell/config.h"
-#include "shell/shell_session.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "shell/shell_links.h"
@@ -39,10 +38,9 @@ FatalOutcome EstablishDirectories() {
     return std::nullopt;
 }
 
-// Applies a freshly read configuration: driver, file directory, property files.
-
 }  // namespace
 
+// Applies a freshly read configuration: driver, file directory, property files.
 FatalOutcome ApplyConfig() {
     ShellState& s = Shell();
     ConfigRecord& c = Config();
@@ -54,7 +52,8 @@ FatalOutcome ApplyConfig() {
         IOResult();
     }
     s.fileDirectory = CurrentDirOf(0);
-    if (IOResult() != 0 || s.fileDirectory.empty()) return FatalFailure{Status(), "Cannot set file directory!"};
+    if (IOResult() != 0 || s.fileDirectory.empty())
+        return FatalFailure{Status(), "Cannot set file directory!"};
     return EnsurePropertyFiles(s.programDirectory + c.materialName + ".PRO",
                                s.programDirectory + c.geometryName + ".PRO");
 }
