@@ -42,6 +42,21 @@ namespace {
     execv(exe.c_str(), argv.data());
     _exit(121);
 }
+
+// Waits for the child to end; false when the deadline passed first (the child is
+// left running for the caller to kill). `status` is what waitpid reported.
+bool EndedBy(pid_t pid, std::chrono::steady_clock::time_point deadline, int& status) {
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void NoteEnd(int status, Outcome& o) {
+    if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
+}
 }  // namespace
 
 StartedProgram::StartedProgram(const Launch& launch) {
@@ -62,19 +77,14 @@ void StartedProgram::Kill() {
 Outcome StartedProgram::Wait(int seconds) {
     Outcome o;
     if (pid_ <= 0) return o;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            o.timedOut = true;
-            Kill();
-            return o;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!EndedBy(pid_, std::chrono::steady_clock::now() + std::chrono::seconds(seconds), status)) {
+        o.timedOut = true;
+        Kill();
+        return o;
     }
     pid_ = -1;
-    if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
+    NoteEnd(status, o);
     return o;
 }
 
@@ -106,17 +116,13 @@ TerminalRun RunOnTerminal(const Launch& launch, const std::string& keys) {
     close(master);
     int status = 0;
     // The terminal closes a moment before the program has ended.
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            run.outcome.timedOut = true;
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return run;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!EndedBy(pid, deadline, status)) {
+        run.outcome.timedOut = true;
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return run;
     }
-    if (WIFEXITED(status)) run.outcome.exitCode = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) run.outcome.signal = WTERMSIG(status);
+    NoteEnd(status, run.outcome);
     return run;
 }
 
