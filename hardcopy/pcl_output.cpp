@@ -12,16 +12,9 @@ const std::string Esc = "\x1B";
 std::string Num(int n) { return std::to_string(n); }
 
 // One plane of a row, trailing blank bytes cut.
-std::string PlaneRow(const PrintPage& p, int y, int plane, uint8_t (*bits)(uint8_t, const PrintPage&)) {
-    std::string row(size_t(p.width + 7) / 8, '\0');
-    size_t used = 0;
-    for (int x = 0; x < p.width; ++x)
-        if ((bits(p.At(x, y), p) >> plane) & 1) {
-            size_t k = size_t(x) / 8;
-            row[k] = char(row[k] | (0x80 >> (x & 7)));
-            used = k + 1;
-        }
-    row.resize(used);
+std::string PlaneRow(const PrintPage& p, int y, int plane, PlaneBits bits) {
+    std::string row = PackedPlaneRow(p, y, plane, bits);
+    row.erase(row.find_last_not_of('\0') + 1);
     return row;
 }
 
@@ -44,7 +37,7 @@ uint8_t PaintJetBits(uint8_t v, const PrintPage& p) {
     return uint8_t((v & 15) ^ 15);                         // 15 paper, the 16 standard colours
 }
 
-void Rows(std::string& out, const PrintPage& p, int planes, uint8_t (*bits)(uint8_t, const PrintPage&)) {
+void Rows(std::string& out, const PrintPage& p, int planes, PlaneBits bits) {
     out += Esc + "*r1A";
     for (int y = 0; y < p.height; ++y)
         for (int plane = 0; plane < planes; ++plane) {

@@ -21,6 +21,10 @@ void RunLength(std::string& out, const std::string& line) {
     }
 }
 
+// Two colours: anything but black is set; sixteen: the colour's four bit planes.
+uint8_t InkBit(uint8_t v, const PrintPage&) { return v != 0 ? 1 : 0; }
+uint8_t ColourBits(uint8_t v, const PrintPage&) { return v; }
+
 }  // namespace
 
 std::string EncodePcx(const PrintPage& p) {
@@ -51,15 +55,11 @@ std::string EncodePcx(const PrintPage& p) {
     Put16(out, p.width);
     Put16(out, p.height);
     out.resize(128, '\0');
-    std::string line;
+    const PlaneBits bits = planes == 1 ? InkBit : ColourBits;
     for (int y = 0; y < p.height; ++y) {
         for (int plane = 0; plane < planes; ++plane) {
-            line.assign(size_t(bytesPerLine), '\0');
-            for (int x = 0; x < p.width; ++x) {
-                uint8_t v = p.At(x, y);
-                bool on = planes == 1 ? v != 0 : ((v >> plane) & 1) != 0;
-                if (on) line[size_t(x) / 8] = char(line[size_t(x) / 8] | (0x80 >> (x & 7)));
-            }
+            std::string line = PackedPlaneRow(p, y, plane, bits);
+            line.resize(size_t(bytesPerLine), '\0');
             RunLength(out, line);
         }
     }

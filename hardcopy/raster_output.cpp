@@ -14,6 +14,13 @@ PrintPage OnPaper(const PrintPage& page) {
     return p;
 }
 
+std::string PackedPlaneRow(const PrintPage& p, int y, int plane, PlaneBits bits) {
+    std::string row(size_t(p.width + 7) / 8, '\0');
+    for (int x = 0; x < p.width; ++x)
+        if ((bits(p.At(x, y), p) >> plane) & 1) row[size_t(x) / 8] = char(row[size_t(x) / 8] | (0x80 >> (x & 7)));
+    return row;
+}
+
 std::string EncodeRasterPage(const PrintPage& page) {
     switch (page.format.family) {
         case PrinterFamily::Epson9:

@@ -25,5 +25,10 @@ std::string EncodePcl(const PrintPage& paper);       // LaserJet and DeskJet col
 std::string EncodePaintJet(const PrintPage& paper);
 std::string EncodePcx(const PrintPage& page);        // 2 or 16 colours by format.colours
 
+// One plane of row y, eight pixels to a byte with the first in the high bit,
+// (width + 7) / 8 bytes: a pixel is set when bit `plane` of bits(colour, page) is.
+using PlaneBits = uint8_t (*)(uint8_t colour, const PrintPage& page);
+std::string PackedPlaneRow(const PrintPage& p, int y, int plane, PlaneBits bits);
+
 // The language of the page's family.
 std::string EncodeRasterPage(const PrintPage& page);
