@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/dos_paths.h"
+#include "platform/text_format.h"
 
 extern char** environ;
 
@@ -19,17 +20,11 @@ namespace {
 constexpr int kWriteFault = 160;
 constexpr int kSliceMs = 50;  // how often Esc is asked while waiting
 
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
-
 using Clock = std::chrono::steady_clock;
 }  // namespace
 
 std::string PrinterDestination(const std::string& port) {
-    std::string name = UpperAscii(port);
+    std::string name = UpperText(port);
     if (name.size() && name.back() == ':') name.pop_back();
     std::string var = "TAVRO_" + name;
     if (const char* v = std::getenv(var.c_str()); v && *v) return v;
