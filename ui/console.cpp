@@ -16,8 +16,6 @@ namespace {
 constexpr uint8_t NormalAttr = 0x07;
 constexpr const char* PressAnyKey = " . . . press any key";
 ErrorDisplayFn errorDisplay = nullptr;
-
-int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 }  // namespace
 
 // ---- Writers -------------------------------------------------------------
@@ -50,7 +48,7 @@ void WriteCentered(int y, const std::string& text) {
 }
 
 void WriteHotText(int x, int y, int colorA, int colorB, int n, const std::string& text) {
-    n = Clamp(n, 0, int(text.size()));
+    n = std::clamp(n, 0, int(text.size()));
     SetTextColors(colorB, colorA);
     WriteAt(x, y, text.substr(0, size_t(n)));
     SetTextColors(colorA, colorB);
