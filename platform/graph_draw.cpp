@@ -76,8 +76,7 @@ void RawLine(int x1, int y1, int x2, int y2, uint16_t pattern, uint8_t displayed
     }
     int64_t twoN = n > 0 ? 2 * n : 1;
     int64_t num = 2 * iLo * m + n;
-    // From the first pixel (the usual case) the quotient is known: 0, remainder n.
-    int64_t j = iLo == 0 && n > 0 ? 0 : num / twoN, r = iLo == 0 && n > 0 ? n : num % twoN;
+    int64_t j = num / twoN, r = num % twoN;
     int64_t firstA = a0 + sMaj * iLo, firstB = b0 + sMin * j;
     // Plain writes go straight into a raster: the symbols of a full redraw are
     // many short lines.
