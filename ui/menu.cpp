@@ -11,7 +11,6 @@
 
 namespace {
 
-
 bool Hits(const MenuItem& item, int x, int y) {
     return x >= item.x1 && x <= item.x2 && y >= item.y1 && y <= item.y2;
 }
@@ -32,7 +31,7 @@ int ClickedLetter(const MenuItems& items, int count) {
     return letter;
 }
 
-// One Mouse() poll of the menu loop; letter 0 when nothing was hit.
+// One mouse poll of the menu loop; letter 0 when nothing was hit.
 int PollMenuMouse(bool waitRelease, const MenuItems& items, int count) {
     if (waitRelease) {
         while (Mouse().lastButtons != 0 && !CurrentBackend().KeyPressed()) {
