@@ -5,19 +5,25 @@
 #include "platform/dos_files.h"
 #include "platform/dos_paths.h"
 
-bool FileExists(const std::string& name) {
+namespace {
+// Runs a look-up that leaves no error code behind for later checks; a result
+// pending before it stays pending.
+template <class LookUp>
+auto KeepingPending(LookUp lookUp) {
     int pending = IOResult();
-    bool found = !name.empty() && FileExistsAt(name);
+    auto found = lookUp();
     IOResult();
     if (pending) SetIOResult(pending);
     return found;
 }
+}  // namespace
+
+bool FileExists(const std::string& name) {
+    return KeepingPending([&] { return !name.empty() && FileExistsAt(name); });
+}
 
 int64_t FileSizeOf(const std::string& name) {
-    int pending = IOResult();
-    std::vector<DirEntry> found = FindFiles(name, AttrDirectory);
-    IOResult();  // no error code is left behind for later checks
-    if (pending) SetIOResult(pending);
+    std::vector<DirEntry> found = KeepingPending([&] { return FindFiles(name, AttrDirectory); });
     return found.empty() ? 0 : int64_t(found.front().size);
 }
 
