@@ -47,8 +47,6 @@ Status ReadDataLine(TextFile& f, int reals, bool withDirection, LoadDataLine& d)
     return IoStatus();
 }
 
-bool Within(long v, long low, long high) { return v >= low && v <= high; }
-
 // The element's load block when the number names an element that has one (else
 // null: the line is passed over). With checks a number outside the model is an
 // error; without, the line is passed over.

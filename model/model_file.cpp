@@ -50,8 +50,6 @@ Status CheckElementFields(int e, const ModelElementLine& l) {
     return {};
 }
 
-bool Within(long v, long low, long high) { return v >= low && v <= high; }
-
 // What the analysis's workspace can hold: the ends in the model and inside the band,
 // a known type and property numbers that index the tables.
 bool ElementFits(const ModelElementLine& l, const ModelCounts& c) {

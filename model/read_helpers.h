@@ -17,6 +17,8 @@ Status CloseRead(TextFile& f);
 // The failure "Ele. " / "Node " followed by the number and the text.
 Status ElementFailure(long e, const std::string& text);
 Status NodeFailure(long n, const std::string& text);
+// Whether low <= v <= high.
+inline bool Within(long v, long low, long high) { return v >= low && v <= high; }
 // Real in the files' scientific notation: four decimals cut, exponent of two digits.
 std::string Sci(double x);
 // Right-aligned whole number.
