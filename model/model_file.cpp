@@ -43,19 +43,34 @@ Status CheckElementFields(int e, const ModelElementLine& l) {
     if (l.type != 0 && l.type != 1) return fail(". Elememt type must be 0/truss or 1/beam!");
     if (l.material < 1 || l.material > MaxPropertyNumber) return fail(". Material number must be (1-255)!");
     if (l.geometry < 1 || l.geometry > MaxPropertyNumber) return fail(". Geometry number must be (1-255)!");
-    if (!MaterialDefined(static_cast<int>(l.material)))
-        return fail(". Invalid material specification (#" + WholeToText(l.material) + ")! ");
-    if (!GeometryDefined(static_cast<int>(l.geometry)))
-        return fail(". Invalid geometry specification (#" + WholeToText(l.geometry) + ")! ");
     return {};
 }
 
-// What the analysis's workspace can hold: the ends in the model and inside the band,
-// a known type and property numbers that index the tables.
-bool ElementFits(const ModelElementLine& l, const ModelCounts& c) {
-    return Within(l.nodeI, 1, c.nodes) && Within(l.nodeJ, 1, c.nodes) &&
-           std::labs(l.nodeI - l.nodeJ) <= c.difference && Within(l.type, 0, 1) &&
-           Within(l.material, 1, MaxPropertyNumber) && Within(l.geometry, 1, MaxPropertyNumber);
+// The property numbers name defined table entries.
+Status CheckElementProperties(int e, const ModelElementLine& l) {
+    if (!MaterialDefined(static_cast<int>(l.material)))
+        return ElementFailure(e, ". Invalid material specification (#" + WholeToText(l.material) + ")! ");
+    if (!GeometryDefined(static_cast<int>(l.geometry)))
+        return ElementFailure(e, ". Invalid geometry specification (#" + WholeToText(l.geometry) + ")! ");
+    return {};
+}
+
+// End nodes must name existing nodes whatever the mode; with Verify and Recheck the
+// type and property numbers must be known and the element must lie within the stored
+// band, which the solver sizes from that value; only Verify looks at the tables.
+Status CheckElementLine(ReadChecks checks, const ModelCounts& c, int e, const ModelElementLine& l) {
+    const bool checked = checks != ReadChecks::None;
+    if (checked) {
+        if (Status s = CheckElementFields(e, l); !s.Ok()) return s;
+    }
+    if (checks == ReadChecks::Verify) {
+        if (Status s = CheckElementProperties(e, l); !s.Ok()) return s;
+    }
+    if (!Within(l.nodeI, 1, c.nodes) || !Within(l.nodeJ, 1, c.nodes))
+        return ElementFailure(e, ". Node number must be (1-" + WholeToText(c.nodes) + ")!");
+    if (checked && std::labs(l.nodeI - l.nodeJ) > c.difference)
+        return ElementFailure(e, ". Node difference exceeds maximum node difference!");
+    return {};
 }
 
 }  // namespace
@@ -109,19 +124,11 @@ Status ModelFileReader::ReadNodes(const std::function<Status(int n, const std::a
     return SkipLines(f_, 2);
 }
 
-// End nodes must name existing nodes whatever the mode; with checks the element must
-// also lie within the stored band, which the solver sizes from that value.
+// A recheck says only that the files changed, whatever it finds.
 Status ModelFileReader::CheckElement(int e, const ModelElementLine& l) const {
-    if (checks_ == ReadChecks::Recheck) return ElementFits(l, counts_) ? Status() : Status::Message(FilesChangedText);
-    if (checks_ == ReadChecks::Verify) {
-        if (Status s = CheckElementFields(e, l); !s.Ok()) return s;
-    }
-    const long count = counts_.nodes;
-    if (!Within(l.nodeI, 1, count) || !Within(l.nodeJ, 1, count))
-        return ElementFailure(e, ". Node number must be (1-" + WholeToText(count) + ")!");
-    if (checks_ == ReadChecks::Verify && std::labs(l.nodeI - l.nodeJ) > counts_.difference)
-        return ElementFailure(e, ". Node difference exceeds maximum node difference!");
-    return {};
+    Status s = CheckElementLine(checks_, counts_, e, l);
+    if (checks_ == ReadChecks::Recheck && !s.Ok()) return Status::Message(FilesChangedText);
+    return s;
 }
 
 Status ModelFileReader::ReadElements(const std::function<Status(int e, const ModelElementLine& line)>& keep) {
