@@ -81,7 +81,7 @@ Status ModelFileReader::ReadTitle(std::string& title) { return ReadTitleLine(f_,
 
 // A count just read; read 0 nodes, 1 elements, 2 the largest node difference.
 Status ModelFileReader::CheckCount(int read) const {
-    const long m = checks_ == ReadChecks::Verify ? 1 : 0;
+    const long m = checks_ == ReadChecks::None ? 0 : 1;
     const ModelCounts& c = counts_;
     if (read == 0 && c.nodes < m) return Status::Message("Number of nodes is zero!");
     if (read == 0 && c.nodes > MaxNodes)
@@ -104,8 +104,8 @@ Status ModelFileReader::ReadCounts(ModelCounts& counts) {
         if (Status s = CheckCount(i); !s.Ok()) return s;
     }
     if (checks_ == ReadChecks::Recheck)
-        for (long v : {counts_.nodes, counts_.elements, counts_.difference})
-            if (!Within(v, 1, MaxNodes)) return Status::Message(FilesChangedText);
+        for (int i = 0; i < 3; ++i)
+            if (!CheckCount(i).Ok()) return Status::Message(FilesChangedText);
     counts = counts_;
     return SkipLines(f_, 2);
 }
