@@ -89,18 +89,12 @@ Status ReadTable(BlockPtr<Table>& table, const std::string& path, const TableKin
                  Store store) {
     table.reset();
     TextFile f;
-    f.Assign(path);
-    f.Reset();
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    if (Status s = OpenToRead(f, path); !s.Ok()) return s;
     table = MakeBlock<Table>();
     if (!table) return NoMemory();
-    for (int i = 0; i < 2; ++i) {
-        f.SkipLine();
-        if (Status s = IoStatus(); !s.Ok()) return s;
-    }
+    if (Status s = SkipLines(f, 2); !s.Ok()) return s;
     if (Status s = ReadEntries(f, kind, withChecks, store); !s.Ok()) return s;
-    f.Close();
-    return IoStatus();
+    return CloseRead(f);
 }
 
 FatalOutcome EnsureFile(const std::string& path, const char* const* lines, size_t count,
