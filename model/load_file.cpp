@@ -271,12 +271,8 @@ Status LoadFileReader::ReadTitle(std::string& title) {
 }
 
 Status LoadFileReader::ReadCounts(long (&counts)[8]) {
-    for (long& c : counts) {
-        c = f_.ReadInt();
-        if (Status s = IoStatus(); !s.Ok()) return s;
-        f_.SkipLine();
-        if (Status s = IoStatus(); !s.Ok()) return s;
-    }
+    for (long& c : counts)
+        if (Status s = ReadCountLine(f_, c); !s.Ok()) return s;
     return {};
 }
 

@@ -13,14 +13,6 @@
 
 namespace {
 
-// Reads the first integer of the line and moves to the next line.
-Status ReadCountLine(TextFile& f, long& value) {
-    value = f.ReadInt();
-    if (Status s = IoStatus(); !s.Ok()) return s;
-    f.SkipLine();
-    return IoStatus();
-}
-
 Status ReadElementLine(TextFile& f, ModelElementLine& l) {
     long* ints[] = {&l.type, &l.nodeI, &l.nodeJ};
     for (long* p : ints) {

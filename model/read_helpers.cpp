@@ -21,6 +21,13 @@ Status SkipLines(TextFile& f, int count) {
     return {};
 }
 
+Status ReadCountLine(TextFile& f, long& value) {
+    value = f.ReadInt();
+    if (Status s = IoStatus(); !s.Ok()) return s;
+    f.SkipLine();
+    return IoStatus();
+}
+
 Status ReadTitleLine(TextFile& f, std::string& title) {
     title = f.ReadLine(MaxTitle);
     return IoStatus();

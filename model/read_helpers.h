@@ -13,6 +13,8 @@ Status OpenToRead(TextFile& f, const std::string& path);
 Status SkipLines(TextFile& f, int count);
 Status ReadTitleLine(TextFile& f, std::string& title);
 Status CloseRead(TextFile& f);
+// Reads the first integer of the line and moves to the next line.
+Status ReadCountLine(TextFile& f, long& value);
 
 // The failure "Ele. " / "Node " followed by the number and the text.
 Status ElementFailure(long e, const std::string& text);
