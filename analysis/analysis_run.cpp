@@ -61,17 +61,18 @@ private:
     // The pending I/O result of the run's own files, shown when it is a failure.
     bool Io() { return Show(IoStatus()); }
     bool Tick();
-    bool Written() {
-        if (Io()) return true;
-        writeFailed_ = true;
-        return false;
-    }
-    // A report line whose failure is returned to a reader's keeper, shown by the step.
-    Status Put(const std::string& s) {
-        report_.WriteLine(s);
+    // The pending I/O result of a write to the report or the plot file; a failure
+    // marks the writing failed.
+    Status WriteResult() {
         Status st = IoStatus();
         if (!st.Ok()) writeFailed_ = true;
         return st;
+    }
+    bool Written() { return Show(WriteResult()); }
+    // A report line whose failure is returned to a reader's keeper, shown by the step.
+    Status Put(const std::string& s) {
+        report_.WriteLine(s);
+        return WriteResult();
     }
     bool Line(const std::string& s) { return Show(Put(s)); }
     bool Lines(const std::vector<std::string>& l) {
