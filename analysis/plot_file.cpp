@@ -77,3 +77,13 @@ Status ReadPlotFile() {
     f.Close();
     return IoStatus();
 }
+
+bool PlotFileFits(long long fileLength, int nodes, int elements) {
+    return fileLength >= 0 && fileLength == PlotFileLength(nodes, elements);
+}
+
+Status ReadFittingPlotFile() {
+    const ModelData& m = Model();
+    if (!PlotFileFits(FileSizeAt(CurrentFamily().plotPath), m.nodeCount, m.elementCount)) return Status::Io(100);
+    return ReadPlotFile();
+}

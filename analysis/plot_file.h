@@ -26,6 +26,14 @@ struct ResultExtremes {
 // The extremes of the results last read, for the plot utility.
 ResultExtremes& PlotExtremes();
 
+// A results file belongs to the model when its length is the model's exactly:
+// the file carries no counts of its own (a missing file, length -1, never does).
+bool PlotFileFits(long long fileLength, int nodes, int elements);
+
+// ReadPlotFile of a file that belongs to the model; one of another length is
+// refused with the read error before anything is read.
+Status ReadFittingPlotFile();
+
 // Reads the plot file of the current model family into the result blocks of Model()
 // (which must have been read with them) and sets PlotExtremes(). Every read is checked;
 // a failure is returned for the caller to show, with the values read so far kept.

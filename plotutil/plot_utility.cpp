@@ -15,7 +15,6 @@
 #include "model/model_files.h"
 #include "model/records.h"
 #include "platform/backend.h"
-#include "platform/dos_files.h"
 #include "plotutil/result_diagram.h"
 #include "plotutil/result_info.h"
 #include "plotutil/result_menus.h"
@@ -25,21 +24,11 @@
 
 namespace {
 
-constexpr int DiskReadError = 100;
-
 void Progress(int row, const std::string& text) {
     WriteAt(5, row, text);
     CurrentBackend().Present();
 }
 
-// A results file of another model (or of an older state of this one) would
-// put its numbers on the wrong nodes and elements: it is refused as unreadable.
-Status ReadResults() {
-    const ModelData& m = Model();
-    if (!PlotFileFits(FileSizeAt(CurrentFamily().plotPath), m.nodeCount, m.elementCount))
-        return Status::Io(DiskReadError);
-    return ReadPlotFile();
-}
 
 bool ReadFiles(bool load, bool results) {
     Progress(21, "Reading Beam Model File . . .");
@@ -50,7 +39,9 @@ bool ReadFiles(bool load, bool results) {
     }
     if (!results) return true;
     Progress(23, "Reading Beam Plot File . . .");
-    return ShowStatus(ReadResults());
+    // A results file of another model (or of an older state of this one) would
+    // put its numbers on the wrong nodes and elements: it is refused as unreadable.
+    return ShowStatus(ReadFittingPlotFile());
 }
 
 // The sub-menus of the MAIN menu by their keys; "View" and "Quit" end the loop
@@ -79,10 +70,6 @@ bool MainMenu(bool load, bool results) {
 }
 
 }  // namespace
-
-bool PlotFileFits(long long fileLength, int nodes, int elements) {
-    return fileLength >= 0 && fileLength == PlotFileLength(nodes, elements);
-}
 
 void PlotUtility() {
     ClearTextScreen();

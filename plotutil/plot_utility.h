@@ -6,6 +6,3 @@
 // not start. The tables still hold the model on return; the caller releases them.
 void PlotUtility();
 
-// A results file belongs to the model when its length is the model's exactly:
-// the file carries no counts of its own.
-bool PlotFileFits(long long fileLength, int nodes, int elements);

@@ -7,7 +7,6 @@
 #include "model/model_file.h"
 #include "model/model_files.h"
 #include "model/records.h"
-#include "platform/dos_files.h"
 #include "ui/console.h"
 
 namespace {
@@ -59,13 +58,7 @@ bool ReadResults(const std::string& modelName) {
         return false;
     }
     if (!ShowStatus(ReadModelFile(false, false, true))) return false;
-    // A results file written for another model cannot be told apart by its bytes
-    // except by its length, which the counts fix.
-    if (FileSizeAt(family.plotPath) != PlotFileLength(Model().nodeCount, Model().elementCount)) {
-        g_readError = IOErrorTextOf(100);
-        return false;
-    }
-    return ShowStatus(ReadPlotFile());
+    return ShowStatus(ReadFittingPlotFile());
 }
 
 }  // namespace

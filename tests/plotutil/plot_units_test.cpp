@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/plot_file.h"
 #include "graphics/result_palette.h"
 #include "platform/graph.h"
 #include "plotutil/animation.h"
