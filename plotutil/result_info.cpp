@@ -2,16 +2,13 @@
 
 #include <string>
 
+#include "graphics/info_loop.h"
 #include "graphics/model_draw.h"
 #include "graphics/result_palette.h"
 #include "model/records.h"
-#include "platform/keys.h"
 #include "plotutil/plot_session.h"
 #include "ui/console.h"
-#include "ui/flags.h"
 #include "ui/graphic_window.h"
-#include "ui/line_editor_graphics.h"
-#include "ui/prompts.h"
 
 namespace {
 
@@ -79,21 +76,11 @@ std::string CountLine() {
            std::to_string(Model().elementCount) + "      ";
 }
 
-// Asks 0..count and shows the item (0: the maxima) until Esc.
-template <class Show>
-void InfoLoop(const std::string& title, const std::string& prompt, int count, std::string& answer,
-              Show show) {
+// Asks 0..count and shows the item (0: the maxima) on a cleared window until Esc.
+void ResultInfo(const std::string& title, const std::string& prompt, int count,
+                std::string& answer, void (*show)(int)) {
     TitleMessageWindow(title);
-    for (;;) {
-        ActivateMessageWindow(true);
-        DrawText(5, 5, CountLine());
-        int32_t k = 0;
-        AskWhole(GraphicRenderer(), 5, 30, 14, prompt, answer, 0, count, k);
-        if (EscPressed) return;
-        ActivateMessageWindow(true);
-        show(int(k));
-        if (PromptAnyKey(false, "Press a key . . .") == Key::Esc) return;
-    }
+    InfoLoop(CountLine(), prompt, count, answer, show, 30, 0);
 }
 
 }  // namespace
@@ -107,15 +94,25 @@ void ResetResultInfoAnswers() {
 }
 
 void NodeDisplacementInfo() {
-    InfoLoop("Node Displacement Info.", "Node > ", Model().nodeCount, PlotSession().nodeAnswer, ShowNode);
+    ResultInfo("Node Displacement Info.", "Node > ", Model().nodeCount, PlotSession().nodeAnswer,
+               [](int n) {
+                   ActivateMessageWindow(true);
+                   ShowNode(n);
+               });
 }
 
 void ElementStressInfo() {
-    InfoLoop("Element Stress Info.", "Elem > ", Model().elementCount, PlotSession().stressAnswer,
-             [](int e) { ShowElement(ResultKind::Stress, e); });
+    ResultInfo("Element Stress Info.", "Elem > ", Model().elementCount, PlotSession().stressAnswer,
+               [](int e) {
+                   ActivateMessageWindow(true);
+                   ShowElement(ResultKind::Stress, e);
+               });
 }
 
 void ElementLoadInfo() {
-    InfoLoop("Element Load Info.", "Elem > ", Model().elementCount, PlotSession().loadAnswer,
-             [](int e) { ShowElement(ResultKind::Load, e); });
+    ResultInfo("Element Load Info.", "Elem > ", Model().elementCount, PlotSession().loadAnswer,
+               [](int e) {
+                   ActivateMessageWindow(true);
+                   ShowElement(ResultKind::Load, e);
+               });
 }
