@@ -52,7 +52,7 @@ void PlainText() { gr::SetTextJustify(gr::LeftText, gr::TopText); }
 
 void SetLayerPainter(Layer layer, LayerPainter painter) { painters[int(layer)] = painter; }
 
-bool ElementDrawable(int e) { return e >= 1 && e <= MaxElements && ElementDrawable(Model(), e); }
+bool ElementDrawable(int e) { return ElementDrawable(Model(), e); }
 
 std::string PropertyLabel(int type, int material, int geometry) {
     if (type != 0 && type != 1) return "";
