@@ -7,3 +7,5 @@
 
 void InfoLoop(const std::string& countLine, const std::string& prompt, int count,
               std::string& text, void (*show)(int), int askY = 20, int minimum = 1);
+// The count line of the model's items: "nn=<nodes> | ne=<elements>" and six blanks.
+std::string ModelCountLine();

@@ -22,11 +22,6 @@
 
 namespace {
 
-std::string CountLine() {
-    return "nn=" + std::to_string(Model().nodeCount) + " | ne=" +
-           std::to_string(Model().elementCount) + "      ";
-}
-
 std::string Sci(double x) { return RealToSci(x, 4, 2); }
 
 const char* TypeName(int type) {
@@ -61,9 +56,9 @@ void ToggleNumbers(Layer layer, const std::string& title) {
     SetLayer(layer, !Layers()[layer]);
     if (!Layers()[layer] || !Settings().autoInfo) return;
     if (nodes)
-        InfoLoop(CountLine(), "Node > ", count, GraphicsSession().nodeInfoText, ShowNodeInfo);
+        InfoLoop(ModelCountLine(), "Node > ", count, GraphicsSession().nodeInfoText, ShowNodeInfo);
     else
-        InfoLoop(CountLine(), "Elem > ", count, GraphicsSession().elementInfoText, ShowElementInfo);
+        InfoLoop(ModelCountLine(), "Elem > ", count, GraphicsSession().elementInfoText, ShowElementInfo);
 }
 
 void ToggleShrink() {

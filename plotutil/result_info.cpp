@@ -71,16 +71,11 @@ void ShowElement(ResultKind kind, int e) {
         if (ResultExtreme(kind, c).number > 0) HighlightElement(ResultExtreme(kind, c).number);
 }
 
-std::string CountLine() {
-    return "nn=" + std::to_string(Model().nodeCount) + " | ne=" +
-           std::to_string(Model().elementCount) + "      ";
-}
-
 // Asks 0..count and shows the item (0: the maxima) on a cleared window until Esc.
 void ResultInfo(const std::string& title, const std::string& prompt, int count,
                 std::string& answer, void (*show)(int)) {
     TitleMessageWindow(title);
-    InfoLoop(CountLine(), prompt, count, answer, show, 30, 0);
+    InfoLoop(ModelCountLine(), prompt, count, answer, show, 30, 0);
 }
 
 }  // namespace
