@@ -284,6 +284,11 @@ void LoadNumber(bool node, int k, bool on) {
     gr::SetColor(saved);
 }
 
+bool NodeWithBoundary(int n) {
+    const ModelData& m = Model();
+    return n >= 1 && n <= std::min<int>(m.nodeCount, MaxNodes) && m.nodes[n] && m.nodes[n]->boundary;
+}
+
 bool ElementWithLoads(int e) {
     const ModelData& m = Model();
     if (e < 1 || e > std::min<int>(m.elementCount, MaxElements) || !m.elements[e]) return false;
@@ -313,9 +318,8 @@ bool NumberDrawnLater(const Kind& k, int item) {
 }
 
 void PaintNode(const Kind& k, int n, bool on) {
+    if (!NodeWithBoundary(n)) return;
     const ModelData& m = Model();
-    if (n < 1 || n > std::min<int>(m.nodeCount, MaxNodes) || !m.nodes[n] || !m.nodes[n]->boundary)
-        return;
     BeginSymbols(on, CurrentDrawingColours().*k.colour);
     if (k.node(n, *m.nodes[n]->boundary) && Settings().loadId && !NumberDrawnLater(k, n))
         LoadNumber(true, n, on);
@@ -453,11 +457,8 @@ void InstallLoadSymbolLayers() {
 }
 
 bool LoadNumberFollows(bool node, int item) {
-    const ModelData& m = Model();
     if (!FullRedrawRunning() || !Settings().loadId) return false;
-    if (node && (item < 1 || item > std::min<int>(m.nodeCount, MaxNodes) || !m.nodes[item] ||
-                 !m.nodes[item]->boundary))
-        return false;
+    if (node && !NodeWithBoundary(item)) return false;
     if (!node && !ElementWithLoads(item)) return false;
     return NumberDrawnFrom(Kinds, node, item);
 }
