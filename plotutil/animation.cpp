@@ -153,8 +153,7 @@ void DrawFrame(double s) {
     const DrawingColours& c = CurrentDrawingColours();
     gr::SetColor(c.elementLines);
     gr::SetLineStyle(gr::SolidLine, 0, c.elementThickness);
-    for (int e = 1; e <= std::min<int>(Model().elementCount, MaxElements); ++e)
-        if (ElementDrawable(e)) DrawDisplacedElement(e, s);
+    DrawDisplacedElements(s);
     gr::SetLineStyle(gr::SolidLine, 0, gr::NormalWidth);
 }
 

@@ -50,10 +50,14 @@ double SuggestedFactor() {
 
 bool DisplacementsShown() { return TranslationMagnitude() != 0; }
 
-void DrawDisplacedElement(int e, double s) {
-    const ElementRecord& el = *Model().elements[e];
-    const Vec3 a = DisplacedPosition(el.nodeI, s), b = DisplacedPosition(el.nodeJ, s);
-    DrawLine3D(a.x, a.y, a.z, b.x, b.y, b.z);
+void DrawDisplacedElements(double s) {
+    const ModelData& m = Model();
+    for (int e = 1; e <= std::min<int>(m.elementCount, MaxElements); ++e) {
+        if (!ElementDrawable(e)) continue;
+        const ElementRecord& el = *m.elements[e];
+        const Vec3 a = DisplacedPosition(el.nodeI, s), b = DisplacedPosition(el.nodeJ, s);
+        DrawLine3D(a.x, a.y, a.z, b.x, b.y, b.z);
+    }
 }
 
 void DrawDisplacedShape(bool on) {
@@ -61,9 +65,7 @@ void DrawDisplacedShape(bool on) {
     SetClientViewport(ViewWindow, false);
     gr::SetColor(on ? p.displacedColour : CurrentDeviceColours().background);
     gr::SetLineStyle(p.displacedStyle, 0, gr::NormalWidth);
-    const ModelData& m = Model();
-    for (int e = 1; e <= std::min<int>(m.elementCount, MaxElements); ++e)
-        if (ElementDrawable(e)) DrawDisplacedElement(e, DisplacedFactor());
+    DrawDisplacedElements(DisplacedFactor());
     gr::SetLineStyle(gr::SolidLine, 0, gr::NormalWidth);
     gr::SetColor(CurrentDeviceColours().foreground);
 }

@@ -22,5 +22,6 @@ void ToggleDisplacedShape();
 // Draws every element between its displaced end nodes; in the background
 // colour when `on` is false (erasing).
 void DrawDisplacedShape(bool on);
-// The line between the displaced positions of element e's end nodes for factor s.
-void DrawDisplacedElement(int e, double s);
+// The lines between the displaced positions of every drawn element's end nodes
+// for factor s, in the colour and line style already set.
+void DrawDisplacedElements(double s);
