@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr double FactorMin = 1e-15, FactorMax = 1e15;
 constexpr int MaxFrames = 40;
 constexpr double ZoomOutStep = 1 / 0.95;
 // Zooming out by 5 % a step, this many steps shrink any picture the pixel
@@ -47,7 +46,8 @@ bool Smallest(const FrameRect& r) { return r.x2 - r.x1 <= 2 && r.y2 - r.y1 <= 2;
 double AskFactor() {
     std::string text = RealToFixed(SuggestedFactor(), 3);
     double f = 0;
-    AskReal(GraphicRenderer(), 5, 20, 14, "Factor > ", text, FactorMin, FactorMax, f);
+    AskReal(GraphicRenderer(), 5, 20, 14, "Factor > ", text, DisplacedFactorMin, DisplacedFactorMax,
+            f);
     return f;
 }
 

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr double FactorMin = 1e-15, FactorMax = 1e15;
-
 double TranslationMagnitude() {
     const ResultExtremes& x = PlotExtremes();
     const double dx = x.node[1].value, dy = x.node[2].value, dz = x.node[3].value;
@@ -77,7 +75,8 @@ void ToggleDisplacedShape() {
         TitleMessageWindow("Show Displaced Model");
         std::string text = RealToFixed(SuggestedFactor(), 3);
         double f = DisplacedFactor();
-        AskReal(GraphicRenderer(), 5, 20, 14, "Factor > ", text, FactorMin, FactorMax, f);
+        AskReal(GraphicRenderer(), 5, 20, 14, "Factor > ", text, DisplacedFactorMin,
+                DisplacedFactorMax, f);
         if (EscPressed) {
             on = false;
             return;

@@ -3,6 +3,8 @@
 // the displaced-shape layer of the full redraw and its "Displace" command.
 // Only translations are shown; rotations are not.
 
+// The range of a typed display factor (the displaced shape and the animation).
+constexpr double DisplacedFactorMin = 1e-15, DisplacedFactorMax = 1e15;
 // The factor of the displaced-shape layer; 100 whenever a model is opened.
 double& DisplacedFactor();
 void ResetDisplacedFactor();
