@@ -40,7 +40,7 @@ demo: build
 	@scripts/demo $(BUILD)
 
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # A Debian package of the programs, their data, manual pages and desktop entry.
 package: build

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/apps/tavroc/run_program.h"
 
@@ -185,24 +189,124 @@ TEST(Conventions, DesktopEntryValidates) {
     EXPECT_EQ(run.Read("out.txt"), "");
 }
 
-// The Debian package holds the programs, their data, the manual pages and the
-// desktop entry, and depends on the libraries the programs link.
+// The Debian package of this build, made in the run's directory (pkg/) and unpacked
+// into root/; neither rebuilds the programs.
+bool MakePackage(const ProgramRun& run) {
+    std::string config = std::string(TAVRO_TEST_BIN_DIR) + "/../CPackConfig.cmake";
+    bool made = run.Shell("cpack -G DEB --config " + ProgramRun::Quote(config) +
+                          " -B pkg >cpack.txt 2>&1 && dpkg-deb -x pkg/tavro_*.deb root >>cpack.txt 2>&1") == 0;
+    EXPECT_TRUE(made) << run.Read("cpack.txt");
+    return made;
+}
+
+// gzip -9n: the strongest compression, and neither a name nor a time stamp in the
+// header, so that the same sources give the same package.
+void ExpectGzip9n(const std::string& bytes) {
+    ASSERT_GE(bytes.size(), 10u);
+    EXPECT_EQ(bytes.substr(0, 3), "\x1f\x8b\x08");
+    EXPECT_EQ(bytes[3] & 0x08, 0) << "a file name is stored";
+    EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << "a time stamp is stored";
+    EXPECT_EQ(bytes[8], 2) << "not compressed with -9";
+}
+
+// The Debian package holds the programs, their data, the manual pages, the desktop
+// entry and the model file type, the documents, and depends on the libraries the
+// programs link.
 TEST(Conventions, DebianPackageHoldsTheProductAndItsDependencies) {
     ProgramRun run;
-    std::string config = std::string(TAVRO_TEST_BIN_DIR) + "/../CPackConfig.cmake";
-    ASSERT_EQ(run.Shell("cpack -G DEB --config " + ProgramRun::Quote(config) + " -B pkg >cpack.txt 2>&1"), 0)
-        << run.Read("cpack.txt");
+    ASSERT_TRUE(MakePackage(run));
     ASSERT_EQ(run.Shell("dpkg-deb -c pkg/tavro_*.deb >contents.txt && dpkg-deb -f pkg/tavro_*.deb Depends >depends.txt"),
               0);
     std::string contents = run.Read("contents.txt");
     for (const char* path : {"./usr/bin/tavro", "./usr/bin/tavroc", "./usr/bin/tavrocvt", "./usr/bin/tavrodoc",
-                             "./usr/share/tavro/LITT.CHR", "./usr/share/man/man1/tavro.1",
-                             "./usr/share/man/man1/tavroc.1", "./usr/share/man/man1/tavrocvt.1",
-                             "./usr/share/man/man1/tavrodoc.1", "./usr/share/applications/tavro.desktop",
-                             "./usr/share/icons/hicolor/scalable/apps/tavro.svg"})
+                             "./usr/share/tavro/LITT.CHR", "./usr/share/tavro/PSBGI.PS",
+                             "./usr/share/applications/tavro.desktop", "./usr/share/mime/packages/tavro.xml",
+                             "./usr/share/icons/hicolor/scalable/apps/tavro.svg", "./usr/share/doc/tavro/copyright",
+                             "./usr/share/lintian/overrides/tavro"})
         EXPECT_NE(contents.find(std::string(path) + "\n"), std::string::npos) << path;
     std::string depends = run.Read("depends.txt");
     for (const char* lib : {"libsdl2", "libpng", "libc6"}) EXPECT_NE(depends.find(lib), std::string::npos) << depends;
+
+    // Programs without symbols, debugging data or the compilers' notes.
+    for (const char* program : Programs) {
+        SCOPED_TRACE(program);
+        ASSERT_EQ(run.Shell(std::string("readelf -S -W root/usr/bin/") + program + " >sections.txt"), 0);
+        std::string sections = run.Read("sections.txt");
+        for (const char* section : {" .symtab ", " .debug_", " .comment "})
+            EXPECT_FALSE(Has(sections, section)) << section;
+    }
+
+    // Manual pages and documents compressed, each the source text unchanged.
+    std::vector<std::pair<std::string, std::string>> compressed = {
+        {"doc/tavro/README.md.gz", "README.md"},
+        {"doc/tavro/userdoc.txt.gz", "data/userdoc.txt"},
+        {"doc/tavro/changelog.Debian.gz", "data/package/changelog.Debian"}};
+    for (const char* program : Programs)
+        compressed.push_back({std::string("man/man1/") + program + ".1.gz", std::string("man/") + program + ".1"});
+    for (const auto& [installed, source] : compressed) {
+        SCOPED_TRACE(installed);
+        std::string path = "root/usr/share/" + installed;
+        ExpectGzip9n(run.Read(path));
+        ASSERT_EQ(run.Shell("gzip -dc " + path + " >plain.txt"), 0);
+        EXPECT_EQ(run.Read("plain.txt"), ReadBytes(std::string(TAVRO_TEST_SOURCE_DIR) + "/" + source));
+    }
+
+    // The newest changelog entry is this version; the copyright file is machine-readable.
+    ASSERT_EQ(run.Shell("gzip -dc root/usr/share/doc/tavro/changelog.Debian.gz >changelog && "
+                        "dpkg-parsechangelog -l changelog -S Version >changed.txt && "
+                        "dpkg-deb -f pkg/tavro_*.deb Version >version.txt"),
+              0);
+    EXPECT_EQ(run.Read("changed.txt"), run.Read("version.txt"));
+    EXPECT_EQ(run.Read("root/usr/share/doc/tavro/copyright")
+                  .rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+              0u);
+
+    // The examples as they are in the source tree, ready to copy.
+    for (const auto& e : fs::directory_iterator(fs::path(TAVRO_TEST_SOURCE_DIR) / "examples")) {
+        SCOPED_TRACE(e.path().filename().string());
+        EXPECT_EQ(run.Read("root/usr/share/doc/tavro/examples/" + e.path().filename().string()), ReadBytes(e.path()));
+    }
+
+    // A model file, whatever its letter case, is of the model type, and the desktop
+    // entry opens that type.
+    std::string entry = run.Read("root/usr/share/applications/tavro.desktop");
+    EXPECT_TRUE(Has(entry, "\nExec=tavro %f\n")) << entry;
+    EXPECT_EQ(run.Shell("desktop-file-validate root/usr/share/applications/tavro.desktop >validate.txt 2>&1"), 0);
+    EXPECT_EQ(run.Read("validate.txt"), "");
+    ASSERT_EQ(run.Shell("update-mime-database root/usr/share/mime >mime.txt 2>&1 && "
+                        "update-desktop-database root/usr/share/applications >>mime.txt 2>&1"),
+              0);
+    std::string mimeLog = run.Read("mime.txt");
+    for (const char* trouble : {"Failed", "error", "Warning", "Unknown"}) EXPECT_FALSE(Has(mimeLog, trouble)) << mimeLog;
+    std::string globs = run.Read("root/usr/share/mime/globs2");
+    EXPECT_TRUE(Has(globs, "\n50:application/x-tavro-model:*.z3e\n")) << globs;
+    EXPECT_FALSE(Has(globs, "*.z3e:cs")) << globs;  // a case-sensitive glob
+    EXPECT_TRUE(Has(run.Read("root/usr/share/applications/mimeinfo.cache"),
+                    "\napplication/x-tavro-model=tavro.desktop;\n"));
+
+    // A real description and maintainer.
+    ASSERT_EQ(run.Shell("dpkg-deb -f pkg/tavro_*.deb Description >description.txt && "
+                        "dpkg-deb -f pkg/tavro_*.deb Maintainer >maintainer.txt"),
+              0);
+    std::string description = run.Read("description.txt");
+    EXPECT_GE(std::count(description.begin(), description.end(), '\n'), 5) << description;
+    EXPECT_FALSE(Has(run.Read("maintainer.txt"), "localhost"));
+}
+
+// Debian's package checker finds neither an error nor a warning.
+TEST(Conventions, DebianPackagePassesLintian) {
+    ProgramRun run;
+    if (run.Shell("command -v lintian >/dev/null") != 0)
+        GTEST_SKIP() << "lintian is not installed; scripts/install-deps installs it";
+    ASSERT_TRUE(MakePackage(run));
+    int code = run.Shell("lintian --tag-display-limit 0 pkg/tavro_*.deb >lintian.txt 2>lintian-err.txt");
+    std::string report = run.Read("lintian.txt");
+    std::istringstream lines(report);
+    std::string found;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) found += line + "\n";
+    EXPECT_EQ(code, 0) << report << run.Read("lintian-err.txt");
+    EXPECT_EQ(found, "");
 }
 
 }  // namespace
