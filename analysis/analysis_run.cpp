@@ -56,6 +56,7 @@ private:
             ClearErrorShown();
             return true;
         }
+        outcome.failedFile = s.File();
         return Fail(FailureText(s));
     }
     // The pending I/O result of the run's own files, shown when it is a failure.

@@ -14,6 +14,7 @@ struct AnalysisOutcome {
     bool failed = false;     // an error was reported, or the run was abandoned
     bool abandoned = false;  // Esc at one of the output questions
     bool userEsc = false;    // the user's own Esc, at a question or while working
+    std::string failedFile;  // the file the reported I/O failure concerns, when known
 };
 
 struct AnalysisFileNames {

@@ -88,7 +88,8 @@ std::string OutputPath(const std::string& name, const std::string& fileDirectory
 bool AskOutputFile(HardCopyRequest& a, const HardCopyPlaces& places, Status& opened) {
     std::string text = places.modelBaseName + ".000", name;
     ActivateMessageWindow(false);
-    AskFileName(GraphicRenderer(), 5, 80, FileNameWidth, "PlotFile> ", text, name, false, true);
+    // The default comes from a model name that may be longer than a typed one.
+    AskFileName(GraphicRenderer(), 5, 80, FileNameWidth, "PlotFile> ", text, name, false, true, MaxPathEditLength);
     if (EscPressed) return false;
     a.outputFile = OutputPath(name, places.fileDirectory);
     a.outputExisted = FileExistsAt(a.outputFile);

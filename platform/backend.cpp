@@ -44,10 +44,13 @@ BackendKind ProgramDefault() {
 
 std::string g_closingMessage, g_closingResults;
 
+// The status line goes to standard error also when the screen went to a log as
+// plain text, so a caller that keeps only the errors still learns the outcome;
+// the result lines are in such a log already.
 void PrintClosingLines(BackendKind kind) {
-    if (kind == BackendKind::Script || !isatty(STDOUT_FILENO)) return;
+    if (kind == BackendKind::Script) return;
     if (!g_closingMessage.empty()) std::fprintf(stderr, "%s\n", g_closingMessage.c_str());
-    if (!g_closingResults.empty()) std::fprintf(stdout, "%s\n", g_closingResults.c_str());
+    if (!g_closingResults.empty() && isatty(STDOUT_FILENO)) std::fprintf(stdout, "%s\n", g_closingResults.c_str());
     g_closingMessage.clear(), g_closingResults.clear();
 }
 

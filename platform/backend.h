@@ -67,6 +67,7 @@ void InstallBackend(std::unique_ptr<Backend> backend);
 
 // What the user's terminal keeps once the program's screen is gone (the terminal's
 // alternate screen, or the window): a status line for standard error and result
-// lines (paths of the files written) for standard output. Printed at shutdown only
-// when standard output is a terminal; plain screen dumps already say it otherwise.
+// lines (paths of the files written) for standard output. Printed at shutdown (not by
+// the script backend): the status line always, the result lines when standard output
+// is a terminal (a plain screen dump already holds them otherwise).
 void SetClosingLines(const std::string& message, const std::string& results);

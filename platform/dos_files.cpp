@@ -53,7 +53,7 @@ int OpenRegularFile(const std::string& path, int flags, FILE*& f) {
 void FileCore::Fail(int code) {
     failed = true;
     if (failCode == 0) failCode = code;
-    SetIOResult(code);
+    SetIOResult(code, path);
 }
 
 bool FileCore::Blocked() const { return failed && IOPending(); }
@@ -188,14 +188,14 @@ int FileCore::Seal() {
     writing = false;
     if (code != 0) {
         Settle(false);
-        SetIOResult(code);
+        SetIOResult(code, path);
     }
     return code;
 }
 
 int FileCore::Commit() {
     int code = Settle(true);
-    if (code != 0) SetIOResult(code);
+    if (code != 0) SetIOResult(code, path);
     return code;
 }
 
@@ -239,7 +239,7 @@ int FileCore::Close() {
         f = nullptr;
     }
     writing = false;
-    if (code != 0) SetIOResult(code);
+    if (code != 0) SetIOResult(code, path);
     return code;
 }
 
@@ -468,10 +468,10 @@ void EraseFile(const std::string& path) {
     std::string p = ResolveCase(path);
     struct stat st;
     if (stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        SetIOResult(5);
+        SetIOResult(5, path);
         return;
     }
-    if (unlink(p.c_str()) != 0) SetIOResult(IOCodeFromErrno(errno, true));
+    if (unlink(p.c_str()) != 0) SetIOResult(IOCodeFromErrno(errno, true), path);
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
@@ -479,33 +479,33 @@ void RenameFile(const std::string& from, const std::string& to) {
     std::string dst = ResolveCase(to);
     struct stat a, b;
     if (stat(src.c_str(), &a) != 0) {
-        SetIOResult(IOCodeFromErrno(errno, false));
+        SetIOResult(IOCodeFromErrno(errno, false), from);
         return;
     }
     // DOS never renames over an existing file; only a change of letter case of
     // the same file goes through.
     if (stat(dst.c_str(), &b) == 0) {
         if (a.st_ino != b.st_ino || a.st_dev != b.st_dev) {
-            SetIOResult(5);
+            SetIOResult(5, to);
             return;
         }
         dst = to;
     }
-    if (rename(src.c_str(), dst.c_str()) != 0) SetIOResult(IOCodeFromErrno(errno, true));
+    if (rename(src.c_str(), dst.c_str()) != 0) SetIOResult(IOCodeFromErrno(errno, true), to);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
     bytes.clear();
     FILE* f = nullptr;
     if (int code = OpenRegularFile(ResolveCase(path), O_RDONLY, f); code != 0) {
-        SetIOResult(code);
+        SetIOResult(code, path);
         return false;
     }
     char buf[65536];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
     bool ok = !ferror(f);
-    if (!ok) SetIOResult(IOCodeFromErrno(errno, false));
+    if (!ok) SetIOResult(IOCodeFromErrno(errno, false), path);
     fclose(f);
     return ok;
 }

@@ -128,7 +128,7 @@ void DosChangeDir(const std::string& path) {
         SetIOResult(3);
         return;
     }
-    if (chdir(ResolveCase(p).c_str()) != 0) SetIOResult(DirErrorCode(errno));
+    if (chdir(ResolveCase(p).c_str()) != 0) SetIOResult(DirErrorCode(errno), path);
 }
 
 void DosMakeDir(const std::string& path) {

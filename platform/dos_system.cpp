@@ -1,5 +1,6 @@
 #include "platform/dos_system.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/utsname.h>
@@ -163,20 +164,18 @@ bool IsDirectory(const std::string& p) {
     return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The directories of a path that are missing; the user's own configuration is
+// private to the user, as the base directory specification asks.
 void MakeDirs(const std::string& path) {
     for (size_t i = 1; i <= path.size(); ++i)
-        if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0777);
+        if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0700);
 }
 
-std::string UserDataDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && *xdg == '/') base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.local/share";
-    else base = "/tmp";
-    std::string dir = WithSlash(base) + "tavro/";
-    MakeDirs(dir.substr(0, dir.size() - 1));
-    return dir;
+// The user's home: $HOME, else the password database's entry.
+std::string HomeDir() {
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir == '/') return pw->pw_dir;
+    return "";
 }
 }  // namespace
 
@@ -188,12 +187,29 @@ std::string ExecutableDir() {
     return exe.substr(0, exe.rfind('/') + 1);
 }
 
+std::string ProgramName() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "tavro";
+    std::string path(buf, size_t(n));
+    return path.substr(path.rfind('/') + 1);
+}
+
+// The user's configuration lives where every desktop program keeps its own; the
+// directory of the executable is never written (it is a bin directory once installed).
 std::string ProgramDir() {
-    const char* home = std::getenv("TAVRO_HOME");
-    if (home && *home) return WithSlash(home);
-    std::string exe = ExecutableDir();
-    if (access(exe.c_str(), W_OK) == 0) return exe;
-    return UserDataDir();
+    if (const char* home = std::getenv("TAVRO_HOME"); home && *home) return WithSlash(home);
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') base = xdg;
+    else if (std::string home = HomeDir(); !home.empty()) base = WithSlash(home) + ".config";
+    else return DosCurrentDir();
+    return WithSlash(base) + "tavro/";
+}
+
+void EnsureProgramDir() {
+    std::string dir = ProgramDir();
+    if (dir.empty() || IsDirectory(dir)) return;
+    MakeDirs(dir.substr(0, dir.size() - 1));
 }
 
 std::vector<std::string> DataDirs() {

@@ -25,10 +25,13 @@ void MemGive(size_t bytes);
 // Resets the budget (tests): a limit of 0 re-reads the environment.
 void MemReset(size_t limit = 0);
 
-// Where the configuration, property files and font data live: TAVRO_HOME when set,
-// else the executable's directory when writable, else $XDG_DATA_HOME/tavro (created).
-// Always ends in '/'.
+// Where the configuration and the property files live: TAVRO_HOME when set, else
+// $XDG_CONFIG_HOME/tavro, else ~/.config/tavro. Never the executable's directory.
+// Always ends in '/'. Finding it creates nothing.
 std::string ProgramDir();
+// Creates the program directory (and its missing parents) when it does not exist;
+// a failure shows later, when the first file there cannot be written.
+void EnsureProgramDir();
 // Where read-only data files are looked for after the program directory: the
 // executable's own directory, then the installed share directories. When
 // TAVRO_DATA_DIRS is set, its colon-separated list stands in their place (an
@@ -39,5 +42,6 @@ std::vector<std::string> DataDirs();
 std::string FindDataFile(const std::string& name);
 // The same over an explicit list of directories (letter case resolved).
 std::string FindDataFileIn(const std::string& name, const std::vector<std::string>& dirs);
-// The executable's own directory (ends in '/').
+// The executable's own directory (ends in '/'), and its file name ("tavroc").
 std::string ExecutableDir();
+std::string ProgramName();

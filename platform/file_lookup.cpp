@@ -10,10 +10,10 @@ namespace {
 // pending before it stays pending.
 template <class LookUp>
 auto KeepingPending(LookUp lookUp) {
-    int pending = IOResult();
+    Status pending = IoStatus();
     auto found = lookUp();
     IOResult();
-    if (pending) SetIOResult(pending);
+    if (!pending.Ok()) SetIOResult(pending.IoCode(), pending.File());
     return found;
 }
 }  // namespace
@@ -27,6 +27,7 @@ int64_t FileSizeOf(const std::string& name) {
     return found.empty() ? 0 : int64_t(found.front().size);
 }
 
-std::string CurrentDirOf(int drive) { return DosCurrentDir(drive).substr(0, 79); }
+// Whole, however long: a directory cut to a DOS length would name another one.
+std::string CurrentDirOf(int drive) { return DosCurrentDir(drive); }
 
 void ChangeDir(const std::string& path) { DosChangeDir(path); }

@@ -6,5 +6,5 @@
 
 bool FileExists(const std::string& name);
 int64_t FileSizeOf(const std::string& name);
-std::string CurrentDirOf(int drive);
+std::string CurrentDirOf(int drive);  // never cut, ends in '/'
 void ChangeDir(const std::string& path);

@@ -4,20 +4,27 @@
 
 namespace {
 int pending = 0;
+std::string pendingFile;
 }  // namespace
 
 int IOResult() {
     int r = pending;
     pending = 0;
+    pendingFile.clear();
     return r;
 }
 
-Status IoStatus() { return Status::Io(IOResult()); }
+Status IoStatus() {
+    std::string file = pendingFile;
+    return Status::Io(IOResult(), std::move(file));
+}
 
 bool IOPending() { return pending != 0; }
 
-void SetIOResult(int code) {
-    if (pending == 0) pending = code;
+void SetIOResult(int code, const std::string& file) {
+    if (pending != 0 || code == 0) return;
+    pending = code;
+    pendingFile = file;
 }
 
 int IOCodeFromErrno(int err, bool writing) {

@@ -13,9 +13,10 @@
 class [[nodiscard]] Status {
 public:
     Status() = default;  // success
-    static Status Io(int code) {
+    static Status Io(int code, std::string file = std::string()) {
         Status s;
         s.ioCode_ = code;
+        if (code != 0) s.file_ = std::move(file);
         return s;
     }
     static Status Message(std::string text) {
@@ -32,9 +33,12 @@ public:
     int IoCode() const { return ioCode_; }
     // The message of a message failure; empty for success and I/O failures.
     const std::string& Text() const { return message_; }
+    // The file an I/O failure concerns, as it was named; empty when not known.
+    const std::string& File() const { return file_; }
 
 private:
     int ioCode_ = 0;
+    std::string file_;
     bool hasMessage_ = false;
     std::string message_;
 };
@@ -46,7 +50,10 @@ inline Status NoMemory() { return Status::Message("Not enough memory for operati
 // failure (none when the cause is Status()), then the fatal text ("" for the
 // standard one). Only the program's entry point acts on it (EndFatally).
 struct FatalFailure {
+    FatalFailure(Status c, std::string t, std::string f = std::string())
+        : cause(std::move(c)), text(std::move(t)), file(std::move(f)) {}
     Status cause;
     std::string text;
+    std::string file;  // the file concerned, named in the line left on the terminal
 };
 using FatalOutcome = std::optional<FatalFailure>;  // nothing: all went well

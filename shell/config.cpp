@@ -1,6 +1,7 @@
 #include "shell/config.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/dos_files.h"
@@ -64,24 +65,50 @@ constexpr size_t OffDir = 20, OffMaterial = 100, OffGeometry = 180;
 constexpr size_t OffViewMin = 260, OffViewMax = 284, OffAngles = 308;
 constexpr size_t OffAutoFit = 332, OffAutoId = 333, OffAutoInfo = 334, OffLoadId = 335;
 
-// Writes the record through a temporary file.
-Status WriteRecord(const ConfigRecord& record) {
-    std::string bytes = EncodeConfig(record);
-    BinaryFile f;
-    f.Assign(ConfigFileName());
+std::string LongDirectoryFileName() { return Shell().programDirectory + LongDirectoryFile; }
+
+// Opens a rewrite of a file and writes all of its bytes.
+Status StartRewrite(BinaryFile& f, const std::string& name, const std::string& bytes) {
+    f.Assign(name);
     f.Rewrite();
     if (Status s = IoStatus(); !s.Ok()) return s;
     f.Write(bytes.data(), bytes.size());
-    if (Status s = IoStatus(); !s.Ok()) return s;
-    f.Close();
     return IoStatus();
 }
+
+// Writes the record through a temporary file. A directory the record cannot hold
+// goes into the side file, and both replace their old files together; a record
+// that holds its directory leaves no side file behind.
+Status WriteRecord(const ConfigRecord& record) {
+    const std::string side = LongDirectoryText(record);
+    BinaryFile f, d;
+    if (Status s = StartRewrite(f, ConfigFileName(), EncodeConfig(record)); !s.Ok()) return s;
+    if (side.empty()) {
+        f.Close();
+        if (Status s = IoStatus(); !s.Ok()) return s;
+        if (FileExistsAt(LongDirectoryFileName())) EraseFile(LongDirectoryFileName());
+        IOResult();  // a stale side file is ignored anyway
+        return Status();
+    }
+    if (Status s = StartRewrite(d, LongDirectoryFileName(), side); !s.Ok()) return s;
+    CloseTogether(f.Core(), d.Core());
+    return IoStatus();
+}
+
+// 64-bit FNV-1a: a check value that ties the side file to its record.
+uint64_t CheckValue(const std::string& text) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+constexpr const char* MarkerPrefix = "*TAVRO.DIR ";
 
 // The configuration's failures end the program with their own text; the I/O
 // failure behind them is not shown.
 FatalOutcome FatalUnless(const Status& s, const char* text) {
     if (s.Ok()) return std::nullopt;
-    return FatalFailure{Status(), text};
+    return FatalFailure{Status(), text, s.File().empty() ? ConfigFileName() : s.File()};
 }
 
 }  // namespace
@@ -93,7 +120,8 @@ std::string EncodeConfig(const ConfigRecord& r) {
     PutInt32(out, OffMode, r.printerMode);
     PutInt32(out, OffOrient, r.orientation);
     PutInt32(out, OffPort, r.port);
-    PutText(out, OffDir, r.fileDirectory);
+    PutText(out, OffDir, r.fileDirectory.size() > size_t(MaxTextLength) ? LongDirectoryMarker(r.fileDirectory)
+                                                                         : r.fileDirectory);
     PutText(out, OffMaterial, r.materialName);
     PutText(out, OffGeometry, r.geometryName);
     PutTriple(out, OffViewMin, r.viewMin);
@@ -147,17 +175,40 @@ void MendPropertyNames(ConfigRecord& r) {
     if (!PropertyNameAcceptable(r.geometryName)) r.geometryName = d.geometryName;
 }
 
-ConfigRecord DefaultConfig(const std::string& programDir) {
+std::string LongDirectoryMarker(const std::string& dir) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(CheckValue(dir)));
+    return MarkerPrefix + std::string(hex);
+}
+
+bool IsLongDirectoryMarker(const std::string& field) {
+    return field.compare(0, std::strlen(MarkerPrefix), MarkerPrefix) == 0;
+}
+
+std::string LongDirectoryText(const ConfigRecord& r) {
+    return r.fileDirectory.size() > size_t(MaxTextLength) ? r.fileDirectory + "\n" : std::string();
+}
+
+bool ResolveLongDirectory(ConfigRecord& r, const std::string& side) {
+    if (!IsLongDirectoryMarker(r.fileDirectory)) return true;
+    if (side.size() < 2 || side.size() > MaxDirectoryLength + 1 || side.back() != '\n') return false;
+    std::string dir = side.substr(0, side.size() - 1);
+    if (dir.find('\0') != std::string::npos || dir.find('\n') != std::string::npos) return false;
+    if (dir.size() <= size_t(MaxTextLength) || LongDirectoryMarker(dir) != r.fileDirectory) return false;
+    r.fileDirectory = dir;
+    return true;
+}
+
+ConfigRecord DefaultConfig(const std::string& fileDirectory) {
     ConfigRecord r;
-    r.fileDirectory = programDir;
+    r.fileDirectory = fileDirectory;
     return r;
 }
 
 std::string ConfigFileName() { return Shell().programDirectory + "TAVRO.CFG"; }
 
 FatalOutcome WriteDefaultConfig() {
-    return FatalUnless(WriteRecord(DefaultConfig(Shell().programDirectory)),
-                       "Cannot initialize default parameter!");
+    return FatalUnless(WriteRecord(DefaultConfig()), "Cannot initialize default parameter!");
 }
 
 FatalOutcome WriteConfig() { return FatalUnless(WriteRecord(Config()), "Cannot write default parameter!"); }
@@ -173,9 +224,18 @@ FatalOutcome ReadConfig() {
     Status read = IoStatus();
     f.Close();
     Status closed = IoStatus();
-    if (!read.Ok() || !closed.Ok() || !DecodeConfig(bytes, Config())) return FatalFailure{Status(), failed};
+    if (!read.Ok() || !closed.Ok() || !DecodeConfig(bytes, Config()))
+        return FatalFailure{Status(), failed, ConfigFileName()};
     MendViewFields(Config());
     MendPropertyNames(Config());
+    // A side file that is missing, unreadable or not this record's leaves the
+    // marker, which the start-up reports as a directory not found.
+    std::string side;
+    if (IsLongDirectoryMarker(Config().fileDirectory) && FileSizeAt(LongDirectoryFileName()) >= 0 &&
+        FileSizeAt(LongDirectoryFileName()) <= int64_t(MaxDirectoryLength) + 1 &&
+        ReadWholeFile(LongDirectoryFileName(), side))
+        ResolveLongDirectory(Config(), side);
+    IOResult();
     return std::nullopt;
 }
 

@@ -18,6 +18,13 @@ namespace {
 
 constexpr int White = 15, Black = 0;
 constexpr int PromptColumn = 17, FieldWidth = 28, ValueColumn = 19, ListColumn = 49;
+constexpr size_t DirectoryWidth = 60;  // from column 19 to the last column written
+
+// The directory the record stands for: the chosen one, or the start-up directory.
+std::string ConfiguredDirectory(const ConfigRecord& c) {
+    return c.fileDirectory.empty() || IsLongDirectoryMarker(c.fileDirectory) ? Shell().startupDirectory
+                                                                             : c.fileDirectory;
+}
 
 std::string YesNo(bool b) { return std::string(1, YesNoLetter(b)); }
 
@@ -54,18 +61,22 @@ bool AskCodes(ConfigRecord& c) {
 }
 
 // The directory is tried by changing to it; the directory the program was in is
-// current again afterwards, whatever happened.
+// current again afterwards, whatever happened. A record without a chosen
+// directory keeps none while the start-up directory it stands for is accepted
+// unchanged.
 bool AskFileDirectory(ConfigRecord& c) {
     const std::string remembered = DosCurrentDir();
-    std::string text = c.fileDirectory;
+    const std::string shown = ConfiguredDirectory(c);
+    std::string text = shown;
     bool ok = true;
     do {
         std::string dir;
-        AskFileName(PromptColumn, 12, FieldWidth, "> ", text, dir, false, true);
+        AskDirectoryName(PromptColumn, 12, FieldWidth, "> ", text, dir, true);
         if (EscPressed) {
             ok = false;
             break;
         }
+        if (c.fileDirectory.empty() && dir == shown) break;
         ChangeDir(dir);
         if (ShowStatus(IoStatus())) c.fileDirectory = CurrentDirOf(0);
         ClearLine(25);
@@ -154,7 +165,7 @@ void ShowConfigValues(const ConfigRecord& c) {
         {8, "  MODE         = ", ModeName(c.printer, c.printerMode)},
         {9, "  PORT         = ", PortName(c.port)},
         {10, "  ORIENTATION  = ", OrientationName(c.orientation)},
-        {12, "FILE DIRECTORY = ", c.fileDirectory},
+        {12, "FILE DIRECTORY = ", FitFromLeft(ConfiguredDirectory(c), DirectoryWidth)},
         {13, "MATERIAL FILE  = ", c.materialName},
         {14, "GEOMETRY FILE  = ", c.geometryName},
         {16, "VIEW MINIMUM   = ", TripleText(c.viewMin)},

@@ -45,8 +45,12 @@ Family FamilyOfEntry(const FileEntry& e) {
 
 std::string Mark(bool present) { return present ? "*" + Blanks(12) : Blanks(13); }
 
+// Names as the list and the prompts show them: a long one by its end, so two
+// names that differ only there still look different.
+constexpr size_t ListNameWidth = 40, DeleteNameWidth = 57, RenameNameWidth = 33;
+
 std::string ListLine(const FileEntry& e) {
-    std::string name = e.base;
+    std::string name = FitFromLeft(e.base, ListNameWidth);
     if (name.size() < 13) name += Blanks(13 - int(name.size()));
     return name + Mark(true) + Mark(e.load) + Mark(e.output) + Mark(e.plot) +
            std::to_string(e.size) + Blanks(20);
@@ -59,8 +63,8 @@ std::string AskNewName(const FileEntry& e) {
     for (;;) {
         std::string text;
         std::string name;
-        AskFileName(5, 24, 28, "Please input a new name for " + e.base + " > ", text, name, true,
-                    true);
+        AskFileName(5, 24, 28, "Please input a new name for " + FitFromLeft(e.base, RenameNameWidth) + " > ",
+                    text, name, true, true);
         if (EscPressed) return std::string();
         if (!SplitFileName(name).name.empty()) return name;
     }
@@ -176,7 +180,8 @@ void BuildFileList(FileList& list) {
     for (const DirEntry& d : found) {
         FileEntry e;
         e.modelName = d.name;
-        e.base = d.name.substr(0, d.name.size() - 4).substr(0, 79);
+        // The whole base name: a cut one could name another model's files.
+        e.base = d.name.substr(0, d.name.size() - 4);
         e.size = int64_t(d.size);
         bool* flags[3] = {&e.load, &e.output, &e.plot};
         for (int k = 1; k < 4; ++k) {
@@ -210,7 +215,7 @@ void DeleteEntry(const FileEntry& e) {
     Family f;
     if (!SourceFound(e, f)) return;
     char answer = 'N';
-    AskKey(5, 24, "Delete " + e.base + " (Y/N) > ", "YN", answer);
+    AskKey(5, 24, "Delete " + FitFromLeft(e.base, DeleteNameWidth) + " (Y/N) > ", "YN", answer);
     if (EscPressed || answer != 'Y') return;
     // The model goes last: a failure on the way leaves the entry in the list with
     // what is left of its family, and the error says so.
@@ -266,7 +271,7 @@ void CopyEntry(const FileEntry& e) {
 
 bool RunFileManagement() {
     BeginShellScreen("  -  FILE MANAGEMENT");
-    WriteGreenCentered(2, Shell().fileDirectory);
+    WriteGreenCentered(2, FitFromLeft(Shell().fileDirectory, CentredRowWidth));
     FileList list;
     BuildFileList(list);
     ListView view;

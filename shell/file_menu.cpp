@@ -3,9 +3,11 @@
 #include "model/model_files.h"
 #include "platform/dos_files.h"
 #include "platform/text_screen.h"
+#include "shell/config.h"
 #include "shell/config_screen.h"
 #include "shell/file_management.h"
 #include "shell/shell.h"
+#include "shell/shell_screen.h"
 #include "shell/shell_state.h"
 #include "shell/shell_links.h"
 #include "ui/console.h"
@@ -26,7 +28,8 @@ bool CreateOrRetrieve() {
     // hidden ".Z3E" and ".Z3L", so the field opens again as for any refused name.
     do {
         std::string text = s.currentFileName;
-        AskFileName(5, 23, 28, "Please input a filename > ", text, name, true, true);
+        // A retrieved name may be longer than a typed one; its default stays whole.
+        AskFileName(5, 23, 28, "Please input a filename > ", text, name, true, true, MaxPathEditLength);
         if (EscPressed) return false;
     } while (SplitFileName(name).name.empty());
     s.currentFileName = name;
@@ -49,22 +52,25 @@ bool CreateOrRetrieve() {
     return true;
 }
 
+// The directory set here is the user's choice: the configuration keeps it once
+// it is saved on the configuration screen.
 void SetDirectory() {
     ShellState& s = Shell();
     std::string text = s.fileDirectory;
     std::string dir;
-    AskFileName(5, 23, 28, "Please input Drive:Directory > ", text, dir, false, true);
+    AskDirectoryName(5, 23, 28, "Please input Drive:Directory > ", text, dir, true);
     if (EscPressed) return;
     ChangeDir(dir);
     if (!ShowStatus(IoStatus())) return;
     s.fileDirectory = CurrentDirOf(0);
+    Config().fileDirectory = s.fileDirectory;
 }
 
 int FileMenuChoice() {
     ClearTextScreen();
     ShowBanner(1, "", true);
     SetTextColors(Green, Black);
-    WriteCentered(3, Shell().fileDirectory);
+    WriteCentered(3, FitFromLeft(Shell().fileDirectory, CentredRowWidth));
     SetTextColors(White, Black);
     MenuItems items;
     int n = AddShellItems(items, 30, 7,

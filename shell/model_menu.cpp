@@ -4,6 +4,7 @@
 #include "platform/dos_files.h"
 #include "shell/property_utility.h"
 #include "shell/shell.h"
+#include "shell/shell_screen.h"
 #include "shell/text_review.h"
 #include "shell/shell_state.h"
 #include "shell/shell_links.h"
@@ -57,7 +58,7 @@ int ModelMenuChoice() {
     ClearTextScreen();
     ShowBanner(1, "", true);
     SetTextColors(Green, Black);
-    WriteCentered(3, s.fileDirectory + s.currentFileName);
+    WriteCentered(3, FitFromLeft(s.fileDirectory + s.currentFileName, CentredRowWidth));
     SetTextColors(White, Black);
     CheckFilesExist();
     if (ErrorShown) return 0;

@@ -25,3 +25,12 @@ void WriteGreenCentered(int row, const std::string& text) {
     WriteCentered(row, text);
     SetTextColors(White, Black);
 }
+
+std::string FitFromLeft(const std::string& path, size_t width) {
+    if (path.size() <= width) return path;
+    if (width <= 3) return path.substr(path.size() - width);
+    std::string tail = path.substr(path.size() - (width - 3));
+    size_t slash = tail.find('/');
+    if (slash != std::string::npos && slash > 0 && slash + 1 < tail.size()) tail = tail.substr(slash);
+    return "..." + tail;
+}

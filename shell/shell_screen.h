@@ -9,3 +9,10 @@ void BeginShellScreen(const std::string& suffix = "");
 void BeginTitledScreen(const std::string& title, const std::string& greenLine);
 // A text centred on a row in green, then white on black again.
 void WriteGreenCentered(int row, const std::string& text);
+
+// A path as it fits a screen row of `width` characters: whole when it fits, else
+// its end after "...", from a directory boundary where one is near
+// (".../models/bridge/"). Only for showing; the path itself is never cut.
+std::string FitFromLeft(const std::string& path, size_t width);
+// The widest text a centred row shows whole.
+constexpr size_t CentredRowWidth = 77;

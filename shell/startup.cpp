@@ -1,6 +1,7 @@
 #include <string>
 
 #include "graphics/startup.h"
+#include "model/model_files.h"
 #include "hardcopy/hard_copy.h"
 #include "platform/dos_files.h"
 #include "platform/dos_paths.h"
@@ -28,14 +29,52 @@ bool MouseWanted(int argc, char** argv) {
     return !(argc > 1 && UpperText(argv[1]) == "M=N");
 }
 
+// The model named on the command line ("tavro PATH/NAME.Z3E", as a desktop opens
+// a file), after the optional M=N; empty when there is none.
+std::string GivenModel(int argc, char** argv) {
+    int at = MouseWanted(argc, argv) ? 1 : 2;
+    return argc > at && argv[at] ? argv[at] : "";
+}
+
 FatalOutcome EstablishDirectories() {
     ShellState& s = Shell();
     s.startupDirectory = DosCurrentDir();
     if (IOResult() != 0 || s.startupDirectory.empty())
         return FatalFailure{Status(), "Cannot initialize start-up directory!"};
     s.programDirectory = ProgramDir();
+    EnsureProgramDir();
     s.currentFileName.clear();
     return std::nullopt;
+}
+
+// The configured file directory, or the start-up directory when none was chosen.
+// A long directory whose side file did not belong to the record is not found.
+Status ChangeToFileDirectory(const ConfigRecord& c) {
+    if (IsLongDirectoryMarker(c.fileDirectory)) return Status::Io(3);
+    ChangeDir(c.fileDirectory.empty() ? Shell().startupDirectory : c.fileDirectory);
+    return IoStatus();
+}
+
+// The given model's directory becomes the file directory of this run (the saved
+// configuration stays as it is) and its name the current file. True when its
+// model file exists, so the model menu follows at once.
+bool TakeGivenModel(const std::string& given) {
+    ShellState& s = Shell();
+    const std::string path = ExpandPath(given[0] == '/' ? given : s.startupDirectory + given);
+    const PathParts p = SplitPath(path);
+    if (p.name.empty()) return false;
+    ChangeDir(p.dir);
+    if (!ShowStatus(IoStatus())) {
+        ChangeDir(s.fileDirectory);
+        IOResult();
+        return false;
+    }
+    s.fileDirectory = CurrentDirOf(0);
+    s.currentFileName = UpperText(p.name);
+    s.fileTitle.clear();
+    SetFileNames(s.currentFileName);
+    CheckFilesExist();
+    return !ErrorShown && CurrentFamily().modelExists;
 }
 
 }  // namespace
@@ -45,10 +84,9 @@ FatalOutcome ApplyConfig() {
     ShellState& s = Shell();
     ConfigRecord& c = Config();
     SelectDriver(c.card);
-    ChangeDir(c.fileDirectory);
-    if (!ShowStatus(IoStatus())) {
-        c.fileDirectory = s.programDirectory;
-        ChangeDir(s.programDirectory);
+    if (!ShowStatus(ChangeToFileDirectory(c))) {
+        c.fileDirectory.clear();
+        ChangeDir(s.startupDirectory);
         IOResult();
     }
     s.fileDirectory = CurrentDirOf(0);
@@ -85,6 +123,7 @@ int RunTavro(int argc, char** argv) {
         const ShellState& s = Shell();
         return HardCopyPlaces{s.programDirectory, s.fileDirectory, s.currentFileName};
     });
+    if (const std::string given = GivenModel(argc, argv); !given.empty() && TakeGivenModel(given)) RunModelMenu();
     if (FatalOutcome fatal = RunFileMenu()) EndFatally(*fatal);
     ChangeDir(Shell().startupDirectory);
     IOResult();

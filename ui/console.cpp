@@ -123,14 +123,26 @@ std::string IOErrorTextOf(int code) {
 std::string IOErrorText() { return IOErrorTextOf(IOResult()); }
 
 namespace {
-std::string lastErrorText;
+std::string lastErrorText, lastErrorFile;
 }
 
 const std::string& LastErrorText() { return lastErrorText; }
+const std::string& LastErrorFile() { return lastErrorFile; }
+
+std::string ClosingErrorLine(const std::string& file, const std::string& text) {
+    std::string named = file;
+    const std::string here = DosCurrentDir();
+    if (!here.empty() && named.size() > here.size() && named.compare(0, here.size(), here) == 0)
+        named = named.substr(here.size());
+    std::string line = ProgramName() + ": ";
+    if (!named.empty()) line += named + ": ";
+    return line + TrimRight(text);
+}
 
 void ShowError(const std::string& text) {
     MarkErrorShown();
     lastErrorText = text;
+    lastErrorFile.clear();
     if (errorDisplay) {
         errorDisplay(text);
         return;
@@ -152,6 +164,7 @@ bool ShowStatus(const Status& status) {
         return true;
     }
     ShowError(FailureText(status));
+    lastErrorFile = status.File();
     return false;
 }
 
@@ -168,15 +181,20 @@ void ShowNotice(const std::string& text, bool beep) {
 void FatalError(const std::string& text) {
     // A fatal error always shows on the text screen, whatever display was installed.
     errorDisplay = nullptr;
+    FatalErrorAbout("", text);
+}
+
+void FatalErrorAbout(const std::string& file, const std::string& text) {
+    errorDisplay = nullptr;
     std::string line = "FATAL EXITING: " + (text.empty() ? std::string("Cannot execute program!") : text);
     ShowError(line);
-    SetClosingLines(TrimRight(line), "");
+    SetClosingLines(ClosingErrorLine(file, line), "");
     HaltProgram(1);
 }
 
 void EndFatally(const FatalFailure& failure) {
     if (!failure.cause.Ok()) ShowStatus(failure.cause);
-    FatalError(failure.text);
+    FatalErrorAbout(failure.file.empty() ? failure.cause.File() : failure.file, failure.text);
 }
 
 void ReportNoMemory() { ShowError(NoMemory().Text()); }

@@ -36,8 +36,14 @@ void SetErrorDisplay(ErrorDisplayFn fn);
 std::string IOErrorText();           // takes the pending I/O result
 std::string IOErrorTextOf(int code); // the table's text of a code
 void ShowError(const std::string& text);
-// The text of the last error shown, for the status line left on the terminal at exit.
+// The text of the last error shown, for the status line left on the terminal at exit,
+// and the file it concerned ("" when none is known).
 const std::string& LastErrorText();
+const std::string& LastErrorFile();
+// The line a program leaves on the terminal or standard error for a failure:
+// "PROGRAM: FILE: TEXT", or "PROGRAM: TEXT" when no file is concerned. A file in
+// the current directory is named without it.
+std::string ClosingErrorLine(const std::string& file, const std::string& text);
 // The text a failure shows: the I/O code's text of the table, or its message.
 std::string FailureText(const Status& status);
 // Where a facility shows the outcome of a step returned as a value: a failure
@@ -48,6 +54,8 @@ bool ShowStatus(const Status& status);
 void CheckIO();
 void ShowNotice(const std::string& text, bool beep);
 [[noreturn]] void FatalError(const std::string& text);
+// The same for a failure that concerns a file, named in the line left on the terminal.
+[[noreturn]] void FatalErrorAbout(const std::string& file, const std::string& text);
 // The fatal path of an entry point: the cause through ShowStatus when it is a
 // failure, then FatalError with the text.
 [[noreturn]] void EndFatally(const FatalFailure& failure);

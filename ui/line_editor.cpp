@@ -7,8 +7,12 @@
 #include "ui/console.h"
 #include "ui/flags.h"
 
-LineEditor::LineEditor(const std::string& text, int width, bool upper)
-    : buffer_(text.substr(0, MaxEditLength)), initial_(buffer_), width_(std::max(width, 1)), upper_(upper) {
+LineEditor::LineEditor(const std::string& text, int width, bool upper, int maxLength)
+    : maxLength_(std::max(maxLength, 1)),
+      buffer_(text.substr(0, size_t(maxLength_))),
+      initial_(buffer_),
+      width_(std::max(width, 1)),
+      upper_(upper) {
     Bound();
 }
 
@@ -29,13 +33,13 @@ void LineEditor::Type(char c) {
     if (upper_ && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     size_t at = size_t(index_ - 1);
     if (insert_) {
-        if (at < size_t(MaxEditLength)) {
+        if (at < size_t(maxLength_)) {
             buffer_.insert(at, 1, c);
-            if (buffer_.size() > size_t(MaxEditLength)) buffer_.resize(MaxEditLength);  // last one pushed out
+            if (buffer_.size() > size_t(maxLength_)) buffer_.resize(size_t(maxLength_));  // last one pushed out
         }
     } else if (at < buffer_.size()) {
         buffer_[at] = c;
-    } else if (buffer_.size() < size_t(MaxEditLength)) {
+    } else if (buffer_.size() < size_t(maxLength_)) {
         buffer_ += c;
     }
     ++index_;
@@ -115,9 +119,9 @@ TextLineRenderer& TextRenderer() {
 // ---- The edit loop -------------------------------------------------------
 
 void EditLineOn(LineRenderer& renderer, int x, int y, int width, const std::string& prompt,
-                std::string& text, std::string& result, bool upper) {
+                std::string& text, std::string& result, bool upper, int maxLength) {
     ClearEscPressed();
-    LineEditor editor(text, width, upper);
+    LineEditor editor(text, width, upper, maxLength);
     renderer.Begin(x, y, prompt.substr(0, MaxEditLength), editor.Width());
     std::string drawnBuffer;
     int drawnStart = 0;  // nothing drawn yet

@@ -7,13 +7,15 @@
 #include <string>
 
 constexpr int MaxEditLength = 79;
+// A directory field takes a whole path of the platform.
+constexpr int MaxPathEditLength = 4095;
 
 enum class EditAction { Continue, Enter, Esc };
 
 class LineEditor {
 public:
-    // Starts an edit of `text` (cut to 79) in a field `width` characters wide.
-    LineEditor(const std::string& text, int width, bool upper);
+    // Starts an edit of `text` (cut to `maxLength`) in a field `width` characters wide.
+    LineEditor(const std::string& text, int width, bool upper, int maxLength = MaxEditLength);
 
     // Applies one key; the view is bounded again afterwards.
     EditAction Key(int code);
@@ -28,6 +30,7 @@ public:
     std::string Visible() const;
 
 private:
+    int maxLength_;
     std::string buffer_;
     std::string initial_;
     int width_;
@@ -77,7 +80,7 @@ TextLineRenderer& TextRenderer();
 // Edits through a renderer. `text` brings the default and receives the buffer after
 // Enter; `result` receives it too and is empty after Esc (which sets EscPressed).
 void EditLineOn(LineRenderer& renderer, int x, int y, int width, const std::string& prompt,
-                std::string& text, std::string& result, bool upper);
+                std::string& text, std::string& result, bool upper, int maxLength = MaxEditLength);
 // The text-mode editor: (x, y) a screen column and row.
 void EditLine(int x, int y, int width, const std::string& prompt, std::string& text,
               std::string& result, bool upper);

@@ -40,11 +40,11 @@ namespace {
 // One file name prompt: loops until a name is accepted or Esc. Returns the
 // accepted, trimmed name (name part upper-cased when asked), empty after Esc.
 std::string AskName(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-                    std::string& text, std::string& output, bool upper) {
+                    std::string& text, std::string& output, bool upper, int maxLength = MaxEditLength) {
     for (;;) {
         std::string field = text, result;
         // Directory parts keep their case, so only the name part is upper-cased, after editing.
-        EditLineOn(r, x, y, width, prompt, field, result, false);
+        EditLineOn(r, x, y, width, prompt, field, result, false, maxLength);
         if (EscPressed) {
             output = text;
             return "";
@@ -58,16 +58,21 @@ std::string AskName(LineRenderer& r, int x, int y, int width, const std::string&
 }  // namespace
 
 void AskFileName(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-                 std::string& text, std::string& output, bool dropExtension, bool upper) {
-    std::string name = AskName(r, x, y, width, prompt, text, output, upper);
+                 std::string& text, std::string& output, bool dropExtension, bool upper, int maxLength) {
+    std::string name = AskName(r, x, y, width, prompt, text, output, upper, maxLength);
     if (EscPressed) return;
     FileNameParts p = SplitFileName(name);
     output = p.dir + p.name + (dropExtension ? "" : p.ext);
 }
 
 void AskFileName(int x, int y, int width, const std::string& prompt, std::string& text,
-                 std::string& output, bool dropExtension, bool upper) {
-    AskFileName(TextRenderer(), x, y, width, prompt, text, output, dropExtension, upper);
+                 std::string& output, bool dropExtension, bool upper, int maxLength) {
+    AskFileName(TextRenderer(), x, y, width, prompt, text, output, dropExtension, upper, maxLength);
+}
+
+void AskDirectoryName(int x, int y, int width, const std::string& prompt, std::string& text,
+                      std::string& output, bool upper) {
+    AskFileName(x, y, width, prompt, text, output, false, upper, MaxPathEditLength);
 }
 
 void AskBareFileName(LineRenderer& r, int x, int y, int width, const std::string& prompt,

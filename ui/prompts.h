@@ -26,11 +26,18 @@ std::string UpperNamePart(const std::string& path);
 
 // `text` brings the default; on acceptance it receives the text as typed and
 // `output` the name rebuilt as directory + name (+ extension unless dropped).
-// On Esc `output` is the default text.
+// On Esc `output` is the default text. A field whose default may be a long path
+// takes a longer `maxLength`, so the default is never cut into another name.
 void AskFileName(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-                 std::string& text, std::string& output, bool dropExtension, bool upper);
+                 std::string& text, std::string& output, bool dropExtension, bool upper,
+                 int maxLength = MaxEditLength);
 void AskFileName(int x, int y, int width, const std::string& prompt,
-                 std::string& text, std::string& output, bool dropExtension, bool upper);
+                 std::string& text, std::string& output, bool dropExtension, bool upper,
+                 int maxLength = MaxEditLength);
+// A directory: the file name rules, upper-casing the last part when asked, the
+// extension kept, and as long as the platform's paths rather than 79 characters.
+void AskDirectoryName(int x, int y, int width, const std::string& prompt, std::string& text,
+                      std::string& output, bool upper);
 // The same, the directory always dropped.
 void AskBareFileName(LineRenderer& r, int x, int y, int width, const std::string& prompt,
                      std::string& text, std::string& output, bool dropExtension, bool upper);

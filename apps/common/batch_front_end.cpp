@@ -1,5 +1,6 @@
 #include "apps/common/batch_front_end.h"
 
+#include "model/property_tables.h"
 #include "platform/dos_paths.h"
 #include "platform/dos_system.h"
 #include "ui/console.h"
@@ -31,10 +32,23 @@ bool TakeName(const NameRow& r, std::string& name) {
 }
 }  // namespace
 
+FatalOutcome EnsureDefaultPropertyFiles(const BatchNames& names) {
+    PropertyFiles& bound = CurrentPropertyFiles();
+    const PropertyFiles before = bound;
+    FatalOutcome fatal;
+    bound.materialPath = names.materialFile;
+    if (names.materialFile == names.programDir + "MATERIAL.PRO") fatal = EnsureMaterialFile();
+    bound.geometryPath = names.geometryFile;
+    if (!fatal && names.geometryFile == names.programDir + "GEOMETRY.PRO") fatal = EnsureGeometryFile();
+    bound = before;
+    return fatal;
+}
+
 bool RunBatchFrontEnd(const std::vector<std::string>& args, BatchNames& names) {
     names.startupDir = DosCurrentDir(0);
     if (names.startupDir.empty()) FatalError("Cannot initialize start-up directory!");
     names.programDir = ProgramDir();
+    EnsureProgramDir();
 
     SetTextColors(15, 0);
     ClearTextScreen();

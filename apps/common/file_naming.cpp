@@ -5,9 +5,7 @@
 #include "ui/console.h"
 #include "ui/prompts.h"
 
-std::string CommandLineName(const std::string& argument) {
-    return UpperNamePart(argument.substr(0, MaxNameLength));
-}
+std::string CommandLineName(const std::string& argument) { return UpperNamePart(argument); }
 
 namespace {
 std::string WithoutExtension(const std::string& path) {

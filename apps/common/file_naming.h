@@ -5,10 +5,8 @@
 
 #include "model/model_files.h"
 
-constexpr int MaxNameLength = 79;
-
-// A name as given on a command line: cut to 79 characters, the name part upper-cased
-// (directory parts keep their case).
+// A name as given on a command line, the name part upper-cased (directory parts keep
+// their case). It is never cut: a cut path could name another model.
 std::string CommandLineName(const std::string& argument);
 // A model name made absolute against the current directory, extension dropped.
 std::string ModelBaseOf(const std::string& name);

@@ -41,7 +41,7 @@ void LeaveOutcome(const AnalysisOutcome& outcome, const ModelFamily& family) {
     if (!outcome.failed)
         SetClosingLines("ANALYSIS SUCCESSFUL.", family.outputPath + "\n" + family.plotPath);
     else if (!outcome.userEsc && !LastErrorText().empty())
-        SetClosingLines(TrimRight(LastErrorText()), "");
+        SetClosingLines(ClosingErrorLine(outcome.failedFile, LastErrorText()), "");
 }
 
 int RunBatchAnalysis(const BatchNames& names) {
@@ -70,5 +70,6 @@ int main(int argc, char** argv) {
     if (answered >= 0) return answered;
     BatchNames names;
     if (!RunBatchFrontEnd(options.args, names)) HaltProgram(0);
+    if (FatalOutcome fatal = EnsureDefaultPropertyFiles(names)) EndFatally(*fatal);
     HaltProgram(RunBatchAnalysis(names));
 }

@@ -6,6 +6,7 @@
 
 #include "apps/common/batch_front_end.h"
 #include "platform/dos_paths.h"
+#include "platform/text_format.h"
 #include "tests/apps/tavroc/run_program.h"
 #include "tests/ui/fake_keys.h"
 
@@ -49,14 +50,15 @@ TEST_F(FrontEnd, CommandLineNamesFormTheFamilyAndPropertyFiles) {
     EXPECT_EQ(Row(6), Padded(" Geometry filename > ../props/MAT"));
 }
 
-TEST_F(FrontEnd, DirectoryPartsKeepTheirCaseAndLongNamesAreCut) {
+TEST_F(FrontEnd, DirectoryPartsKeepTheirCaseAndLongNamesStayWhole) {
     UseKeys({});
     BatchNames n;
     std::string longName(100, 'n');
     ASSERT_TRUE(RunBatchFrontEnd({"Models/case2", "/opt/Props/steel", longName}, n));
     EXPECT_EQ(n.model.modelPath, run.dir + "Models/CASE2.Z3E");
     EXPECT_EQ(n.materialFile, "/opt/Props/STEEL.PRO");  // an absolute name stands alone
-    EXPECT_EQ(n.geometryFile, run.dir + "home/" + std::string(79, 'N') + ".PRO");
+    // A cut name could be another file: a long one stays whole.
+    EXPECT_EQ(n.geometryFile, run.dir + "home/" + std::string(100, 'N') + ".PRO");
 }
 
 TEST_F(FrontEnd, PromptsDropTheExtensionAndEscStops) {
@@ -89,7 +91,8 @@ TEST_F(FrontEnd, OddArgumentsGiveUsableNames) {
         EXPECT_EQ(model.substr(model.size() - 4), ".Z3E") << arg;
         EXPECT_EQ(n.model.plotPath, model.substr(0, model.size() - 4) + ".Z3P") << arg;
         EXPECT_EQ(n.materialFile.substr(n.materialFile.size() - 4), ".PRO") << arg;
-        EXPECT_LE(SplitPath(model.substr(0, model.size() - 4)).name.size(), 79u) << arg;
+        if (arg.find_first_of("/.") == std::string::npos)  // a plain name keeps all its letters
+            EXPECT_EQ(SplitPath(model).name, UpperText(arg)) << arg;
     }
     UseKeys({'m', Key::Enter, Key::Esc});
     BatchNames n;

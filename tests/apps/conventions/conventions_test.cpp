@@ -107,7 +107,7 @@ TEST(Conventions, TavrocLeavesItsOutcomeInTheTerminal) {
 
     std::string failed;
     ASSERT_EQ(OnTerminal(run, {"tavroc", "FRAME3D", "NOPE", "GEOMETRY"}, "\r\r", failed), 2);
-    EXPECT_EQ(AfterScreen(failed), "File not found\r\n");
+    EXPECT_EQ(AfterScreen(failed), "tavroc: home/NOPE.PRO: File not found\r\n");
 }
 
 // The interactive program says nothing at a normal end, and leaves a fatal error.
@@ -119,7 +119,7 @@ TEST(Conventions, TavroLeavesOnlyAFatalErrorInTheTerminal) {
     WriteBytes(run.dir + "home/TAVRO.CFG", std::string(100, '\0'));  // a record cut short
     std::string fatal;
     ASSERT_EQ(OnTerminal(run, {"tavro", "M=N"}, "a\r", fatal), 1);
-    EXPECT_EQ(AfterScreen(fatal), "FATAL EXITING: Cannot read default parameter!\r\n");
+    EXPECT_EQ(AfterScreen(fatal), "tavro: home/TAVRO.CFG: FATAL EXITING: Cannot read default parameter!\r\n");
 }
 
 // The CSV read back with Python's csv module gives the values of the results file

@@ -78,7 +78,7 @@ TEST(TavroStart, FirstStartCreatesConfigurationAndPropertyFiles) {
     EXPECT_EQ(t.Attr("file", 27, 3), 0x02);   // the directory in green
     EXPECT_EQ(t.Attr("file", 30, 7), 0x70);   // hot part black on white
     EXPECT_EQ(t.Attr("file", 28, 17), 0x02);  // the prompt in green
-    EXPECT_EQ(t.Read("TAVRO.CFG"), EncodeConfig(DefaultConfig(t.home)));
+    EXPECT_EQ(t.Read("TAVRO.CFG"), EncodeConfig(DefaultConfig()));  // no directory chosen yet
     EXPECT_EQ(t.Read("MATERIAL.PRO"), DefaultMaterialFileText());
     EXPECT_EQ(t.Read("GEOMETRY.PRO"), DefaultGeometryFileText());
 }
