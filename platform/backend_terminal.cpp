@@ -13,6 +13,7 @@
 #include <ctime>
 #include <deque>
 
+#include "platform/dos_system.h"
 #include "platform/keys.h"
 #include "platform/open_temporaries.h"
 
@@ -260,7 +261,9 @@ void RestoreTerminalNow() {
 
 volatile sig_atomic_t g_resized = 0;
 constexpr long kEscAfterEndLimit = 10000;
-constexpr int kInputUsedUp = 99;  // as when a test script runs out
+// Piped keys that end are the user's last word: the program ends normally, as the
+// programs whose prompts take Esc do at once (only a test script's end is 99).
+constexpr int kInputUsedUp = 0;
 void OnResize(int) { g_resized = 1; }
 
 class TerminalBackend : public Backend {
@@ -421,8 +424,7 @@ int TerminalBackend::ReadKey() {
             // End of input: every further wait is left with Esc. A program that keeps
             // asking although Esc cannot end its prompt would hang, so it is stopped.
             if (++escAfterEnd_ > kEscAfterEndLimit) {
-                const char msg[] = "input ended while the program still waits for keys\n";
-                if (write(2, msg, sizeof msg - 1) < 0) {}
+                SetClosingLines(ProgramName() + ": input ended while the program still waits for keys", "");
                 EndProgram(kInputUsedUp);
             }
             return Key::Esc;

@@ -134,12 +134,9 @@ void NextLine() {
     if (s.cursorY < TextRows) ++s.cursorY;
 }
 
-// An argument longer than a screen text is refused, not cut: the cut name could
-// match another model, which would then be rewritten in place.
-std::string ArgumentOf(int argc, char** argv) {
-    std::string arg = argc > 1 && argv[1] ? argv[1] : "";
-    return arg.size() > 79 ? std::string() : arg;
-}
+// The argument whole, however long: a cut name could match another model, which
+// would then be rewritten in place.
+std::string ArgumentOf(int argc, char** argv) { return argc > 1 && argv[1] ? argv[1] : ""; }
 
 bool UserContinues() {
     WriteAt(2, 4, "  NOTE: MAKE A BACKUP OF MODELS BEFORE CONVERSION");
@@ -155,12 +152,15 @@ bool OrdinaryFile(const std::string& path) {
     return std::filesystem::is_regular_file(ResolveCase(path), ec);
 }
 
-void ConvertMatches(const std::string& pattern, const std::string& dir) {
+// The number of files that could not be converted. Each failure's message, which
+// the screen shows only until the next file, is kept for standard error.
+int ConvertMatches(const std::string& pattern, const std::string& dir) {
     std::vector<DirEntry> found = FindFiles(pattern);
     IOResult();  // a missing directory is only an empty search
     ClearLine(4);
     ClearLine(5);
     int successful = 0, failed = 0;
+    std::string failures;
     for (const DirEntry& entry : found) {
         if (!OrdinaryFile(dir + entry.name)) continue;
         WriteAt(2, 4, "   Converting file " + dir + entry.name);
@@ -169,11 +169,14 @@ void ConvertMatches(const std::string& pattern, const std::string& dir) {
             ++successful;
         } else {
             ++failed;
+            failures += (failures.empty() ? "" : "\n") + ClosingErrorLine(dir + entry.name, LastErrorText());
             ClearLine(25);
         }
         if (EscWaiting()) break;
     }
     WriteTotals(successful, failed);
+    SetClosingLines(failures, "");
+    return failed;
 }
 
 }  // namespace
@@ -231,8 +234,8 @@ int RunConverter(int argc, char** argv) {
     // The full path is not cut to DOS length: a cut directory would name another one.
     PathParts parts = SplitPath(ExpandPath(arg));
     std::string pattern = parts.dir + UpperText(parts.name) + ".Z3E";
-    ConvertMatches(pattern, parts.dir);
+    const int failed = ConvertMatches(pattern, parts.dir);
     SetTextColors(7, 0);
     NextLine();
-    return 0;
+    return failed > 0 ? 2 : 0;
 }

@@ -23,5 +23,5 @@ Status ReadVersion15Model(const std::string& path);
 bool ConvertModelFile(const std::string& path);
 
 // The whole program: banner, argument, question, conversions, totals.
-// Returns the exit code (always 0).
+// Returns the exit code: 2 when a file could not be converted, else 0.
 int RunConverter(int argc, char** argv);

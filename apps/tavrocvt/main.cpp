@@ -23,8 +23,9 @@ const char* const HelpText =
     "  TAVRO_DISPLAY   terminal (default) or script\n"
     "  TAVRO_MEMORY    the memory budget in bytes\n"
     "\n"
-    "Exit codes: 0 when the program ran (the totals say what was converted),\n"
-    "2 for an unknown option.\n";
+    "Exit codes: 0 when every matching file was converted (or none matched, or the\n"
+    "answer was No), 2 when a file could not be converted (each such file is named\n"
+    "on standard error with the reason) or for an unknown option.\n";
 
 // A terminal's alternate screen vanishes at exit; the usage lines and the totals
 // must stay readable in the user's terminal, so they are repeated there as text.

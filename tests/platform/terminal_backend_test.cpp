@@ -223,7 +223,8 @@ TEST(TerminalBackend, ResizeWhileWaitingRedrawsAtOnce) {
     close(slave);
 }
 
-TEST(TerminalBackendDeathTest, ProgramThatIgnoresEscAfterEndOfInputIsStopped) {
+// The end of piped keys is the user's end: a normal one, said on standard error.
+TEST(TerminalBackendDeathTest, ProgramThatIgnoresEscAfterEndOfInputEndsNormally) {
     EXPECT_EXIT(
         {
             int fds[2];
@@ -233,5 +234,5 @@ TEST(TerminalBackendDeathTest, ProgramThatIgnoresEscAfterEndOfInputIsStopped) {
             InstallBackend(MakeTerminalBackend(fds[0], null));
             for (;;) CurrentBackend().ReadKey();  // a prompt that does not take Esc
         },
-        ::testing::ExitedWithCode(99), "input ended");
+        ::testing::ExitedWithCode(0), ": input ended while the program still waits for keys\n");
 }

@@ -378,7 +378,8 @@ inline Verdict Judge(const Outcome& o, Program p) {
     if (o.timedOut) v.Fail("hang: killed after the time limit");
     if (o.signal) v.Fail("signal " + std::to_string(o.signal));
     if (SanitizerReport(o.errors)) v.Fail("sanitizer report");
-    const bool reported = p == Program::Tavroc && o.exitCode == 2;  // the analysis stopped with its message
+    // The analysis stopped with its message, or a file could not be converted.
+    const bool reported = (p == Program::Tavroc || p == Program::Tavrocvt) && o.exitCode == 2;
     if (!o.timedOut && !o.signal && o.exitCode != 0 && o.exitCode != 99 && !reported) {
         if (o.exitCode != 1 || !o.fatal) v.Fail("exit code " + std::to_string(o.exitCode));
     }

@@ -47,11 +47,7 @@ struct ModelDir : TempDir {
 }  // namespace
 
 TEST(TavrocvtProgram, UnusableArgumentsShowTheUsageLinesWithoutAsking) {
-    // Cut to 79 characters, the long name would be TRUSS, a model it does not name.
-    std::string longName;
-    for (int i = 0; i < 37; ++i) longName += "./";
-    longName += "TRUSSX";
-    const std::vector<std::string> argumentSets[] = {{}, {"a,b"}, {"dir\\x"}, {"my file"}, {"NAME:"}, {longName}};
+    const std::vector<std::string> argumentSets[] = {{}, {"a,b"}, {"dir\\x"}, {"my file"}, {"NAME:"}};
     for (const std::vector<std::string>& args : argumentSets) {
         const std::string shown = args.empty() ? "" : args[0];
         ModelDir d;
@@ -61,6 +57,22 @@ TEST(TavrocvtProgram, UnusableArgumentsShowTheUsageLinesWithoutAsking) {
         EXPECT_FALSE(Has(r.output, "Continue")) << shown;
         EXPECT_TRUE(d.Untouched()) << shown;
     }
+}
+
+// A long argument is taken whole: cut to 79 characters, the first name would be
+// TRUSS, a model it does not name; the second one names TRUSS however long it is.
+TEST(TavrocvtProgram, LongArgumentsNameWhatTheySay) {
+    std::string dots;
+    for (int i = 0; i < 37; ++i) dots += "./";
+    ModelDir d;
+    RunResult r = RunIn("tavrocvt", {dots + "TRUSSX"}, d, Terminal, "Y");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(Has(r.output, Totals(0, 0, 0))) << r.output;
+    EXPECT_TRUE(d.Untouched());
+    r = RunIn("tavrocvt", {dots + dots + "truss"}, d, Terminal, "Y");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(Has(r.output, Totals(1, 1, 0))) << r.output;
+    EXPECT_EQ(ReadBytes(d.File("TRUSS.Z3E")), ReadBytes(FixturePath("truss20.z3e")));
 }
 
 TEST(TavrocvtProgram, NoEscOrEndOfInputAtTheQuestionTouchesNothing) {
@@ -79,7 +91,9 @@ TEST(TavrocvtProgram, StarConvertsEveryModelFileAndRefusesTheNewLayout) {
     ModelDir d;
     // Enter alone does not answer; the Y after it does.
     RunResult r = RunIn("tavrocvt", {"*"}, d, Terminal, "\ry");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 2) << "a file could not be converted";
+    // The message the screen showed only until the next file stays on standard error.
+    EXPECT_TRUE(Has(r.output, "\ntavrocvt: NEW.Z3E: Elememt type must be 0/truss or 1/beam!\n")) << r.output;
     EXPECT_EQ(ReadBytes(d.File("frame.z3e")), ReadBytes(FixturePath("frame20.z3e")));
     EXPECT_EQ(ReadBytes(d.File("TRUSS.Z3E")), ReadBytes(FixturePath("truss20.z3e")));
     EXPECT_EQ(ReadBytes(d.File("NEW.Z3E")), ReadBytes(FixturePath("frame20.z3e")));
@@ -101,7 +115,7 @@ TEST(TavrocvtProgram, OnlyPlainFilesAreTaken) {
     ASSERT_EQ(mkfifo(d.File("PIPE.Z3E").c_str(), 0600), 0);
     std::filesystem::create_directory(d.File("DIR.Z3E"));
     RunResult r = RunIn("tavrocvt", {"*"}, d, Terminal, "Y");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 2);  // NEW.Z3E is refused
     EXPECT_TRUE(Has(r.output, Totals(3, 2, 1))) << r.output;
     EXPECT_FALSE(Has(r.output, "PIPE.Z3E")) << r.output;
     EXPECT_TRUE(std::filesystem::is_fifo(d.File("PIPE.Z3E")));
