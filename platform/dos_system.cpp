@@ -198,7 +198,7 @@ std::string ProgramName() {
 // The user's configuration lives where every desktop program keeps its own; the
 // directory of the executable is never written (it is a bin directory once installed).
 std::string ProgramDir() {
-    if (const char* home = std::getenv("TAVRO_HOME"); home && *home) return WithSlash(home);
+    if (const char* home = std::getenv("TAVRO_HOME"); home && *home) return WithSlash(ExpandPath(home));
     std::string base;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') base = xdg;
     else if (std::string home = HomeDir(); !home.empty()) base = WithSlash(home) + ".config";

@@ -141,7 +141,9 @@ bool DecodeConfig(const std::string& in, ConfigRecord& r) {
     r.printerMode = GetInt32(in, OffMode);
     r.orientation = GetInt32(in, OffOrient);
     r.port = GetInt32(in, OffPort);
-    r.fileDirectory = GetText(in, OffDir);
+    // A directory cut from a longer one would be another directory: a field that
+    // claims more than it can hold names none, and counts as not found.
+    r.fileDirectory = uint8_t(in[OffDir]) > MaxTextLength ? std::string(MarkerPrefix) + "damaged" : GetText(in, OffDir);
     r.materialName = GetText(in, OffMaterial);
     r.geometryName = GetText(in, OffGeometry);
     GetTriple(in, OffViewMin, r.viewMin);

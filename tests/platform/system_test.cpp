@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/dos_system.h"
 #include "platform/printer_port.h"
@@ -70,6 +76,67 @@ TEST(System, VersionAndProgramDirectory) {
     unsetenv("TAVRO_DATA_DIRS");
     unsetenv("TAVRO_HOME");
     EXPECT_EQ(ExecutableDir().back(), '/');
+}
+
+namespace {
+// Sets variables for one case and puts the old values back afterwards.
+class Environment {
+public:
+    explicit Environment(std::initializer_list<std::pair<const char*, const char*>> vars) {
+        for (auto [name, value] : vars) {
+            const char* old = std::getenv(name);
+            saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            if (value) setenv(name, value, 1);
+            else unsetenv(name);
+        }
+    }
+    ~Environment() {
+        for (auto& [name, value] : saved_) {
+            if (value) setenv(name, value->c_str(), 1);
+            else unsetenv(name);
+        }
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+}  // namespace
+
+// The configuration lives in the user's configuration directory, never beside the
+// executable (once installed, a bin directory), and finding it creates nothing.
+TEST(System, ProgramDirectoryIsTheUsersConfigurationDirectory) {
+    TempDir d{"platform"};
+    const std::string home = d.Dir() + "home", config = d.Dir() + "config", mine = d.Dir() + "mine";
+    struct Case {
+        const char *tavroHome, *xdgConfigHome;
+        std::string expected;
+    } cases[] = {
+        {mine.c_str(), config.c_str(), mine + "/"},
+        {nullptr, config.c_str(), config + "/tavro/"},
+        {"", "", home + "/.config/tavro/"},
+        {nullptr, "relative/dir", home + "/.config/tavro/"},  // only an absolute one counts
+        {nullptr, nullptr, home + "/.config/tavro/"},
+    };
+    for (const Case& c : cases) {
+        Environment env({{"TAVRO_HOME", c.tavroHome}, {"XDG_CONFIG_HOME", c.xdgConfigHome}, {"HOME", home.c_str()}});
+        EXPECT_EQ(ProgramDir(), c.expected) << (c.tavroHome ? c.tavroHome : "-") << " "
+                                            << (c.xdgConfigHome ? c.xdgConfigHome : "-");
+        EXPECT_NE(ProgramDir(), ExecutableDir());
+    }
+    EXPECT_FALSE(std::filesystem::exists(home));
+    EXPECT_FALSE(std::filesystem::exists(config));
+
+    Environment env({{"TAVRO_HOME", nullptr}, {"XDG_CONFIG_HOME", nullptr}, {"HOME", home.c_str()}});
+    EnsureProgramDir();
+    ASSERT_TRUE(std::filesystem::is_directory(home + "/.config/tavro"));
+    const auto perms = std::filesystem::status(home + "/.config/tavro").permissions();
+    EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+    {
+        // A relative TAVRO_HOME is made absolute, so changing to the file directory keeps it.
+        Environment relative{{"TAVRO_HOME", "rel"}};
+        const std::string here = std::filesystem::current_path().string() + "/rel/";
+        EXPECT_EQ(ProgramDir(), here);
+    }
 }
 
 TEST(Printer, DestinationsAndWriteFaults) {

@@ -80,16 +80,68 @@ TEST(ConfigRecordBytes, DecodingSurvivesOddBytes) {
     ConfigRecord r;
     EXPECT_FALSE(DecodeConfig(std::string(335, '\0'), r));  // short record
     std::string b = EncodeConfig(DefaultConfig("/x/"));
-    b[20] = char(200);   // length beyond the field: cut to 79
+    b[20] = char(200);   // length beyond the field: no directory at all, never a cut one
+    b[100] = char(200);  // a name is cut, and then mended if it must be
     b[332] = char(7);    // any non-zero byte is true
     ASSERT_TRUE(DecodeConfig(b, r));
-    EXPECT_EQ(r.fileDirectory.size(), 79u);
+    EXPECT_TRUE(IsLongDirectoryMarker(r.fileDirectory));
+    EXPECT_FALSE(ResolveLongDirectory(r, std::string(200, 'x') + "\n"));
+    EXPECT_EQ(r.materialName.size(), 79u);
     EXPECT_TRUE(r.autoFit);
     // Text beyond a field's length is not significant.
     std::string c = EncodeConfig(DefaultConfig("/x/"));
     c[150] = 'Z';
     ASSERT_TRUE(DecodeConfig(c, r));
     EXPECT_EQ(r.materialName, "MATERIAL");
+}
+
+TEST(ConfigRecordBytes, NewConfigurationNamesNoDirectory) {
+    std::string b = EncodeConfig(DefaultConfig());
+    EXPECT_EQ(b.substr(20, 80), TextField(""));
+    ConfigRecord r;
+    ASSERT_TRUE(DecodeConfig(b, r));
+    EXPECT_EQ(r.fileDirectory, "");  // the directory the program is started in
+    EXPECT_EQ(LongDirectoryText(r), "");
+}
+
+// A directory longer than the record's field: the record holds a marker, the side
+// file the whole directory, and the two come back only together.
+TEST(ConfigRecordBytes, LongFileDirectoryRoundTripsThroughItsSideFile) {
+    std::string dir = "/";
+    while (dir.size() < 300) dir += "models/bridge_deck_" + std::to_string(dir.size()) + "/";
+    ConfigRecord r = DefaultConfig(dir);
+    const std::string bytes = EncodeConfig(r), side = LongDirectoryText(r);
+    ASSERT_EQ(bytes.size(), 336u);
+    const std::string marker = LongDirectoryMarker(dir);
+    EXPECT_LE(marker.size(), 79u);
+    EXPECT_EQ(bytes.substr(20, 80), TextField(marker));
+    EXPECT_EQ(side, dir + "\n");
+    ConfigRecord back;
+    ASSERT_TRUE(DecodeConfig(bytes, back));
+    EXPECT_EQ(back.fileDirectory, marker);
+    EXPECT_TRUE(ResolveLongDirectory(back, side));
+    EXPECT_EQ(back.fileDirectory, dir);
+    EXPECT_EQ(EncodeConfig(back), bytes);
+
+    // A side file that is not this record's leaves the marker: no directory is taken.
+    std::string other = dir;
+    other.back() = 'X';
+    const std::string mismatched[] = {other + "/\n", "", dir, dir + "\n\n", dir + "\r\n",
+                                      dir.substr(0, 100) + std::string(1, '\0') + dir.substr(101) + "\n",
+                                      "/short/\n", std::string(5000, '/') + "\n"};
+    for (const std::string& m : mismatched) {
+        ConfigRecord again;
+        ASSERT_TRUE(DecodeConfig(bytes, again));
+        EXPECT_FALSE(ResolveLongDirectory(again, m)) << m.size();
+        EXPECT_EQ(again.fileDirectory, marker);
+    }
+
+    // A directory the record holds itself needs no side file, and ignores one.
+    ConfigRecord fits = DefaultConfig("/" + std::string(77, 'd') + "/");
+    EXPECT_EQ(LongDirectoryText(fits), "");
+    EXPECT_EQ(EncodeConfig(fits).substr(20, 80), TextField(fits.fileDirectory));
+    EXPECT_TRUE(ResolveLongDirectory(fits, side));
+    EXPECT_EQ(fits.fileDirectory, "/" + std::string(77, 'd') + "/");
 }
 
 TEST(ConfigRecordBytes, DamagedViewFieldsAreMadeUsable) {

@@ -288,4 +288,50 @@ TEST(FileManagement, AFailureHalfWayLeavesTheFamilyAsItWas) {
     }
 }
 
+// Model A has a 79-character name and a load file; B is A with one more letter and
+// has none. Every command on B must touch B's files only: a name cut to 79
+// characters would be A's.
+TEST(FileManagement, CommandsOnALongNameTouchOnlyItsOwnFamily) {
+    const std::string a(79, 'A'), b = a + "X";
+    struct Case {
+        const char* keys;
+        std::vector<std::pair<std::string, const char*>> files;  // content, or absent when null
+    } cases[] = {
+        {"<F6> Y", {{b + ".Z3E", nullptr}}},
+        {"<F5> new <Enter>", {{b + ".Z3E", nullptr}, {"NEW.Z3E", "model B"}, {"NEW.Z3L", nullptr}}},
+        {"<F4> cpy <Enter>", {{b + ".Z3E", "model B"}, {"CPY.Z3E", "model B"}, {"CPY.Z3L", nullptr}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        TavroRun t;
+        t.Write(a + ".Z3E", "model A");
+        t.Write(a + ".Z3L", "load A");
+        t.Write(b + ".Z3E", "model B");
+        EXPECT_EQ(t.Run(std::string("a f <Down> ") + c.keys + " <Esc> q"), 0);
+        EXPECT_EQ(t.Read(a + ".Z3E"), "model A");
+        EXPECT_EQ(t.Read(a + ".Z3L"), "load A");
+        for (const auto& [name, content] : c.files) {
+            if (content)
+                EXPECT_EQ(t.Read(name), content) << name;
+            else
+                EXPECT_FALSE(t.Exists(name)) << name;
+        }
+    }
+    // Retrieve opens B, which has no load case: Run Analysis is not offered.
+    TavroRun t;
+    t.Write(a + ".Z3E", "model A");
+    t.Write(a + ".Z3L", "load A");
+    t.Write(b + ".Z3E", "model B");
+    EXPECT_EQ(t.Run("a f <snap list> <Down> <snap ask> <F6> <snap delete> <Enter> <F3> <snap menu> q q"), 0);
+    const std::string menuRow = t.Screen("menu")[2];
+    EXPECT_EQ(menuRow.substr(menuRow.size() - 6), "AAAAAX") << menuRow;
+    EXPECT_EQ(t.Attr("menu", 31, 12), 0x0F) << "R is unavailable without a load file";
+    EXPECT_EQ(t.Attr("menu", 31, 10), 0x70) << "L is available";
+    // The list and the prompt show the names apart, by their ends.
+    const std::vector<std::string> list = t.Screen("list");
+    EXPECT_EQ(list[5].substr(0, 40), "..." + std::string(37, 'A'));
+    EXPECT_EQ(list[6].substr(0, 40), "..." + std::string(36, 'A') + "X");
+    EXPECT_EQ(t.Screen("delete")[23], At(5, "Delete ..." + std::string(53, 'A') + "X (Y/N) > N"));
+}
+
 }  // namespace
