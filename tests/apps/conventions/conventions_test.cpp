@@ -122,6 +122,30 @@ TEST(Conventions, TavroLeavesOnlyAFatalErrorInTheTerminal) {
     EXPECT_EQ(AfterScreen(fatal), "tavro: home/TAVRO.CFG: FATAL EXITING: Cannot read default parameter!\r\n");
 }
 
+// Without a terminal the screen goes to standard output as text, and the last
+// error line also reaches standard error, naming the program and the file.
+TEST(Conventions, FinalErrorLineReachesStandardErrorWithoutATerminal) {
+    ProgramRun run;
+    CopyExample(run);
+    EXPECT_EQ(run.Piped("tavroc", {"FRAME3D", "NOPE", "GEOMETRY"}, "\r\r"), 2);
+    EXPECT_EQ(run.Read("err.txt"), "tavroc: home/NOPE.PRO: File not found\n");
+    EXPECT_NE(run.Read("out.txt").find("File not found . . . press any key"), std::string::npos);
+
+    WriteBytes(run.dir + "home/TAVRO.CFG", std::string(100, '\0'));
+    EXPECT_EQ(run.Piped("tavro", {"M=N"}, "a\r"), 1);
+    EXPECT_EQ(run.Read("err.txt"), "tavro: home/TAVRO.CFG: FATAL EXITING: Cannot read default parameter!\n");
+    EXPECT_NE(run.Read("out.txt").find("FATAL EXITING: Cannot read default parameter!"), std::string::npos);
+}
+
+// Piped keys that run out end tavro as they end the other programs: normally,
+// with a note on standard error (a test script's end, 99, is the script backend's).
+TEST(Conventions, TavroEndsNormallyWhenPipedKeysRunOut) {
+    ProgramRun run;
+    EXPECT_EQ(run.Piped("tavro", {"M=N"}, "a"), 0);
+    EXPECT_EQ(run.Read("err.txt"), "tavro: input ended while the program still waits for keys\n");
+    EXPECT_EQ(run.Script("tavro", {"M=N"}, "a"), 99);
+}
+
 // The CSV read back with Python's csv module gives the values of the results file
 // bit for bit.
 TEST(Conventions, CsvResultsRoundTrip) {

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -207,6 +209,30 @@ TEST_F(BatchRun, FatalSignalRemovesTheTemporariesAndKeepsTheOldFiles) {
         EXPECT_EQ(ReadBytes(dir / "FRAME3D.Z3P"), "OLD PLOT");
         for (const auto& e : fs::directory_iterator(dir))
             EXPECT_FALSE(Has(e.path().filename().string(), ".~")) << e.path();
+    }
+}
+
+// The example's acceleration is in g, matching the weight densities of the default
+// tables (Steel 0.28299 lb/in3): a column's axial force changes along it by its own
+// weight, and no column carries more than the whole load on the frame.
+TEST_F(BatchRun, BundledExampleColumnsCarryTheLoadsAndTheirOwnWeight) {
+    ASSERT_EQ(Run("YYYY"), 0) << screen;
+    const std::string report = Report();
+    const double ownWeight = 0.28299 * 8.0 * 144.0;  // Steel, the 2x4 section, 144 in long
+    const double wholeLoad = 1000 + 750 + 1.5 * 120 + 3.0 * 120 + 1700;  // loads plus all self-weight, lb
+    for (int e = 1; e <= 4; ++e) {
+        SCOPED_TRACE("column " + std::to_string(e));
+        char head[64];
+        std::snprintf(head, sizeof head, "Element %3d  Nodes", e);
+        size_t at = report.find(head);
+        ASSERT_NE(at, std::string::npos);
+        at = report.find("Moment-Z\r\n", at);
+        ASSERT_NE(at, std::string::npos);
+        const double axialI = std::stod(report.substr(at + 10, 11));
+        const double axialJ = std::stod(report.substr(report.find("\r\n", at + 10) + 2, 11));
+        EXPECT_NEAR(axialI + axialJ, ownWeight, 1.0);
+        EXPECT_LT(std::fabs(axialI), wholeLoad);
+        EXPECT_LT(std::fabs(axialJ), wholeLoad);
     }
 }
 
