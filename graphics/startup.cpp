@@ -45,8 +45,7 @@ void SelectDriver(int32_t& setting) {
     setting = 0;
 }
 
-bool StartGraphics(const std::string& dir) {
-    std::string directory = dir.size() > 79 ? dir.substr(0, 79) : dir;
+bool StartGraphics(const std::string& directory) {
     GraphicsState& g = Graphics();
     if (!CurrentBackend().GraphicsAvailable()) {
         ReportStartFailure(gr::NotDetected);
