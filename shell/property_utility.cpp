@@ -261,7 +261,7 @@ void ManagePropertyFile(PropertyKind kind) {
 
 void PropertyFileUtility() {
     for (;;) {
-        BeginTitledScreen(" PROPERTY FILE UTILITY ", Shell().programDirectory);
+        BeginTitledScreen(" PROPERTY FILE UTILITY ", FitFromLeft(Shell().programDirectory, TitledLineWidth));
         MenuItems items;
         int n = AddShellItems(items, 5, 10,
                               {{" M aterial", 'M'}, {" G eometry", 'G'}, {" Q uit", 'Q'}});

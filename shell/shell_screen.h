@@ -14,5 +14,5 @@ void WriteGreenCentered(int row, const std::string& text);
 // its end after "...", from a directory boundary where one is near
 // (".../models/bridge/"). Only for showing; the path itself is never cut.
 std::string FitFromLeft(const std::string& path, size_t width);
-// The widest text a centred row shows whole.
-constexpr size_t CentredRowWidth = 77;
+// The widest text a centred row shows whole, and the green line of a titled screen.
+constexpr size_t CentredRowWidth = 77, TitledLineWidth = 74;

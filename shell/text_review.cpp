@@ -81,7 +81,7 @@ bool Available(char letter) {
 
 int ReviewChoice() {
     ShellState& s = Shell();
-    BeginTitledScreen(" TEXT FILE REVIEW ", s.fileDirectory + s.currentFileName);
+    BeginTitledScreen(" TEXT FILE REVIEW ", FitFromLeft(s.fileDirectory + s.currentFileName, TitledLineWidth));
     std::vector<ShellEntry> entries;
     for (const ReviewRow& r : Rows) entries.push_back({r.text, r.letter, Available(r.letter)});
     MenuItems items;
@@ -166,7 +166,7 @@ void ReviewTextFile(const std::string& name) {
     TextPages pages;
     if (!LoadTextFile(name, pages)) return;
     BeginShellScreen();
-    WriteGreenCentered(2, s.fileDirectory + name);
+    WriteGreenCentered(2, FitFromLeft(s.fileDirectory + name, CentredRowWidth));
     SetTextColors(White, Blue);
     for (int row = 3; row <= 24; ++row) WriteAt(1, row, Blanks(79));
     int first = 1;
