@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 
+#include "platform/io_result.h"
 #include "shell/config.h"
+#include "shell/shell_session.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -184,6 +188,44 @@ TEST(ConfigRecordBytes, PropertyNamesThatCouldNotBeTypedTakeTheirDefaults) {
         EXPECT_EQ(r.materialName, c.kept ? c.stored : "MATERIAL") << c.stored;
         EXPECT_EQ(r.geometryName, c.kept ? c.stored : "GEOMETRY") << c.stored;
     }
+}
+
+// The record and its side file are written and read as a pair in the program
+// directory; a side file that cannot be replaced keeps the old record too.
+TEST(ConfigFile, LongDirectoryIsWrittenAndReadWithItsSideFile) {
+    ResetShellSession();
+    TempDir d{"config"};
+    Shell().programDirectory = d.Dir();
+    const std::string dir = "/" + std::string(120, 'm') + "/bridge/";
+    Config() = DefaultConfig(dir);
+    ASSERT_FALSE(WriteConfig().has_value());
+    EXPECT_EQ(d.Get("TAVRO.DIR"), dir + "\n");
+    Config() = ConfigRecord();
+    ASSERT_FALSE(ReadConfig().has_value());
+    EXPECT_EQ(Config().fileDirectory, dir);
+
+    // A directory in the side file's place: the write fails, and neither file changes.
+    const std::string record = d.Get("TAVRO.CFG");
+    std::filesystem::remove(d / "TAVRO.DIR");
+    std::filesystem::create_directory(d / "TAVRO.DIR");
+    Config() = DefaultConfig(dir + "other/");
+    FatalOutcome failed = WriteConfig();
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_EQ(failed->text, "Cannot write default parameter!");
+    EXPECT_EQ(d.Get("TAVRO.CFG"), record);
+    for (const auto& e : std::filesystem::directory_iterator(d.path))
+        EXPECT_EQ(e.path().filename().string().find(".~"), std::string::npos) << e.path();
+    std::filesystem::remove(d / "TAVRO.DIR");
+    d.Put("TAVRO.DIR", dir + "\n");
+
+    // A directory the record holds leaves no side file behind.
+    Config() = DefaultConfig("/short/");
+    ASSERT_FALSE(WriteConfig().has_value());
+    EXPECT_FALSE(std::filesystem::exists(d / "TAVRO.DIR"));
+    ASSERT_FALSE(ReadConfig().has_value());
+    EXPECT_EQ(Config().fileDirectory, "/short/");
+    ResetShellSession();
+    IOResult();
 }
 
 }  // namespace
