@@ -33,8 +33,14 @@ public:
     int IoCode() const { return ioCode_; }
     // The message of a message failure; empty for success and I/O failures.
     const std::string& Text() const { return message_; }
-    // The file an I/O failure concerns, as it was named; empty when not known.
+    // The file the failure concerns, as it was named; empty when not known.
     const std::string& File() const { return file_; }
+    // The same failure, said to concern `file` unless it names one already.
+    Status About(const std::string& file) const {
+        Status s = *this;
+        if (!s.Ok() && s.file_.empty()) s.file_ = file;
+        return s;
+    }
 
 private:
     int ioCode_ = 0;

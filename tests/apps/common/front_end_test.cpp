@@ -91,8 +91,9 @@ TEST_F(FrontEnd, OddArgumentsGiveUsableNames) {
         EXPECT_EQ(model.substr(model.size() - 4), ".Z3E") << arg;
         EXPECT_EQ(n.model.plotPath, model.substr(0, model.size() - 4) + ".Z3P") << arg;
         EXPECT_EQ(n.materialFile.substr(n.materialFile.size() - 4), ".PRO") << arg;
-        if (arg.find_first_of("/.") == std::string::npos)  // a plain name keeps all its letters
+        if (arg.find_first_of("/.") == std::string::npos) {  // a plain name keeps all its letters
             EXPECT_EQ(SplitPath(model).name, UpperText(arg)) << arg;
+        }
     }
     UseKeys({'m', Key::Enter, Key::Esc});
     BatchNames n;

@@ -130,6 +130,14 @@ TEST(Conventions, FinalErrorLineReachesStandardErrorWithoutATerminal) {
     EXPECT_EQ(run.Piped("tavroc", {"FRAME3D", "NOPE", "GEOMETRY"}, "\r\r"), 2);
     EXPECT_EQ(run.Read("err.txt"), "tavroc: home/NOPE.PRO: File not found\n");
     EXPECT_NE(run.Read("out.txt").find("File not found . . . press any key"), std::string::npos);
+    // A check the model failed names the model file.
+    std::string model = run.Read("FRAME3D.Z3E");
+    const std::string element = " 1        1     5      0.0000E+00         1          2";
+    ASSERT_NE(model.find(element), std::string::npos);
+    WriteBytes(run.dir + "FRAME3D.Z3E",
+               model.replace(model.find(element), element.size(), " 1        1     5      0.0000E+00         0          2"));
+    EXPECT_EQ(run.Piped("tavroc", {"FRAME3D", "MATERIAL", "GEOMETRY"}, "\r\r"), 2);
+    EXPECT_EQ(run.Read("err.txt"), "tavroc: FRAME3D.Z3E: Ele. 1. Material number must be (1-255)!\n");
 
     WriteBytes(run.dir + "home/TAVRO.CFG", std::string(100, '\0'));
     EXPECT_EQ(run.Piped("tavro", {"M=N"}, "a\r"), 1);
