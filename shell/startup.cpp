@@ -1,8 +1,10 @@
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "graphics/startup.h"
-#include "model/model_files.h"
 #include "hardcopy/hard_copy.h"
+#include "model/model_files.h"
 #include "platform/dos_files.h"
 #include "platform/dos_paths.h"
 #include "platform/dos_system.h"
@@ -56,13 +58,15 @@ Status ChangeToFileDirectory(const ConfigRecord& c) {
 }
 
 // The given model's directory becomes the file directory of this run (the saved
-// configuration stays as it is) and its name the current file. True when its
-// model file exists, so the model menu follows at once.
+// configuration stays as it is) and its name the current file; a directory given
+// alone is only the file directory. True when the model file exists, so the model
+// menu follows at once.
 bool TakeGivenModel(const std::string& given) {
     ShellState& s = Shell();
     const std::string path = ExpandPath(given[0] == '/' ? given : s.startupDirectory + given);
-    const PathParts p = SplitPath(path);
-    if (p.name.empty()) return false;
+    std::error_code error;
+    const bool directory = std::filesystem::is_directory(ResolveCase(path), error);
+    const PathParts p = directory ? PathParts{path.back() == '/' ? path : path + "/", "", ""} : SplitPath(path);
     ChangeDir(p.dir);
     if (!ShowStatus(IoStatus())) {
         ChangeDir(s.fileDirectory);
@@ -70,6 +74,7 @@ bool TakeGivenModel(const std::string& given) {
         return false;
     }
     s.fileDirectory = CurrentDirOf(0);
+    if (p.name.empty()) return false;
     s.currentFileName = UpperText(p.name);
     s.fileTitle.clear();
     SetFileNames(s.currentFileName);

@@ -282,6 +282,9 @@ TEST(Directories, ModelGivenOnTheCommandLineOpensInItsDirectory) {
     ASSERT_EQ(u.Tavro("a <snap file> c <Enter> <snap create> n q", {"models/Bridge.z3e"}, u.root.Dir()), 0);
     EXPECT_EQ(u.Row("file", 3), Centred(u.models));
     EXPECT_EQ(u.Row("create", 23), "    File does not exist!  Create file (Y/N) > Y");
+    // A directory given alone is where the program opens.
+    ASSERT_EQ(u.Tavro("a <snap file> q", {"models"}, u.root.Dir()), 0);
+    EXPECT_EQ(u.Row("file", 3), Centred(u.models));
     // A directory that does not exist is reported, and the program opens as usual.
     ASSERT_EQ(u.Tavro("a <snap error> <Enter> <snap file> q", {"nowhere/FRAME3D.Z3E"}, u.root.Dir()), 0);
     EXPECT_EQ(u.Row("error", 25), "Directory not found . . . press any key");
