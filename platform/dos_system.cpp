@@ -164,8 +164,8 @@ bool IsDirectory(const std::string& p) {
     return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The directories of a path that are missing; the user's own configuration is
-// private to the user, as the base directory specification asks.
+// The directories of a path that are missing; a configuration directory made here
+// is the user's alone.
 void MakeDirs(const std::string& path) {
     for (size_t i = 1; i <= path.size(); ++i)
         if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0700);

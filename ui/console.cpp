@@ -123,11 +123,10 @@ std::string IOErrorTextOf(int code) {
 std::string IOErrorText() { return IOErrorTextOf(IOResult()); }
 
 namespace {
-std::string lastErrorText, lastErrorFile;
+std::string lastErrorText;
 }
 
 const std::string& LastErrorText() { return lastErrorText; }
-const std::string& LastErrorFile() { return lastErrorFile; }
 
 std::string ClosingErrorLine(const std::string& file, const std::string& text) {
     std::string named = file;
@@ -142,7 +141,6 @@ std::string ClosingErrorLine(const std::string& file, const std::string& text) {
 void ShowError(const std::string& text) {
     MarkErrorShown();
     lastErrorText = text;
-    lastErrorFile.clear();
     if (errorDisplay) {
         errorDisplay(text);
         return;
@@ -164,7 +162,6 @@ bool ShowStatus(const Status& status) {
         return true;
     }
     ShowError(FailureText(status));
-    lastErrorFile = status.File();
     return false;
 }
 
@@ -178,13 +175,10 @@ void ShowNotice(const std::string& text, bool beep) {
     SetTextColors(15, 0);
 }
 
-void FatalError(const std::string& text) {
-    // A fatal error always shows on the text screen, whatever display was installed.
-    errorDisplay = nullptr;
-    FatalErrorAbout("", text);
-}
+void FatalError(const std::string& text) { FatalErrorAbout("", text); }
 
 void FatalErrorAbout(const std::string& file, const std::string& text) {
+    // A fatal error always shows on the text screen, whatever display was installed.
     errorDisplay = nullptr;
     std::string line = "FATAL EXITING: " + (text.empty() ? std::string("Cannot execute program!") : text);
     ShowError(line);

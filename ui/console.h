@@ -36,10 +36,8 @@ void SetErrorDisplay(ErrorDisplayFn fn);
 std::string IOErrorText();           // takes the pending I/O result
 std::string IOErrorTextOf(int code); // the table's text of a code
 void ShowError(const std::string& text);
-// The text of the last error shown, for the status line left on the terminal at exit,
-// and the file it concerned ("" when none is known).
+// The text of the last error shown, for the status line left on the terminal at exit.
 const std::string& LastErrorText();
-const std::string& LastErrorFile();
 // The line a program leaves on the terminal or standard error for a failure:
 // "PROGRAM: FILE: TEXT", or "PROGRAM: TEXT" when no file is concerned. A file in
 // the current directory is named without it.

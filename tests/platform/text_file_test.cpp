@@ -78,6 +78,36 @@ TEST(TextFileRead, AnOversizedNumberIsPassedOverWithoutBeingKept) {
     EXPECT_EQ(IOResult(), 0);
 }
 
+// A failure names the file it concerns, as the caller named it, until it is read;
+// the first failure keeps its file when a second one follows.
+TEST(TextFileRead, FailureNamesItsFile) {
+    TempDir d;
+    d.Put("BAD.TXT", "x\r\n");
+    TextFile missing;
+    missing.Assign(d / "MISSING.TXT");
+    missing.Reset();
+    TextFile bad;
+    bad.Assign(d / "BAD.TXT");
+    bad.Reset();
+    bad.ReadInt();  // 106, but the first failure stays pending
+    Status s = IoStatus();
+    EXPECT_EQ(s.IoCode(), 2);
+    EXPECT_EQ(s.File(), d / "MISSING.TXT");
+    EXPECT_EQ(IoStatus().File(), "");  // read: nothing pending any more
+    bad.Close();
+    IOResult();
+    bad.Reset();
+    bad.ReadInt();
+    s = IoStatus();
+    EXPECT_EQ(s.IoCode(), 106);
+    EXPECT_EQ(s.File(), d / "BAD.TXT");
+    EXPECT_EQ(Status::Message("Ele. 1.").About("M.Z3E").File(), "M.Z3E");
+    EXPECT_EQ(s.About("OTHER").File(), d / "BAD.TXT");  // a named failure keeps its file
+    EXPECT_EQ(Status().About("M.Z3E").File(), "");      // success concerns no file
+    bad.Close();
+    IOResult();
+}
+
 TEST(TextFileRead, LinesEolnAndEof) {
     std::string longLine(3000, 'L');
     using namespace std::string_literals;

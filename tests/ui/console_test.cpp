@@ -81,6 +81,22 @@ TEST(TextUtilities, SplitTriple) {
     EXPECT_EQ(rest, "");
 }
 
+// The last line a program leaves: its name, the file when there is one (a file of
+// the current directory by its own name), and the text without trailing blanks.
+TEST(ClosingErrorLine, NamesProgramFileAndText) {
+    const std::string here = DosCurrentDir();
+    struct Case {
+        std::string file, text, line;
+    } cases[] = {
+        {"", "Empty load case! ", "test_ui: Empty load case!"},
+        {here + "FRAME3D.Z3E", "File not found", "test_ui: FRAME3D.Z3E: File not found"},
+        {here + "sub/CASE.Z3L", "Disk read error", "test_ui: sub/CASE.Z3L: Disk read error"},
+        {"/elsewhere/MATERIAL.PRO", "File not found", "test_ui: /elsewhere/MATERIAL.PRO: File not found"},
+        {"GEOMETRY.PRO", "Invalid numeric format", "test_ui: GEOMETRY.PRO: Invalid numeric format"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ClosingErrorLine(c.file, c.text), c.line) << c.file;
+}
+
 TEST(IOErrorText, Table) {
     struct Case { int code; const char* text; };
     const Case cases[] = {
