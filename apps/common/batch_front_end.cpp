@@ -27,7 +27,8 @@ bool TakeName(const NameRow& r, std::string& name) {
         return true;
     }
     std::string typed;
-    AskFileName(2, r.row, NameFieldWidth, r.prompt, typed, name, true, true);
+    // A typed path is as long as a given one may be.
+    AskFileName(2, r.row, NameFieldWidth, r.prompt, typed, name, true, true, MaxPathEditLength);
     return !EscPressed;
 }
 }  // namespace

@@ -61,6 +61,16 @@ TEST_F(FrontEnd, DirectoryPartsKeepTheirCaseAndLongNamesStayWhole) {
     EXPECT_EQ(n.geometryFile, run.dir + "home/" + std::string(100, 'N') + ".PRO");
 }
 
+// A typed model path longer than a screen text is taken whole, as on the command line.
+TEST_F(FrontEnd, TypedLongPathsStayWhole) {
+    const std::string dir = "deep/" + std::string(90, 'd') + "/";
+    auto& k = UseKeys(Typed(dir + "case4", {Key::Enter}));
+    for (int c : Typed("m", {Key::Enter, 'g', Key::Enter})) k.keys.push_back(c);
+    BatchNames n;
+    ASSERT_TRUE(RunBatchFrontEnd({}, n));
+    EXPECT_EQ(n.model.modelPath, run.dir + dir + "CASE4.Z3E");
+}
+
 TEST_F(FrontEnd, PromptsDropTheExtensionAndEscStops) {
     UseKeys(Typed("sub/Case3.z3e", {Key::Enter}));
     BatchNames n;
