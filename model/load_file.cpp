@@ -439,8 +439,33 @@ void CountLoadCase() {
     for (int i = 0; i < 8; ++i) *fields[i] = static_cast<int16_t>(c[i]);
 }
 
+Status LoadFileWritable() {
+    const ModelData& m = Model();
+    const LoadSummary& s = m.loadCase;
+    if (!AllFinite({s.accelerationX, s.accelerationY, s.accelerationZ}))
+        return Status::Message(std::string("Acceleration") + kNotFiniteText);
+    for (int n = 1; n <= m.nodeCount; ++n) {
+        const NodeRecord* r = m.nodes[n].get();
+        if (!r || !r->boundary) continue;
+        for (int d = 1; d <= 6; ++d)
+            if (!AllFinite({r->boundary->spring[d], r->boundary->load[d], r->boundary->displacement[d]}))
+                return NodeFailure(n, std::string(". Load") + kNotFiniteText);
+    }
+    for (int e = 1; e <= m.elementCount; ++e) {
+        const ElementRecord* r = m.elements[e].get();
+        if (!r || !r->loads) continue;
+        const ElementLoads& l = *r->loads;
+        if (!AllFinite({l.deltaT, l.trapY1, l.trapY2, l.trapZ1, l.trapZ2, l.uniformX, l.uniformY, l.uniformZ}))
+            return ElementFailure(e, std::string(". Load") + kNotFiniteText);
+    }
+    return {};
+}
+
 std::string LoadFileText() { return JoinCrLf(LoadFileLines()); }
-Status WriteLoadFileTo(const std::string& path) { return WriteLines(path, LoadFileLines()); }
+Status WriteLoadFileTo(const std::string& path) {
+    if (Status s = LoadFileWritable(); !s.Ok()) return s;
+    return WriteLines(path, LoadFileLines());
+}
 Status WriteLoadFile() { return WriteLoadFileTo(CurrentFamily().loadPath); }
 
 std::string ConstraintCode(int node) {

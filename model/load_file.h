@@ -60,6 +60,8 @@ Status ReadLoadFile(bool withChecks);
 Status WriteLoadFile();
 Status WriteLoadFileTo(const std::string& path);
 std::string LoadFileText();
+// Whether the load case can be written: a non-finite value names its node or element.
+Status LoadFileWritable();
 // Recounts Model().loadCase from the blocks (accelerations untouched).
 void CountLoadCase();
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "model/family_rewrite.h"
 #include "model/load_file.h"
 #include "model/model_files.h"
 #include "model/property_tables.h"
@@ -220,9 +221,24 @@ Status ReadModelFile(bool withChecks, bool withBoundary, bool withResult) {
     return r.Close();
 }
 
+Status ModelFileWritable() {
+    const ModelData& m = Model();
+    for (int n = 1; n <= m.nodeCount; ++n) {
+        const Vec3 p = NodePosition(n);
+        if (!AllFinite({p.x, p.y, p.z})) return NodeFailure(n, std::string(". Coordinate") + kNotFiniteText);
+    }
+    for (int e = 1; e <= m.elementCount; ++e)
+        if (m.elements[e] && !AllFinite({m.elements[e]->rotation}))
+            return ElementFailure(e, std::string(". Rotation angle") + kNotFiniteText);
+    return {};
+}
+
 std::string ModelFileText() { return JoinCrLf(ModelFileLines()); }
 
-Status WriteModelFileTo(const std::string& path) { return WriteLines(path, ModelFileLines()); }
+Status WriteModelFileTo(const std::string& path) {
+    if (Status s = ModelFileWritable(); !s.Ok()) return s;
+    return WriteLines(path, ModelFileLines());
+}
 
 Status WriteModelFile() { return WriteModelFileTo(CurrentFamily().modelPath); }
 
@@ -232,10 +248,13 @@ bool RetitleModel(const std::function<bool(std::string& title)>& editTitle) {
     bool ok = ShowStatus(ReadModelFile(false, withLoad, false));
     std::string title = Model().title;
     if (ok) ok = editTitle(title);
+    // Both files carry the title; they are replaced together, so a failure leaves
+    // neither retitled.
+    FamilyRewrite files;
     if (ok) {
         Model().title = title.substr(0, MaxTitle);
         WriteAt(5, 23, "Writing Beam Model File . . .   ");
-        ok = ShowStatus(WriteModelFile());
+        ok = ShowStatus(files.WriteModel());
     }
     if (ok && withLoad) {
         WriteAt(5, 23, "Reading Beam Load File . . .    ");
@@ -243,9 +262,10 @@ bool RetitleModel(const std::function<bool(std::string& title)>& editTitle) {
         Model().title = title.substr(0, MaxTitle);
         if (ok) {
             WriteAt(5, 23, "Writing Beam Load File . . .    ");
-            ok = ShowStatus(WriteLoadFile());
+            ok = ShowStatus(files.WriteLoad());
         }
     }
+    if (ok) ok = ShowStatus(files.Commit());
     ReleaseAll(withLoad, false);
     return ok;
 }

@@ -59,6 +59,9 @@ Status ReadModelFile(bool withChecks, bool withBoundary, bool withResult);
 Status WriteModelFile();
 // The same to a given path (converter, tests).
 Status WriteModelFileTo(const std::string& path);
+// Whether the model can be written: a non-finite coordinate or angle names its
+// node or element (the writers refuse it, since no reader would take it back).
+Status ModelFileWritable();
 // The file's text as WriteModelFile writes it.
 std::string ModelFileText();
 

@@ -1,5 +1,7 @@
 #include "model/read_helpers.h"
 
+#include <cmath>
+
 #include "model/read_checks.h"
 #include "model/records.h"
 #include "platform/dos_files.h"
@@ -40,6 +42,14 @@ Status CloseRead(TextFile& f) {
 
 Status ElementFailure(long e, const std::string& text) { return Status::Message("Ele. " + WholeToText(e) + text); }
 Status NodeFailure(long n, const std::string& text) { return Status::Message("Node " + WholeToText(n) + text); }
+
+const char* const kNotFiniteText = " is not a finite number!";
+
+bool AllFinite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
 
 std::string Sci(double x) { return RealToSci(x, 4, 2); }
 std::string Whole(long n, int width) { return WholeToTextWidth(n, width); }

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the model-side readers and writers.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ Status ElementFailure(long e, const std::string& text);
 Status NodeFailure(long n, const std::string& text);
 // Whether low <= v <= high.
 inline bool Within(long v, long low, long high) { return v >= low && v <= high; }
+// No reader takes INF or NAN back: a writer refuses a model that holds one, with
+// the item and this text ("Node 3. Coordinate is not a finite number!").
+extern const char* const kNotFiniteText;
+bool AllFinite(std::initializer_list<double> values);
 // Real in the files' scientific notation: four decimals cut, exponent of two digits.
 std::string Sci(double x);
 // Right-aligned whole number.

@@ -8,6 +8,7 @@
 #include "graphics/screen.h"
 #include "graphics/view.h"
 #include "graphics/view_start.h"
+#include "model/family_rewrite.h"
 #include "model/load_file.h"
 #include "model/model_file.h"
 #include "model/model_files.h"
@@ -71,10 +72,15 @@ void RunModelUtility() {
     MainMenu();
     LeaveGraphicsScreen();
     AskToSave("Save Beam Model File (Y/N) > ", [loadPresent] {
+        // The load file names nodes by number: a renumbered model must never stand
+        // beside its old load file, so the two replace their old files together.
+        FamilyRewrite files;
         ShowProgressLine(22, "Writing Beam Model File . . .");
-        if (!ShowStatus(WriteModelFile())) return false;
-        if (!loadPresent) return true;
-        ShowProgressLine(23, "Writing Beam Load File . . .");
-        return ShowStatus(WriteLoadFile());
+        if (!ShowStatus(files.WriteModel())) return false;
+        if (loadPresent) {
+            ShowProgressLine(23, "Writing Beam Load File . . .");
+            if (!ShowStatus(files.WriteLoad())) return false;
+        }
+        return ShowStatus(files.Commit());
     });
 }

@@ -238,6 +238,27 @@ TEST_F(ModelFileTest, RetitleCarriesTheTitleIntoTheLoadFile) {
     EXPECT_NE(load.find("   2      5.0000E+00          1\r\n"), std::string::npos);
 }
 
+// The model file's new title fits under the limit, the load file's does not: the
+// two are replaced together, so neither is retitled and the failure is shown.
+TEST_F(ModelFileTest, RetitleThatCannotWriteTheLoadFileLeavesBothFiles) {
+    const std::string model = ReadText(FixturePath("TWO.Z3E"));
+    const std::string load = "LOAD TITLE\r\n\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"
+                             "\r\nh\r\n\r\nh\r\n\r\nh\r\n\r\nh\r\n\r\nh\r\n\r\nh\r\n   2     5.0 1\r\n\r\nh\r\n\r\nh\r\n\r\n";
+    PutModel(model);
+    PutLoad(load);
+    bool done = true;
+    {
+        FileSizeLimit limit(model.size() + 16);
+        done = RetitleModel([](std::string& title) { return title = "BOTH", true; });
+    }
+    EXPECT_FALSE(done);
+    EXPECT_EQ(ErrorLine(), Shown("Disk write error"));
+    EXPECT_EQ(ReadText(CurrentFamily().modelPath), model);
+    EXPECT_EQ(ReadText(CurrentFamily().loadPath), load);
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().extension().string().substr(0, 2), ".Z") << entry.path();
+}
+
 TEST_F(ModelFileTest, RetitleLeftWithEscChangesNothing) {
     const std::string golden = ReadText(FixturePath("TWO.Z3E"));
     PutModel(golden);

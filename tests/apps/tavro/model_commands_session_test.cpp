@@ -300,6 +300,30 @@ TEST_F(RenumberSession, AcceptedNumbersCarryTheLoadsWhenAsked) {
     }
 }
 
+// Files stop growing at 1000 bytes: the renumbered model fits, its load file does
+// not. The new model must never stand beside the old load file (the loads would act
+// on other nodes), whether the limit's signal ends the program or the write fails.
+TEST_F(RenumberSession, ModelAndLoadFileAreReplacedTogetherOrNotAtAll) {
+    ASSERT_LT(original.size(), 1000u);
+    ASSERT_GT(Read("CHAIN.Z3L").size(), 1000u);
+    const struct {
+        const char* what;
+        const char* shell;
+    } cases[] = {
+        {"the limit's signal", "prlimit --fsize=1000 --pid $$;"},
+        {"a failed write", "trap '' XFSZ; prlimit --fsize=1000 --pid $$;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        RunTavro(dir.path, "A C CHAIN <Enter> M R <Enter> <Enter> <Enter> <Enter> <Enter> Q Y Q Q", 60, false, c.shell);
+        EXPECT_EQ(Read("CHAIN.Z3E"), original);
+        EXPECT_EQ(Read("CHAIN.Z3L"), Loads(1, 3, 5, 4, 2));
+        for (const auto& e : fs::directory_iterator(dir.path))
+            EXPECT_FALSE(Has(e.path().filename().string(), ".~")) << e.path();
+    }
+}
+
 TEST_F(ModelCommands, ElementGenerationAndEdits) {
     const std::string keys =
         "N L 11 <Enter> 0,0,0 <Enter> 10,0,0 <Enter> <Enter> <Esc> N 0.5,0,1 <Enter> <Esc> Q "
