@@ -157,8 +157,8 @@ Status ReadModelBody(ModelFileReader& r, bool withChecks, bool withBoundary, boo
     if (!nodesRead.Ok()) return nodesRead;
     const Status elementsRead = r.ReadElements([&](int e, const ModelElementLine& l) -> Status {
         ElementPtr el = CreateElement(static_cast<int>(l.nodeI), static_cast<int>(l.nodeJ),
-                                      static_cast<int>(l.type & 0xFF), static_cast<int>(l.material & 0xFF),
-                                      static_cast<int>(l.geometry & 0xFF), l.rotation, withBoundary, withResult);
+                                      static_cast<int>(l.type), static_cast<int>(l.material),
+                                      static_cast<int>(l.geometry), l.rotation, withBoundary, withResult);
         if (!el) return NoMemory();
         m.elements[e] = std::move(el);
         if (withChecks && ElementLength(e) == 0.0) return ElementFailure(e, ". Element length is zero! ");

@@ -23,9 +23,9 @@ ElementPtr CreateElement(int nodeI, int nodeJ, int type, int material, int geome
     if (!el) return nullptr;
     el->nodeI = static_cast<int16_t>(nodeI);
     el->nodeJ = static_cast<int16_t>(nodeJ);
-    el->type = static_cast<uint8_t>(type);
-    el->material = static_cast<uint8_t>(material);
-    el->geometry = static_cast<uint8_t>(geometry);
+    el->type = type;
+    el->material = material;
+    el->geometry = geometry;
     el->rotation = rotation;
     if (withLoads && !(el->loads = MakeBlock<ElementLoads>())) return nullptr;
     if (withResult && !(el->result = MakeBlock<ElementResult>())) return nullptr;
@@ -69,13 +69,13 @@ static ElementRecord* ElementAt(int e) {
 }
 
 void SetElementType(int e, int type) {
-    if (ElementRecord* el = ElementAt(e)) el->type = static_cast<uint8_t>(type);
+    if (ElementRecord* el = ElementAt(e)) el->type = type;
 }
 
 void SetElementProperties(int e, int material, int geometry) {
     if (ElementRecord* el = ElementAt(e)) {
-        el->material = static_cast<uint8_t>(material);
-        el->geometry = static_cast<uint8_t>(geometry);
+        el->material = material;
+        el->geometry = geometry;
     }
 }
 

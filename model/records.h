@@ -56,9 +56,11 @@ struct NodeRecord {
 
 struct ElementRecord {
     int16_t nodeI = 0, nodeJ = 0;
-    uint8_t type = 0;  // 0 truss, 1 beam
-    uint8_t material = 0;
-    uint8_t geometry = 0;
+    // As read: a hand-edited 257 stays 257 (the verification refuses it), so a
+    // save without an edit never turns it into another, valid number.
+    int32_t type = 0;  // 0 truss, 1 beam
+    int32_t material = 0;
+    int32_t geometry = 0;
     double rotation = 0;  // degrees about the element axis
     BlockPtr<ElementLoads> loads;
     BlockPtr<ElementResult> result;

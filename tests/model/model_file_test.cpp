@@ -47,6 +47,46 @@ TEST_F(ModelFileTest, GoldenFileReadsBackAndRewritesIdentically) {
     EXPECT_EQ(ModelFileText(), golden);
 }
 
+// Out-of-range type, material and geometry numbers are kept as read, never cut to a
+// byte: a save without an edit writes them back, and the verification still refuses
+// the model with its own message instead of accepting other properties.
+TEST_F(ModelFileTest, PropertyNumbersOutOfRangeAreKeptWholeAndStillRefused) {
+    PutDefaultProperties();
+    const struct {
+        int type, material, geometry;
+        const char* refused;
+    } cases[] = {
+        {1, 257, 3, "Ele. 1. Material number must be (1-255)!"},
+        {1, 2, 258, "Ele. 1. Geometry number must be (1-255)!"},
+        {1, -1, 3, "Ele. 1. Material number must be (1-255)!"},
+        {1, 70000, 3, "Ele. 1. Material number must be (1-255)!"},
+        {257, 2, 3, "Ele. 1. Elememt type must be 0/truss or 1/beam!"},
+    };
+    const std::string golden = ReadText(FixturePath("TWO.Z3E"));
+    const std::string element = " 1        1     2      4.5000E+01         2          3       1";
+    for (const auto& c : cases) {
+        const std::string line = std::to_string(c.type) + " 1 2 4.5000E+01 " + std::to_string(c.material) + " " +
+                                 std::to_string(c.geometry);
+        SCOPED_TRACE(line);
+        std::string text = golden;
+        PutModel(text.replace(text.find(element), element.size(), line));
+        for (int pass = 0; pass < 2; ++pass) {  // as read, then as saved and read again
+            ASSERT_TRUE(ShowStatus(ReadModelFile(false, false, false)));
+            const ElementRecord& e = *Model().elements[1];
+            EXPECT_EQ(e.type, c.type);
+            EXPECT_EQ(e.material, c.material);
+            EXPECT_EQ(e.geometry, c.geometry);
+            ASSERT_TRUE(ShowStatus(WriteModelFile()));
+            ReleaseAll(false, false);
+        }
+        Screen().Clear();
+        EXPECT_FALSE(ShowStatus(ReadModelFile(true, false, false)));
+        EXPECT_EQ(ErrorLine(), Shown(c.refused));
+        ReleaseAll(false, false);
+        ClearErrorShown();
+    }
+}
+
 TEST_F(ModelFileTest, NumberAidOnEveryTenthAndLastLine) {
     ModelData& m = Model();
     for (int n = 1; n <= 11; ++n) m.nodes[n] = CreateNode(n, 0, 0, false, false);
