@@ -2,6 +2,7 @@
 // type, and the edits that delete, carry and tidy them.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -87,19 +88,29 @@ void InputElements(Pairing pairing) {
     }
 }
 
-// The per-element commands: a range of elements, then their own inputs.
-template <class Ask, class Apply>
+// The per-element commands: a range of elements, then their own inputs. When
+// fits refuses an element of the range, nothing is applied and the pass opens again.
+template <class Ask, class Apply, class Fits>
 void EditElements(const std::string& title, std::initializer_list<Layer> autoLayers,
-                  const std::vector<std::string>& labels, Ask ask, Apply apply) {
+                  const std::vector<std::string>& labels, Ask ask, Apply apply, Fits fits) {
     if (!BeginCommand(title, Elements() > 0, autoLayers)) return;
     std::string rangeText;
     for (;;) {
         StartPass(labels);
         Range r;
         if (!AskRangeField(Row(0), rangeText, Elements(), r) || !ask()) return;
+        bool fit = true;
+        for (int32_t k = 1; k <= r.count && fit; ++k) fit = fits(RangeItem(r, k));
+        if (!fit) continue;
         ShowWorking();
         for (int32_t k = 1; k <= r.count; ++k) apply(RangeItem(r, k));
     }
+}
+
+template <class Ask, class Apply>
+void EditElements(const std::string& title, std::initializer_list<Layer> autoLayers,
+                  const std::vector<std::string>& labels, Ask ask, Apply apply) {
+    EditElements(title, autoLayers, labels, ask, apply, [](int) { return true; });
 }
 
 // Node tables of the carrying commands, indexed by node number.
@@ -122,13 +133,17 @@ void CarryElements(const std::string& title, CarryKind kind) {
         Carry carry;
         if (!AskRangeField(Row(0), rangeText, Elements(), r) || !AskCarry(kind, texts, carry))
             return;
-        ShowWorking();
         tables = CarryTables{};
         for (int32_t k = 1; k <= r.count; ++k) {
             const ElementRecord& el = *Model().elements[RangeItem(r, k)];
             tables.marks[el.nodeI] = el.nodeI;
             tables.marks[el.nodeJ] = el.nodeJ;
         }
+        bool finite = true;
+        for (int n = 1; n <= MaxNodes && finite; ++n)
+            finite = !tables.marks[n] || Finite(carry.Apply(NodePoint(n)));
+        if (!finite) continue;  // the pass opens again with the answers kept
+        ShowWorking();
         for (int n = 1; n <= MaxNodes; ++n) {
             if (!tables.marks[n]) continue;
             const Point3 image = carry.Apply(NodePoint(n));
@@ -178,7 +193,8 @@ void ThirdNodeOfElements() {
             return AskWholeField(Row(1), nodeText, 1, Nodes(), node) &&
                    AskYesNoField(Row(2), towards);
         },
-        [&](int e) { SetRotationShown(e, ThirdNodeAngle(e, node, towards == 'Y')); });
+        [&](int e) { SetRotationShown(e, ThirdNodeAngle(e, node, towards == 'Y')); },
+        [&](int e) { return std::isfinite(ThirdNodeAngle(e, node, towards == 'Y')); });
 }
 
 void PropertyOfElements() {

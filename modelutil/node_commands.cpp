@@ -19,13 +19,20 @@ namespace {
 int Nodes() { return Model().nodeCount; }
 bool Full() { return Nodes() >= MaxNodes; }
 
-// N nodes at the graded fractions of a curve; false when the command stops
-// (the table is full or a record could not be made).
-bool AppendGraded(int32_t n, double w, const std::function<Point3(double)>& at) {
+enum class Outcome { Done, Refused, Stop };
+
+// N nodes at the graded fractions of a curve. Refused (nothing added) when a point
+// would not be finite; Stop when the table is full or a record could not be made.
+Outcome AppendGraded(int32_t n, double w, const std::function<Point3(double)>& at) {
+    std::vector<Point3> points;
     for (int32_t i = 1; i <= n; ++i) {
-        if (Full() || !AppendNode(at(GradedFraction(i, n, w)))) return false;
+        points.push_back(at(GradedFraction(i, n, w)));
+        if (!Finite(points.back())) return Outcome::Refused;
     }
-    return true;
+    for (const Point3& p : points) {
+        if (Full() || !AppendNode(p)) return Outcome::Stop;
+    }
+    return Outcome::Done;
 }
 
 bool AskCount(std::string& text, int32_t& n) {
@@ -48,6 +55,9 @@ void CarryNodes(const std::string& title, CarryKind kind) {
         Range r;
         Carry carry;
         if (!AskRangeField(Row(0), rangeText, Nodes(), r) || !AskCarry(kind, texts, carry)) return;
+        bool finite = true;
+        for (int32_t k = 1; k <= r.count && finite; ++k) finite = Finite(carry.Apply(NodePoint(RangeItem(r, k))));
+        if (!finite) continue;  // the pass opens again with the answers kept
         ShowWorking();
         for (int32_t k = 1; k <= r.count; ++k) {
             const int n = RangeItem(r, k);
@@ -88,7 +98,7 @@ void NodesByLine() {
             return;
         ShowWorking();
         const Point3 d = Sub(p2, p1);
-        if (!AppendGraded(n, w, [&](double t) { return Add(p1, Scale(d, t)); })) return;
+        if (AppendGraded(n, w, [&](double t) { return Add(p1, Scale(d, t)); }) == Outcome::Stop) return;
     }
 }
 
@@ -120,11 +130,11 @@ void NodesByCurve(bool ellipse) {
         }
         if (!AskWeight(Row(5), weight, w)) return;
         ShowWorking();
-        const bool ok = AppendGraded(n, w, [&](double t) {
+        const Outcome added = AppendGraded(n, w, [&](double t) {
             return ellipse ? EllipsePoint(p0, angles, a, b, a0, a1, rho, t)
                            : ArcPoint(p0, angles, a, a0, a1, t);
         });
-        if (!ok) return;
+        if (added == Outcome::Stop) return;
     }
 }
 

@@ -17,6 +17,8 @@ double GradedFraction(int32_t i, int32_t n, double w) {
     return std::exp(a - b) * std::expm1(-a) / std::expm1(-b);
 }
 
+bool Finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
 Point3 Add(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Point3 Sub(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Point3 Scale(const Point3& a, double f) { return {a.x * f, a.y * f, a.z * f}; }

@@ -14,6 +14,9 @@ double GradedFraction(int32_t i, int32_t n, double w);
 // The position of node n (1..count) as a point of the generators.
 Point3 NodePoint(int n);
 
+// A point the model can keep: no file takes INF or NAN back, so a command whose
+// result would hold one opens its pass again instead of storing it.
+bool Finite(const Point3& p);
 Point3 Add(const Point3& a, const Point3& b);
 Point3 Sub(const Point3& a, const Point3& b);
 Point3 Scale(const Point3& a, double f);

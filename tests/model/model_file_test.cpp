@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include "model/load_file.h"
 #include "model/model_file.h"
 #include "model_fixture.h"
@@ -244,6 +247,45 @@ TEST_F(ModelFileTest, FailedWriteKeepsTheOldFilesAndSaysSo) {
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         EXPECT_EQ(entry.path().extension().string().substr(0, 2), ".Z") << entry.path();  // no temporary left
+}
+
+// No reader takes INF or NAN back, so neither writer ever writes one: the write is
+// refused with the item that holds it and the old file stays.
+TEST_F(ModelFileTest, NonFiniteNumbersAreNeverWritten) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const struct {
+        const char* what;
+        void (*spoil)(ModelData&, double);
+        double value;
+        Status (*write)();
+        const char* shown;
+    } cases[] = {
+        {"coordinate", [](ModelData& m, double v) { m.nodes[2]->y = v; }, inf, WriteModelFile,
+         "Node 2. Coordinate is not a finite number!"},
+        {"angle", [](ModelData& m, double v) { m.elements[1]->rotation = v; }, nan, WriteModelFile,
+         "Ele. 1. Rotation angle is not a finite number!"},
+        {"nodal load", [](ModelData& m, double v) { m.nodes[2]->boundary->load[5] = v; }, -inf, WriteLoadFile,
+         "Node 2. Load is not a finite number!"},
+        {"element load", [](ModelData& m, double v) { m.elements[1]->loads->trapZ2 = v; }, nan, WriteLoadFile,
+         "Ele. 1. Load is not a finite number!"},
+        {"acceleration", [](ModelData& m, double v) { m.loadCase.accelerationY = v; }, inf, WriteLoadFile,
+         "Acceleration is not a finite number!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutModel("old model\r\n");
+        PutLoad("old load\r\n");
+        BuildTwoNodeModel();
+        Model().nodes[2]->boundary = MakeBlock<NodeBoundary>();
+        Model().elements[1]->loads = MakeBlock<ElementLoads>();
+        c.spoil(Model(), c.value);
+        Screen().Clear();
+        EXPECT_FALSE(ShowStatus(c.write()));
+        EXPECT_EQ(ErrorLine(), Shown(c.shown));
+        EXPECT_EQ(ReadText(CurrentFamily().modelPath), "old model\r\n");
+        EXPECT_EQ(ReadText(CurrentFamily().loadPath), "old load\r\n");
+        Clean();
+    }
 }
 
 TEST_F(ModelFileTest, RewriteReplacesTheOldFile) {

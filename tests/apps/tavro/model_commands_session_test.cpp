@@ -468,4 +468,42 @@ TEST_F(ModelCommands, MovesMirrorsAndRotationsAsMovesOrCopies) {
     }
 }
 
+// A command whose result would leave the reals opens its pass again and stores
+// nothing, so the saved model never holds INF or NAN and opens again everywhere.
+TEST_F(ModelCommands, ResultsBeyondTheRealsAreRefused) {
+    const std::string beam = " 1        1     2      0.0000E+00         1          1";
+    const std::vector<std::string> trio = {" 0.0000E+00   0.0000E+00   0.0000E+00",
+                                           " 1.0000E+00   0.0000E+00   0.0000E+00",
+                                           " 2.0000E+00   0.0000E+00   0.0000E+00"};
+    const std::vector<std::string> far = {"-1.0000E+308   0.0000E+00   0.0000E+00",
+                                          " 1.0000E+308   0.0000E+00   0.0000E+00",
+                                          " 0.0000E+00   1.0000E+00   0.0000E+00"};
+    std::vector<std::string> moved = trio;
+    moved[0] = " 1.0000E+308   0.0000E+00   0.0000E+00";
+    std::vector<std::string> elementMoved = moved;
+    elementMoved[1] = " 1.0000E+308   0.0000E+00   0.0000E+00";
+    struct Case {
+        const char* what;
+        std::vector<std::string> nodes;
+        const char* keys;
+        std::vector<std::string> expected;
+    } cases[] = {
+        // The second move by the same vector would pass the largest real.
+        {"node moved twice", trio, "N G 1 <Enter> 1e308,0,0 <Enter> <Enter> <Enter> <Enter> <Enter> <Esc> Q", moved},
+        {"element moved twice", trio,
+         "E G 1 <Enter> 1e308,0,0 <Enter> <Enter> <Enter> <Enter> <Enter> <Esc> Q", elementMoved},
+        // The two ends are finite, the vector between them is not.
+        {"line across the reals", trio, "N L 3 <Enter> -1e308,0,0 <Enter> 1e308,0,0 <Enter> <Enter> <Esc> Q", trio},
+        {"copy by rotation", trio, "N R 2 <Enter> -1e308,0,0 <Enter> 0,0,180 <Enter> Y <Esc> Q", trio},
+        // An element longer than the largest real has no axes to measure an angle in.
+        {"angle to a third node", far, "E T 1 <Enter> 3 <Enter> <Enter> <Esc> Q", far},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("TRIO.Z3E", ModelText("TRIO", c.nodes, {beam}, 1));
+        ASSERT_EQ(Edit("TRIO", c.keys), 0) << c.keys;
+        EXPECT_EQ(Read("TRIO.Z3E"), ModelText("TRIO", c.expected, {beam}, 1)) << c.keys;
+    }
+}
+
 }  // namespace
