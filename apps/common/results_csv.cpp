@@ -1,5 +1,6 @@
 #include "apps/common/results_csv.h"
 
+#include <cerrno>
 #include <string>
 
 #include "analysis/plot_file.h"
@@ -7,6 +8,7 @@
 #include "model/model_file.h"
 #include "model/model_files.h"
 #include "model/records.h"
+#include "platform/io_result.h"
 #include "ui/console.h"
 
 namespace {
@@ -75,6 +77,14 @@ int ExportResultsCsv(const std::string& modelName, std::FILE* out, std::FILE* er
                      g_readError.empty() ? IOErrorTextOf(100).c_str() : g_readError.c_str());
         return 2;
     }
-    std::fwrite(text.data(), 1, text.size(), out);
-    return std::fflush(out) == 0 ? 0 : 2;
+    // A CSV cut short by a full disk or a size limit must not look written.
+    errno = 0;
+    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    written = std::fflush(out) == 0 && written && !std::ferror(out);
+    const int writeErrno = errno;
+    if (std::fclose(out) != 0 && written) written = false;
+    if (written) return 0;
+    std::fprintf(err, "tavroc: standard output: %s\n",
+                 IOErrorTextOf(IOCodeFromErrno(writeErrno ? writeErrno : errno, true)).c_str());
+    return 2;
 }

@@ -8,5 +8,7 @@
 #include <string>
 
 // Returns the exit code: 0 when written, 2 when the model or results could not be
-// read (the error's text then goes to `err`, and nothing to `out`).
+// read (the error's text then goes to `err`, and nothing to `out`) or when a write,
+// the flush or the close of `out` failed (the error's text goes to `err`). `out` is
+// closed when the results were read.
 int ExportResultsCsv(const std::string& modelName, std::FILE* out, std::FILE* err);

@@ -203,6 +203,22 @@ TEST(Conventions, CsvRefusesMissingOrForeignResults) {
     }
 }
 
+// A CSV that could not be written whole is a failure: a full device, or a size
+// limit whose signal is ignored, gives exit code 2 and the error.
+TEST(Conventions, CsvThatCannotBeWrittenFails) {
+    ProgramRun run;
+    CopyExample(run);
+    ASSERT_EQ(run.Piped("tavroc", {"FRAME3D", "MATERIAL", "GEOMETRY"}, "NNNN\r"), 0);
+    const std::string csv = ProgramRun::Quote(ProgramRun::Bin("tavroc")) + " --csv frame3d";
+    for (const std::string& limit : {std::string(), std::string("trap '' XFSZ; prlimit --fsize=1000 ")}) {
+        SCOPED_TRACE(limit);
+        const std::string redirect = limit.empty() ? " >/dev/full" : " >out.csv";
+        EXPECT_EQ(run.Shell("(" + limit + csv + " 2>err.txt" + redirect + "; echo $? >code.txt)"), 0);
+        EXPECT_EQ(run.Read("code.txt"), "2\n");
+        EXPECT_EQ(run.Read("err.txt"), "tavroc: standard output: Disk write error\n");
+    }
+}
+
 TEST(Conventions, ManualPagesRenderWithoutWarnings) {
     for (const char* program : Programs) {
         SCOPED_TRACE(program);
