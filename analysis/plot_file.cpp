@@ -82,6 +82,12 @@ bool PlotFileFits(long long fileLength, int nodes, int elements) {
     return fileLength >= 0 && fileLength == PlotFileLength(nodes, elements);
 }
 
+const char* const StaleResultsText = "Results are older than the model; run the analysis again";
+
+bool ResultsStale(const ModelFamily& family) {
+    return family.plotExists && family.modelExists && ChangedBefore(family.plotPath, family.modelPath);
+}
+
 Status ReadFittingPlotFile() {
     const ModelData& m = Model();
     if (!PlotFileFits(FileSizeAt(CurrentFamily().plotPath), m.nodeCount, m.elementCount)) return Status::Io(100);

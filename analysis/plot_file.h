@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/assembly.h"
+#include "model/model_files.h"
 #include "platform/result.h"
 
 std::array<double, 24> PlotElementValues(const ElementResults& r);
@@ -29,6 +30,12 @@ ResultExtremes& PlotExtremes();
 // A results file belongs to the model when its length is the model's exactly:
 // the file carries no counts of its own (a missing file, length -1, never does).
 bool PlotFileFits(long long fileLength, int nodes, int elements);
+
+// Results written before the model file last changed are stale: they may fit by
+// length and still belong to other node numbers. The files stay as they are; the
+// callers show StaleResultsText and do not offer the results as current.
+extern const char* const StaleResultsText;
+bool ResultsStale(const ModelFamily& family);
 
 // ReadPlotFile of a file that belongs to the model; one of another length is
 // refused with the read error before anything is read.

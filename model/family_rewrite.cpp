@@ -8,9 +8,14 @@
 #include "platform/io_result.h"
 
 namespace {
-// The text under a temporary name; the rewrite stays open until the commit.
+// The text under a temporary name; the rewrite stays open until the commit. A file
+// that already holds the text is left alone: its time then still says that the
+// results computed from it are current.
 Status WriteText(TextFile& f, const std::string& path, const Status& valid, const std::string& text) {
     if (!valid.Ok()) return valid;
+    std::string old;
+    if (FileExistsAt(path) && ReadWholeFile(path, old) && old == text) return {};
+    IOResult();  // an unreadable old file is simply replaced
     f.Assign(path);
     f.Rewrite();
     if (Status s = IoStatus(); !s.Ok()) return s;
@@ -21,14 +26,14 @@ Status WriteText(TextFile& f, const std::string& path, const Status& valid, cons
 
 Status FamilyRewrite::WriteModel() {
     Status s = WriteText(model_, CurrentFamily().modelPath, ModelFileWritable(), ModelFileText());
-    modelWritten_ = s.Ok();
+    modelWritten_ = s.Ok() && model_.IsOpen();
     if (failure_.Ok()) failure_ = s;
     return s;
 }
 
 Status FamilyRewrite::WriteLoad() {
     Status s = WriteText(load_, CurrentFamily().loadPath, LoadFileWritable(), LoadFileText());
-    loadWritten_ = s.Ok();
+    loadWritten_ = s.Ok() && load_.IsOpen();
     if (failure_.Ok()) failure_ = s;
     return s;
 }

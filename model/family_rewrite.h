@@ -10,7 +10,8 @@
 
 class FamilyRewrite {
 public:
-    // The files of CurrentFamily(), from Model().
+    // The files of CurrentFamily(), from Model(). A file that already holds what
+    // would be written is not rewritten.
     Status WriteModel();
     Status WriteLoad();
     // After a failed write it replaces nothing and returns that failure again.

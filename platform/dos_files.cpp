@@ -464,6 +464,14 @@ int64_t FileSizeAt(const std::string& path) {
     return int64_t(st.st_size);
 }
 
+bool ChangedBefore(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    if (a.empty() || b.empty() || stat(ResolveCase(a).c_str(), &sa) != 0 || stat(ResolveCase(b).c_str(), &sb) != 0)
+        return false;
+    if (sa.st_mtim.tv_sec != sb.st_mtim.tv_sec) return sa.st_mtim.tv_sec < sb.st_mtim.tv_sec;
+    return sa.st_mtim.tv_nsec < sb.st_mtim.tv_nsec;
+}
+
 void EraseFile(const std::string& path) {
     std::string p = ResolveCase(path);
     struct stat st;

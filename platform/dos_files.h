@@ -124,6 +124,9 @@ private:
 // Whole-file helpers (set the pending result).
 bool FileExistsAt(const std::string& path);     // a file, not a directory
 int64_t FileSizeAt(const std::string& path);    // -1 when missing; sets no result
+// Whether both files exist and `a` was last changed before `b`, to the nanosecond
+// (equal times are not "before"); sets no result.
+bool ChangedBefore(const std::string& a, const std::string& b);
 void EraseFile(const std::string& path);
 void RenameFile(const std::string& from, const std::string& to);
 void CopyFile(const std::string& from, const std::string& to);  // replace-safe

@@ -74,9 +74,17 @@ bool MainMenu(bool load, bool results) {
 void PlotUtility() {
     ClearTextScreen();
     ClearErrorShown();
-    const bool load = CurrentFamily().loadExists, results = CurrentFamily().plotExists;
+    const bool load = CurrentFamily().loadExists;
+    bool results = CurrentFamily().plotExists;
     // Extremes of an earlier model must not make commands available.
     PlotExtremes() = ResultExtremes{};
+    if (results && ResultsStale(CurrentFamily())) {
+        // Said once; the model and loads are still shown, the results are not.
+        ShowStatus(Status::Message(StaleResultsText));
+        ClearErrorShown();
+        ClearTextScreen();
+        results = false;
+    }
     if (!ReadFiles(load, results)) return;
     const std::string banner = std::string(BannerTitle) + "  -  PLOT UTILITY";
     if (!EnterGraphicsScreen(banner, Model().title, "", "")) return;

@@ -59,6 +59,10 @@ bool ReadResults(const std::string& modelName) {
         g_readError = IOErrorTextOf(2);
         return false;
     }
+    if (ResultsStale(family)) {
+        g_readError = StaleResultsText;
+        return false;
+    }
     if (!ShowStatus(ReadModelFile(false, false, true))) return false;
     return ShowStatus(ReadFittingPlotFile());
 }

@@ -203,6 +203,19 @@ TEST(Conventions, CsvRefusesMissingOrForeignResults) {
     }
 }
 
+// Results older than the model are not given as current; the files stay.
+TEST(Conventions, CsvRefusesResultsOlderThanTheModel) {
+    ProgramRun run;
+    CopyExample(run);
+    ASSERT_EQ(run.Piped("tavroc", {"FRAME3D", "MATERIAL", "GEOMETRY"}, "NNNN\r"), 0);
+    const std::string results = run.Read("FRAME3D.Z3P");
+    ASSERT_EQ(run.Shell("touch -d '+1 second' FRAME3D.Z3E"), 0);
+    ASSERT_EQ(run.Shell(ProgramRun::Quote(ProgramRun::Bin("tavroc")) + " --csv FRAME3D >out.csv 2>err.txt"), 2);
+    EXPECT_EQ(run.Read("out.csv"), "");
+    EXPECT_EQ(run.Read("err.txt"), "tavroc: FRAME3D: Results are older than the model; run the analysis again\n");
+    EXPECT_EQ(run.Read("FRAME3D.Z3P"), results);
+}
+
 // A CSV that could not be written whole is a failure: a full device, or a size
 // limit whose signal is ignored, gives exit code 2 and the error.
 TEST(Conventions, CsvThatCannotBeWrittenFails) {

@@ -3,6 +3,9 @@
 // for the test.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <map>
 
@@ -128,6 +131,54 @@ TEST_F(PlotSession, MainMenuOffersWhatTheFilesHold) {
         EXPECT_FALSE(Hot(tried, 109, 10));  // no second column: still the MAIN menu
         for (const auto& [name, bytes] : before) EXPECT_EQ(ReadBytes(dir.path / name), bytes) << name;
     }
+}
+
+// Results written before the model file last changed are stale: said once, then the
+// model is shown without them and no file changes. Equal times are not stale, since
+// a save and an analysis may fall in the same tick.
+TEST_F(PlotSession, ResultsOlderThanTheModelAreNotShownAsCurrent) {
+    AnalysedExample();
+    struct stat results;
+    ASSERT_EQ(stat((dir.path / "FRAME3D.Z3P").c_str(), &results), 0);
+    const struct {
+        const char* what;
+        long nanoseconds;  // the model's time after the results'
+        bool stale;
+    } cases[] = {{"a nanosecond newer", 1, true}, {"the same time", 0, false}, {"older", -1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        timespec model = results.st_mtim;
+        model.tv_nsec += c.nanoseconds;
+        if (model.tv_nsec < 0) model.tv_nsec += 1000000000, --model.tv_sec;
+        if (model.tv_nsec >= 1000000000) model.tv_nsec -= 1000000000, ++model.tv_sec;
+        const timespec times[2] = {model, model};
+        ASSERT_EQ(utimensat(AT_FDCWD, (dir.path / "FRAME3D.Z3E").c_str(), times, 0), 0);
+        const std::string before = ReadBytes(dir.path / "FRAME3D.Z3P");
+        ASSERT_EQ(Plot("FRAME3D", std::string(c.stale ? "<snap said> <Enter> <snap main> P K " : "<snap main> ") + "Q Q Q"), 0);
+        if (c.stale) {
+            EXPECT_EQ(SnapRow(SnapText("said"), 25).substr(0, 56), "Results are older than the model; run the analysis again");
+        }
+        const IndexedImage main = Snap("main");
+        ASSERT_EQ(main.width, 640);
+        EXPECT_TRUE(Hot(main, 65, 30));  // Load
+        EXPECT_EQ(Hot(main, 65, 40), !c.stale);
+        EXPECT_EQ(Hot(main, 65, 50), !c.stale);
+        EXPECT_EQ(ReadBytes(dir.path / "FRAME3D.Z3P"), before);
+        fs::remove_all(dir.path / "snaps");
+    }
+}
+
+// An edit saved in the model utility makes the results stale; a save without an
+// edit leaves the model file as it was, and the results current.
+TEST_F(PlotSession, OnlyAnEditedModelMakesTheResultsStale) {
+    AnalysedExample();
+    ASSERT_EQ(RunTavro(dir.path, "A C FRAME3D <Enter> M Q Y P <snap main> Q Q Q"), 0);
+    EXPECT_TRUE(Hot(Snap("main"), 65, 40));
+    ASSERT_EQ(RunTavro(dir.path, "A C FRAME3D <Enter> M N N 1,1,1 <Enter> <Esc> Q Q Y P <snap said> <Enter> "
+                                 "<snap main> Q Q Q"),
+              0);
+    EXPECT_EQ(SnapRow(SnapText("said"), 25).substr(0, 56), "Results are older than the model; run the analysis again");
+    EXPECT_FALSE(Hot(Snap("main"), 65, 40));
 }
 
 TEST_F(PlotSession, ResultsOfAnotherSizeAreARefusedReadNotAPicture) {
