@@ -207,15 +207,24 @@ int CloseTogether(FileCore& first, FileCore& second) {
         second.Discard();
         return code;
     }
+    // The renames are one step: a fatal signal waits until both files are in place
+    // or both old files are back.
+    FatalSignalHold hold;
     // The first is swapped with its old file, so the old one can come back when the
     // second cannot be renamed; without an old file there is nothing to swap.
     const std::string firstTemp = first.tempPath, firstTarget = first.target;
     bool swapped = renameat2(AT_FDCWD, firstTemp.c_str(), AT_FDCWD, firstTarget.c_str(), RENAME_EXCHANGE) == 0;
     bool wasNew = !swapped && errno == ENOENT;
+    if (swapped) {
+        // Its temporary name now holds the old file, which no cleanup may remove.
+        ForgetTemporary(first.tempSlot);
+        first.tempSlot = -1;
+    }
     if (!swapped && (code = first.Commit()) != 0) {
         second.Discard();
         return code;
     }
+    CommitStep();
     code = second.Commit();
     if (code != 0) {
         if (swapped) renameat2(AT_FDCWD, firstTemp.c_str(), AT_FDCWD, firstTarget.c_str(), RENAME_EXCHANGE);
@@ -530,4 +539,21 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
 void CopyFile(const std::string& from, const std::string& to) {
     std::string bytes;
     if (ReadWholeFile(from, bytes)) WriteFileAtomically(to, bytes);
+}
+
+void CopyFilesTogether(const std::string& from1, const std::string& to1, const std::string& from2,
+                       const std::string& to2) {
+    std::string first, second;
+    if (!ReadWholeFile(from1, first) || !ReadWholeFile(from2, second)) return;
+    BinaryFile a, b;
+    a.Assign(to1);
+    a.Rewrite();
+    if (!a.IsOpen()) return;
+    b.Assign(to2);
+    b.Rewrite();
+    if (!b.IsOpen()) return;
+    a.Write(first.data(), first.size());
+    b.Write(second.data(), second.size());
+    IOResult();  // a failed write is kept by its file and comes back from the close
+    CloseTogether(a.Core(), b.Core());
 }

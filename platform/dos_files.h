@@ -130,6 +130,9 @@ bool ChangedBefore(const std::string& a, const std::string& b);
 void EraseFile(const std::string& path);
 void RenameFile(const std::string& from, const std::string& to);
 void CopyFile(const std::string& from, const std::string& to);  // replace-safe
+// Two copies that belong together (a model and its load file): both or neither.
+void CopyFilesTogether(const std::string& from1, const std::string& to1, const std::string& from2,
+                       const std::string& to2);
 // Writes bytes to a file through a temporary name and rename.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);
 bool ReadWholeFile(const std::string& path, std::string& bytes);

@@ -1,10 +1,12 @@
 #include "platform/open_temporaries.h"
 
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -66,4 +68,21 @@ void InstallFatalSignalCleanup(void (*restore)()) {
         if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
         signal(sig, OnFatalSignal);
     }
+}
+
+FatalSignalHold::FatalSignalHold() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ, SIGXCPU}) sigaddset(&held, sig);
+    pthread_sigmask(SIG_BLOCK, &held, &old_);
+}
+
+FatalSignalHold::~FatalSignalHold() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+
+void CommitStep() {
+    static const int sig = [] {
+        const char* v = std::getenv("TAVRO_TEST_COMMIT_SIGNAL");
+        return v ? std::atoi(v) : 0;
+    }();
+    if (sig > 0) kill(getpid(), sig);
 }

@@ -8,6 +8,7 @@
 #include "platform/dos_paths.h"
 #include "platform/dos_system.h"
 #include "platform/keys.h"
+#include "platform/open_temporaries.h"
 #include "shell/key_bar.h"
 #include "shell/shell_screen.h"
 #include "shell/shell_state.h"
@@ -231,26 +232,28 @@ void RenameEntry(const FileEntry& e) {
     if (!SourceFound(e, f)) return;
     std::string target = AskNewName(e);
     if (target.empty() || !TargetIsFree(target)) return;
-    int done = 0;
-    for (int k = 0; k < 4; ++k) {
-        if (!f.exists[k]) continue;
-        RenameFile(f.paths[k], target + Extensions[k]);
-        Status renamed = IoStatus();
-        if (renamed.Ok()) {
-            done = k + 1;
-            continue;
+    Status renamed, undone;
+    {
+        // A signal on the way would split the family: it waits until all are
+        // renamed or all are back (and is not held while an error waits for a key).
+        FatalSignalHold hold;
+        int done = 0;
+        for (int k = 0; k < 4 && renamed.Ok(); ++k) {
+            if (!f.exists[k]) continue;
+            if (done > 0) CommitStep();
+            RenameFile(f.paths[k], target + Extensions[k]);
+            renamed = IoStatus();
+            if (renamed.Ok()) done = k + 1;
         }
         // Half a family is worse than none renamed: the renamed files go back.
-        Status undone;
-        for (int j = 0; j < done; ++j) {
+        for (int j = 0; !renamed.Ok() && j < done; ++j) {
             if (!f.exists[j]) continue;
             RenameFile(target + Extensions[j], f.paths[j]);
             if (Status s = IoStatus(); !s.Ok()) undone = s;
         }
-        ShowStatus(renamed);
-        if (!undone.Ok()) ShowStatus(undone);
-        return;
     }
+    if (!renamed.Ok()) ShowStatus(renamed);
+    if (!undone.Ok()) ShowStatus(undone);
 }
 
 void CopyEntry(const FileEntry& e) {
@@ -258,15 +261,13 @@ void CopyEntry(const FileEntry& e) {
     if (!SourceFound(e, f)) return;
     std::string target = AskNewName(e);
     if (target.empty() || !TargetIsFree(target)) return;
-    // Results belong to the model they were computed for: only model and load travel.
-    CopyFile(f.paths[0], target + Extensions[0]);
-    if (!ShowStatus(IoStatus()) || !f.exists[1]) return;
-    CopyFile(f.paths[1], target + Extensions[1]);
-    Status copied = IoStatus();
-    if (copied.Ok()) return;
-    EraseFile(target + Extensions[0]);  // no model copied without its load case
-    IOResult();
-    ShowStatus(copied);
+    // Results belong to the model they were computed for: only model and load
+    // travel, and a model is never copied without its load case.
+    if (f.exists[1])
+        CopyFilesTogether(f.paths[0], target + Extensions[0], f.paths[1], target + Extensions[1]);
+    else
+        CopyFile(f.paths[0], target + Extensions[0]);
+    ShowStatus(IoStatus());
 }
 
 bool RunFileManagement() {

@@ -2,6 +2,8 @@
 // renaming and deleting a model with its family.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -270,6 +272,29 @@ TEST(FileManagement, DeleteAsksAndRemovesTheFamily) {
     EXPECT_EQ(ListRows(t.Screen("list")), ExpectedRows({Line("STAY", false, false, false, 1)}));
     ExpectFiles(t, {{"GO.Z3E", nullptr}, {"GO.Z3L", nullptr}, {"GO.Z3O", nullptr},
                     {"GO.Z3P", nullptr}, {"STAY.Z3E", "x"}});
+}
+
+// A hang-up that arrives between two renames of a family (the test has it sent
+// exactly there) waits until the whole family is renamed or copied; then it ends
+// the program. The family is never split between the two names.
+TEST(FileManagement, AHangUpHalfWayWaitsUntilTheFamilyIsWhole) {
+    const struct {
+        const char* command;
+        bool oldStays;
+    } cases[] = {{"<F5>", false}, {"<F4>", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        TavroRun t;
+        t.env = {{"TAVRO_TEST_COMMIT_SIGNAL", std::to_string(SIGHUP)}};
+        t.Write("OLD.Z3E", "model");
+        t.Write("OLD.Z3L", "load");
+        t.Write("OLD.Z3P", "plot");
+        EXPECT_EQ(t.Run(std::string("a f ") + c.command + " new <Enter> <Esc> q"), -1);  // ended by the signal
+        ExpectFiles(t, {{"NEW.Z3E", "model"}, {"NEW.Z3L", "load"}});
+        ExpectFiles(t, {{"OLD.Z3E", c.oldStays ? "model" : nullptr}, {"OLD.Z3L", c.oldStays ? "load" : nullptr}});
+        for (const auto& e : std::filesystem::directory_iterator(t.home))
+            EXPECT_EQ(e.path().filename().string().find(".~"), std::string::npos) << e.path();
+    }
 }
 
 TEST(FileManagement, AFailureHalfWayLeavesTheFamilyAsItWas) {

@@ -167,6 +167,21 @@ TEST_F(BatchRun, FailuresEndWithTheirMessagesFilesAndExitCodes) {
     }
 }
 
+// A termination that arrives between the renames of the report and the results
+// (the test has it sent exactly there) waits until both new files are in place;
+// the old report is never lost and never stands beside new results.
+TEST_F(BatchRun, TerminationBetweenTheRenamesWaitsForBoth) {
+    ASSERT_EQ(Run("NNNN"), 0) << screen;
+    const std::string report = MaskDate(Report()), plot = ReadBytes(dir / "FRAME3D.Z3P");
+    WriteBytes(dir / "FRAME3D.Z3O", "OLD");
+    WriteBytes(dir / "FRAME3D.Z3P", "OLD PLOT");
+    EXPECT_EQ(Run("NNNN", "TAVRO_TEST_COMMIT_SIGNAL=" + std::to_string(SIGTERM)), 128 + SIGTERM) << screen;
+    EXPECT_EQ(MaskDate(Report()), report);
+    EXPECT_EQ(ReadBytes(dir / "FRAME3D.Z3P"), plot);
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_FALSE(Has(e.path().filename().string(), ".~")) << e.path();
+}
+
 TEST_F(BatchRun, UnstableModelLeavesAnEmptyPlotFile) {
     // A ninth node that no element reaches.
     Replace("FRAME3D.Z3E", "   8          TOTAL NUMBER OF NODES", "   9          TOTAL NUMBER OF NODES");
