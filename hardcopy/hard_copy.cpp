@@ -82,8 +82,8 @@ std::string OutputPath(const std::string& name, const std::string& fileDirectory
     return fileDirectory + name;
 }
 
-// The output file is opened once to see that it can be written; an existing
-// file keeps its content until the finished output replaces it. False after
+// The output file is tried once to see that it can be written; an existing file
+// keeps its content until the finished output replaces it, a new one is not made. False after
 // Esc; `opened` tells whether the file could be opened.
 bool AskOutputFile(HardCopyRequest& a, const HardCopyPlaces& places, Status& opened) {
     std::string text = places.modelBaseName + ".000", name;
@@ -94,12 +94,8 @@ bool AskOutputFile(HardCopyRequest& a, const HardCopyPlaces& places, Status& ope
     a.outputFile = OutputPath(name, places.fileDirectory);
     a.outputExisted = FileExistsAt(a.outputFile);
     IOResult();
-    TextFile probe;
-    probe.Assign(a.outputFile);
-    probe.Append();
-    const int closed = probe.Close();
+    ProbeWritable(a.outputFile);  // no empty file is left for a signal to strand
     opened = IoStatus();
-    if (opened.Ok()) opened = Status::Io(closed);
     return true;
 }
 

@@ -527,6 +527,20 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     return ok;
 }
 
+int ProbeWritable(const std::string& path) {
+    const std::string p = ResolveCase(path);
+    FILE* f = nullptr;
+    int code = OpenRegularFile(p, O_WRONLY | O_APPEND, f);
+    if (code == 2) {
+        FatalSignalHold hold;  // a signal must not find the probe in place
+        code = OpenRegularFile(p, O_WRONLY | O_CREAT | O_EXCL, f);
+        if (code == 0) unlink(p.c_str());
+    }
+    if (f && fclose(f) != 0 && code == 0) code = IOCodeFromErrno(errno, true);
+    if (code != 0) SetIOResult(code);
+    return code;
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
     BinaryFile f;
     f.Assign(path);

@@ -133,6 +133,10 @@ void CopyFile(const std::string& from, const std::string& to);  // replace-safe
 // Two copies that belong together (a model and its load file): both or neither.
 void CopyFilesTogether(const std::string& from1, const std::string& to1, const std::string& from2,
                        const std::string& to2);
+// Whether a file could be written at path, leaving none behind: an existing file is
+// opened for appending, a new name is created and removed at once, with fatal
+// signals held in between. Returns 0 or the code, also set as pending.
+int ProbeWritable(const std::string& path);
 // Writes bytes to a file through a temporary name and rename.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);
 bool ReadWholeFile(const std::string& path, std::string& bytes);

@@ -9,6 +9,7 @@ struct HardCopyRun {
     TempDir dir{"hardcopy"};
     std::map<std::string, std::string> env;  // set for the run (an empty value too)
     int fileSizeBlocks = 0;                  // ulimit -f of the run; 0 none
+    bool sizeSignal = false;                 // a write past the limit ends the program
 
     HardCopyRun() {
         for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
@@ -39,8 +40,8 @@ struct HardCopyRun {
         if (fileSizeBlocks > 0) {
             // A write past the limit fails instead of ending the program.
             launch.program = "/bin/sh";
-            launch.args = {"-c", "ulimit -f " + std::to_string(fileSizeBlocks) + " && trap '' XFSZ && exec '" +
-                                     ProgramPath("tavro") + "' M=N"};
+            launch.args = {"-c", "ulimit -f " + std::to_string(fileSizeBlocks) + (sizeSignal ? "" : " && trap '' XFSZ") +
+                                     " && exec '" + ProgramPath("tavro") + "' M=N"};
         }
         return RunProgram(launch).exitCode;
     }

@@ -433,6 +433,18 @@ TEST(HardCopy, FailuresShowTheirTextEndTheUtilityAndLeaveNoPartialFile) {
     }
 }
 
+// A fatal signal in the middle of the job (the size limit's, as the output is
+// written) leaves no empty output file from the dialog's test and no temporary.
+TEST(HardCopy, ASignalDuringTheJobLeavesNoOutputFile) {
+    HardCopyRun r;
+    r.fileSizeBlocks = 400;
+    r.sizeSignal = true;
+    EXPECT_EQ(r.Run(HardCopyKeys(5, 4, 5, 1, "CUT") + "<Enter> N"), -1);  // ended by the signal
+    EXPECT_FALSE(fs::exists(r.Path("CUT")));
+    for (const auto& e : fs::directory_iterator(r.dir.path))
+        EXPECT_EQ(e.path().filename().string().find(".~"), std::string::npos) << e.path();
+}
+
 // A failed hard copy ends the utility, but what was edited can still be saved:
 // a node added in the model utility reaches the model file, and the load
 // utility asks its save question too.
