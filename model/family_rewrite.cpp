@@ -1,5 +1,6 @@
 #include "model/family_rewrite.h"
 
+#include <cstdint>
 #include <string>
 
 #include "model/load_file.h"
@@ -14,7 +15,7 @@ namespace {
 Status WriteText(TextFile& f, const std::string& path, const Status& valid, const std::string& text) {
     if (!valid.Ok()) return valid;
     std::string old;
-    if (FileExistsAt(path) && ReadWholeFile(path, old) && old == text) return {};
+    if (FileSizeAt(path) == int64_t(text.size()) && ReadWholeFile(path, old) && old == text) return {};
     IOResult();  // an unreadable old file is simply replaced
     f.Assign(path);
     f.Rewrite();
