@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/backend.h"
@@ -70,6 +71,31 @@ TEST(OpenTemporaries, AFatalSignalRemovesThemUnderEveryBackend) {
         EXPECT_EQ(WTERMSIG(status), sig);
         EXPECT_EQ(d.Get("RUN.Z3O"), "old report");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.path), std::filesystem::directory_iterator()), 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+volatile sig_atomic_t g_arrived = 0;
+void NoteArrival(int) { g_arrived = 1; }
+
+// Each signal a hold covers waits while the hold lasts and arrives when it ends.
+TEST(FatalSignalHold, SignalsWaitUntilTheHoldEnds) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ, SIGXCPU}) {
+        SCOPED_TRACE(strsignal(sig));
+        struct sigaction mine {}, old {};
+        mine.sa_handler = NoteArrival;
+        sigaction(sig, &mine, &old);
+        g_arrived = 0;
+        {
+            FatalSignalHold hold;
+            kill(getpid(), sig);
+            EXPECT_EQ(g_arrived, 0);
+        }
+        EXPECT_EQ(g_arrived, 1);
+        sigaction(sig, &old, nullptr);
     }
 }
 
