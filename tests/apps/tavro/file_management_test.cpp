@@ -297,6 +297,23 @@ TEST(FileManagement, AHangUpHalfWayWaitsUntilTheFamilyIsWhole) {
     }
 }
 
+// Files stop growing at 1000 bytes: the model fits, its load file does not. The
+// copy is whole or not there, whether the limit's signal ends the program or not.
+TEST(FileManagement, ACopyCutShortLeavesNoHalfFamily) {
+    for (const char* shell : {"prlimit --fsize=1000 --pid $$;", "trap '' XFSZ; prlimit --fsize=1000 --pid $$;"}) {
+        SCOPED_TRACE(shell);
+        TavroRun t;
+        t.shell = shell;
+        t.Write("OLD.Z3E", std::string(600, 'm'));
+        t.Write("OLD.Z3L", std::string(1200, 'l'));
+        t.Run("a f <F4> new <Enter> <Enter> <Esc> q");
+        ExpectFiles(t, {{"NEW.Z3E", nullptr}, {"NEW.Z3L", nullptr}});
+        EXPECT_EQ(t.Read("OLD.Z3L"), std::string(1200, 'l'));
+        for (const auto& e : std::filesystem::directory_iterator(t.home))
+            EXPECT_EQ(e.path().filename().string().find(".~"), std::string::npos) << e.path();
+    }
+}
+
 TEST(FileManagement, AFailureHalfWayLeavesTheFamilyAsItWas) {
     // A directory in the way of the load file lets the model go through and stops
     // the load file: the model comes back (rename) or its copy goes (copy).

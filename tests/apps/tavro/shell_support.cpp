@@ -38,7 +38,13 @@ int TavroRun::Run(const std::string& script, const std::vector<std::string>& arg
     run.push_back({"TAVRO_MEMORY", ""});
     run.push_back({"TAVRO_LPT1", home + "LPT1.txt"});
     run.insert(run.end(), env.begin(), env.end());
-    exitCode = RunProgram({"tavro", args, home, run, {}, "/dev/null", home + "out.txt", ""}).exitCode;
+    Launch launch{"tavro", args, home, run, {}, "/dev/null", home + "out.txt", ""};
+    if (!shell.empty()) {
+        launch.program = "/bin/sh";
+        launch.args = {"-c", shell + " exec \"$0\" \"$@\"", ProgramPath("tavro")};
+        launch.args.insert(launch.args.end(), args.begin(), args.end());
+    }
+    exitCode = RunProgram(launch).exitCode;
     return exitCode;
 }
 
