@@ -244,6 +244,12 @@ TEST(Directories, OutputInALongDirectoryStaysThere) {
     const std::string dir = base + sub + "/";
     fs::create_directories(dir);
     for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L"}) fs::rename(u.models + f, dir + f);
+    // An overstated band, which the save corrects: so the save has something
+    // to change (a save that would write the same bytes leaves the file alone).
+    std::string model = ReadBytes(dir + "FRAME3D.Z3E");
+    const size_t band = model.find("   5          LARGEST");
+    ASSERT_NE(band, std::string::npos);
+    WriteBytes(dir + "FRAME3D.Z3E", model.replace(band, 4, "   9"));
     fs::create_directories(u.config);
     WriteBytes(u.config + "TAVRO.CFG", EncodeConfig(DefaultConfig(base)));
     struct stat before{};
