@@ -37,19 +37,19 @@ __attribute__((always_inline)) inline void SubScaled(double* __restrict dst, con
     }
     for (; t < n; ++t) dst[t] -= f * src[t];
 }
-}  // namespace
 
-namespace {
-__attribute__((target_clones("avx512f", "avx2", "default")))
-SolveResult ReduceBlockCloned(BandSystem& s, int i0, int i1, const RowHook& afterRow) {
+// Pivot rows i0..i1 of a block, in order: the updates inside the block applied, the
+// multipliers of rows up to lastRow kept in coef (pivot i at coef + (i - i0) * bw).
+// afterRow(i) runs after each pivot row; false stops the block there.
+template <class AfterRow>
+__attribute__((always_inline)) inline SolveResult ReducePanelRows(BandSystem& s, double* coef, int i0, int i1,
+                                                                  int lastRow, AfterRow afterRow) {
     const int neq = s.Neq(), bw = s.Bw();
-    double* coef = s.Coefficients();
-    // Pivot rows of the block, in order: multipliers kept, updates inside the block applied.
     for (int i = i0; i <= i1; ++i) {
         const double* ri = s.Row(i);
         double piv = ri[0];
         if (piv == 0) return {SolveResult::Unstable, i};
-        int jmax = std::min(i + bw - 1, neq);
+        int jmax = std::min({i + bw - 1, neq, lastRow});
         double* fi = coef + size_t(i - i0) * bw;
         double Fi = s.F(i);
         for (int j = i + 1; j <= jmax; ++j) {
@@ -60,52 +60,78 @@ SolveResult ReduceBlockCloned(BandSystem& s, int i0, int i1, const RowHook& afte
                 s.F(j) -= f * Fi;
             }
         }
-        if (afterRow && !afterRow()) return {SolveResult::Abandoned, i};
-    }
-    // Rows below the block: all of the block's updates, entry by entry in pivot order.
-    const int jhi = std::min(i1 + bw - 1, neq);
-    const int cmax = jhi;  // the last column any pivot of the block reaches
-    double fj[BandSystem::PivotBlock];
-    for (int j = i1 + 1; j <= jhi; ++j) {
-        double* rj = s.Row(j);
-        const int iFirst = std::max(i0, j - bw + 1);
-        double Fj = s.F(j);
-        for (int i = iFirst; i <= i1; ++i) {
-            fj[i - i0] = coef[size_t(i - i0) * bw + (j - i)];
-            Fj -= fj[i - i0] * s.F(i);
-        }
-        s.F(j) = Fj;
-        for (int cs = j; cs <= cmax; cs += Chunk) {
-            const int ce = std::min(cs + Chunk - 1, cmax);
-            const int ilo = std::max(iFirst, cs - bw + 1);
-            if (ilo > i1) break;
-            double* dst = rj + (cs - j);
-            // Pivots whose band ends inside this chunk reach only its first columns.
-            const int ifull = std::max(ilo, ce - bw + 1);
-            for (int i = ilo; i < ifull && i <= i1; ++i)
-                SubScaled(dst, s.Row(i) + (cs - i), fj[i - i0], i + bw - cs);
-            if (ifull > i1) continue;
-            if (ce - cs + 1 < Chunk) {
-                for (int i = ifull; i <= i1; ++i) SubScaled(dst, s.Row(i) + (cs - i), fj[i - i0], ce - cs + 1);
-                continue;
-            }
-            V4 a0, a1, a2, a3;
-            TAVRO_LOAD4(a0, dst), TAVRO_LOAD4(a1, dst + 4), TAVRO_LOAD4(a2, dst + 8), TAVRO_LOAD4(a3, dst + 12);
-            for (int i = ifull; i <= i1; ++i) {
-                const double* src = s.Row(i) + (cs - i);
-                double f = fj[i - i0];
-                V4 fv = {f, f, f, f};
-                V4 x0, x1, x2, x3;
-                TAVRO_LOAD4(x0, src), TAVRO_LOAD4(x1, src + 4), TAVRO_LOAD4(x2, src + 8), TAVRO_LOAD4(x3, src + 12);
-                a0 = a0 - fv * x0;
-                a1 = a1 - fv * x1;
-                a2 = a2 - fv * x2;
-                a3 = a3 - fv * x3;
-            }
-            TAVRO_STORE4(dst, a0), TAVRO_STORE4(dst + 4, a1), TAVRO_STORE4(dst + 8, a2), TAVRO_STORE4(dst + 12, a3);
-        }
+        if (!afterRow(i)) return {SolveResult::Abandoned, i};
     }
     return {};
+}
+
+// Row j below the block: all of the block's updates, entry by entry in pivot order.
+// multiplier(i) is f(i, j) = K(i, j) / K(i, i).
+template <class Multiplier>
+__attribute__((always_inline)) inline void UpdateRowBelow(BandSystem& s, int i0, int i1, int j, Multiplier multiplier) {
+    const int neq = s.Neq(), bw = s.Bw();
+    const int cmax = std::min(i1 + bw - 1, neq);  // the last column any pivot of the block reaches
+    double fj[BandSystem::PivotBlock];
+    double* rj = s.Row(j);
+    const int iFirst = std::max(i0, j - bw + 1);
+    double Fj = s.F(j);
+    for (int i = iFirst; i <= i1; ++i) {
+        fj[i - i0] = multiplier(i);
+        Fj -= fj[i - i0] * s.F(i);
+    }
+    s.F(j) = Fj;
+    for (int cs = j; cs <= cmax; cs += Chunk) {
+        const int ce = std::min(cs + Chunk - 1, cmax);
+        const int ilo = std::max(iFirst, cs - bw + 1);
+        if (ilo > i1) break;
+        double* dst = rj + (cs - j);
+        // Pivots whose band ends inside this chunk reach only its first columns.
+        const int ifull = std::max(ilo, ce - bw + 1);
+        for (int i = ilo; i < ifull && i <= i1; ++i)
+            SubScaled(dst, s.Row(i) + (cs - i), fj[i - i0], i + bw - cs);
+        if (ifull > i1) continue;
+        if (ce - cs + 1 < Chunk) {
+            for (int i = ifull; i <= i1; ++i) SubScaled(dst, s.Row(i) + (cs - i), fj[i - i0], ce - cs + 1);
+            continue;
+        }
+        V4 a0, a1, a2, a3;
+        TAVRO_LOAD4(a0, dst), TAVRO_LOAD4(a1, dst + 4), TAVRO_LOAD4(a2, dst + 8), TAVRO_LOAD4(a3, dst + 12);
+        for (int i = ifull; i <= i1; ++i) {
+            const double* src = s.Row(i) + (cs - i);
+            double f = fj[i - i0];
+            V4 fv = {f, f, f, f};
+            V4 x0, x1, x2, x3;
+            TAVRO_LOAD4(x0, src), TAVRO_LOAD4(x1, src + 4), TAVRO_LOAD4(x2, src + 8), TAVRO_LOAD4(x3, src + 12);
+            a0 = a0 - fv * x0;
+            a1 = a1 - fv * x1;
+            a2 = a2 - fv * x2;
+            a3 = a3 - fv * x3;
+        }
+        TAVRO_STORE4(dst, a0), TAVRO_STORE4(dst + 4, a1), TAVRO_STORE4(dst + 8, a2), TAVRO_STORE4(dst + 12, a3);
+    }
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default")))
+SolveResult ReduceBlockCloned(BandSystem& s, int i0, int i1, const RowHook& afterRow) {
+    double* coef = s.Coefficients();
+    const int bw = s.Bw(), jhi = std::min(i1 + bw - 1, s.Neq());
+    SolveResult r = ReducePanelRows(s, coef, i0, i1, jhi, [&afterRow](int) { return !afterRow || afterRow(); });
+    if (r.status != SolveResult::Solved) return r;
+    for (int j = i1 + 1; j <= jhi; ++j)
+        UpdateRowBelow(s, i0, i1, j, [&](int i) { return coef[size_t(i - i0) * bw + (j - i)]; });
+    return {};
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default")))
+SolveResult ReducePanelCloned(BandSystem& s, double* coef, int i0, int i1) {
+    return ReducePanelRows(s, coef, i0, i1, i1, [](int) { return true; });
+}
+
+// The same division as the panel's, so the multiplier has the same bits.
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void UpdateRowsBelowCloned(BandSystem& s, int i0, int i1, int j0, int j1) {
+    for (int j = j0; j <= j1; ++j)
+        UpdateRowBelow(s, i0, i1, j, [&s, j](int i) { return s.Row(i)[j - i] / s.Row(i)[0]; });
 }
 }  // namespace
 
@@ -114,3 +140,5 @@ SolveResult ReduceBlockCloned(BandSystem& s, int i0, int i1, const RowHook& afte
 SolveResult ReduceBlock(BandSystem& s, int i0, int i1, const RowHook& afterRow) {
     return ReduceBlockCloned(s, i0, i1, afterRow);
 }
+SolveResult ReducePanel(BandSystem& s, double* coef, int i0, int i1) { return ReducePanelCloned(s, coef, i0, i1); }
+void UpdateRowsBelowPanel(BandSystem& s, int i0, int i1, int j0, int j1) { UpdateRowsBelowCloned(s, i0, i1, j0, j1); }

@@ -1,8 +1,13 @@
 #include "analysis/band_solver.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <thread>
+
+#include "analysis/band_pipeline.h"
 
 // The reduction of one block of pivot rows; in band_kernel.cpp (built per instruction set).
 SolveResult ReduceBlock(BandSystem& s, int i0, int i1, const RowHook& afterRow);
@@ -138,6 +143,11 @@ bool PrescribeDisplacement(BandSystem& s, int node, double v, int direction) {
 }
 
 SolveResult ForwardReduce(BandSystem& s, const RowHook& afterRow) {
+    return ForwardReduce(s, afterRow, ReductionThreads(s.Neq(), s.Bw()));
+}
+
+SolveResult ForwardReduce(BandSystem& s, const RowHook& afterRow, int threads) {
+    if (threads > 1) return ReducePipelined(s, afterRow, threads);
     for (int i0 = 1; i0 <= s.Neq() - 1; i0 += BandSystem::PivotBlock) {
         int i1 = std::min(i0 + BandSystem::PivotBlock - 1, s.Neq() - 1);
         SolveResult r = ReduceBlock(s, i0, i1, afterRow);
@@ -166,4 +176,31 @@ SolveResult Solve(BandSystem& s, const RowHook& afterRow) {
     SolveResult r = ForwardReduce(s, afterRow);
     if (r.status != SolveResult::Solved) return r;
     return BackSubstitute(s, afterRow);
+}
+
+int ParseThreadCount(const char* text) {
+    if (!text || !*text) return 0;
+    long v = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9') return 0;
+        v = v * 10 + (*p - '0');
+        if (v > MaxThreads) return 0;
+    }
+    return int(v);
+}
+
+namespace {
+// The cores this process may use: a process bound to some cores gets no more threads.
+int UsableCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+}  // namespace
+
+int ReductionThreads(int neq, int bw) {
+    if (int n = ParseThreadCount(std::getenv("TAVRO_THREADS"))) return n;
+    // Below about a million multiply-adds starting the threads costs more than they save.
+    if (double(neq) * bw * bw / 2 < 1E6) return 1;
+    return std::min(UsableCores(), AutoThreads);
 }

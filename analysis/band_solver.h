@@ -94,7 +94,17 @@ struct SolveResult {
 };
 // Called once per row; returning false abandons the solution.
 using RowHook = std::function<bool()>;
+// On ReductionThreads() threads; 1 is the one-thread reduction.
 SolveResult ForwardReduce(BandSystem& s, const RowHook& afterRow = {});
+SolveResult ForwardReduce(BandSystem& s, const RowHook& afterRow, int threads);
 SolveResult BackSubstitute(BandSystem& s, const RowHook& afterRow = {});
 SolveResult Solve(BandSystem& s, const RowHook& afterRow = {});
 int UnstableNode(int row);
+
+// Threads of the forward reduction: TAVRO_THREADS when it is a whole number 1 to
+// MaxThreads, else the cores this process may run on (at most AutoThreads), and 1
+// for a band too small to gain from more.
+constexpr int MaxThreads = 256, AutoThreads = 16;
+int ReductionThreads(int neq, int bw);
+// The count a TAVRO_THREADS value names, or 0 when it names none.
+int ParseThreadCount(const char* text);

@@ -1,0 +1,23 @@
+#pragma once
+// The forward reduction on several threads. The rows are dealt out to the workers in
+// blocks of PipelineBlock rows, block k to worker k mod n, and each row stays with its
+// worker: the worker applies to its rows the updates of every block of pivots in
+// ascending order, and reduces the pivot rows of its own blocks when their turn comes,
+// right after applying the block before. Every entry so receives its updates in
+// ascending pivot order, one multiply and one subtraction each, as on one thread: the
+// bits are the same. The workers wait only for the pivot rows of the next block.
+#include "analysis/band_solver.h"
+
+// Small, so that the chain of blocks (each waits for the previous one's update of
+// its rows and its own reduction) stays short.
+constexpr int PipelineBlock = 8;
+
+// The reduction on `threads` workers (at least 2); afterRow runs on the calling
+// thread, once per pivot row in order, as on one thread.
+SolveResult ReducePipelined(BandSystem& s, const RowHook& afterRow, int threads);
+
+// The kernel's two steps of one block of pivots i0..i1 (band_kernel.cpp): its pivot
+// rows, their multipliers within the block into coef (pivot i at coef + (i - i0) * bw),
+// and the update of rows j0..j1 below it.
+SolveResult ReducePanel(BandSystem& s, double* coef, int i0, int i1);
+void UpdateRowsBelowPanel(BandSystem& s, int i0, int i1, int j0, int j1);
