@@ -1,6 +1,7 @@
 #include "analysis/band_pipeline.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -10,32 +11,40 @@
 #include <vector>
 
 namespace {
-struct alignas(64) Flag {
-    std::atomic<bool> set{false};
-};
-
 inline void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #endif
 }
 
+// Per block of rows: the last pivot whose update its rows have received, and whether a
+// worker holds it. The holder alone touches the rows; the release of the flag hands
+// them on.
+struct alignas(64) RowBlock {
+    std::atomic<int> applied{0};
+    std::atomic<bool> busy{false};
+};
+
 class Pipeline {
 public:
     Pipeline(BandSystem& s, int workers)
         : s_(s), neq_(s.Neq()), bw_(s.Bw()), blocks_((neq_ - 2) / PipelineBlock + 1),
-          workers_(std::min(workers, (neq_ - 1) / PipelineBlock + 1)), reduced_(size_t(blocks_)),
-          coef_(size_t(workers_) * PipelineBlock * size_t(bw_)) {}
+          rowBlocks_((neq_ - 1) / PipelineBlock + 1), workers_(std::min(workers, rowBlocks_)),
+          rows_(size_t(rowBlocks_)), coef_(size_t(workers_) * PipelineBlock * size_t(bw_)) {
+        for (int k = 0; k < rowBlocks_; ++k) rows_[size_t(k)].applied.store(std::max(0, First(k) - bw_));
+    }
     // False when the threads could not be started; the band is then untouched.
     bool Run(const RowHook& afterRow, SolveResult& result);
 
 private:
     BandSystem& s_;
     const int neq_, bw_;
-    const int blocks_;   // blocks of pivot rows 1 .. neq - 1
-    const int workers_;  // at most one per block of rows 1 .. neq
-    std::vector<Flag> reduced_;  // per block of pivots: its pivot rows are final
-    std::vector<double> coef_;   // per worker: the multipliers inside its block
+    const int blocks_;     // blocks of pivot rows 1 .. neq - 1
+    const int rowBlocks_;  // blocks of rows 1 .. neq: one more when row neq starts a block
+    const int workers_;
+    std::vector<RowBlock> rows_;
+    std::vector<double> coef_;  // per worker: the multipliers inside its block
+    alignas(64) std::atomic<int> reduced_{0};   // blocks of pivots whose rows are final, in order
     alignas(64) std::atomic<int> rowsDone_{0};  // pivot rows final, all before them too
     alignas(64) std::atomic<bool> stop_{false};
     std::atomic<bool> go_{false};
@@ -46,19 +55,27 @@ private:
 
     int First(int k) const { return 1 + k * PipelineBlock; }
     int LastPivot(int k) const { return std::min(First(k) + PipelineBlock - 1, neq_ - 1); }
-    // Waits until the pivot rows of the block are final; false when the run stops.
-    bool WaitFor(int block) {
-        const std::atomic<bool>& a = reduced_[size_t(block)].set;
-        for (int spin = 0; !a.load(std::memory_order_acquire); ++spin) {
-            if (stop_.load(std::memory_order_relaxed)) return false;
-            // Spinning only pays while every worker has a core of its own.
-            if (spin < 4000) Pause();
-            else std::this_thread::yield();
+    int LastRow(int k) const { return std::min(First(k) + PipelineBlock - 1, neq_); }
+    // The pivots up to `last` that block k still waits for, within one group of
+    // PivotBlock: pivots are applied in the same groups to every row, so that one
+    // group's rows serve many rows while they are in the cache.
+    int Upto(int k, int last) const {
+        const int a = rows_[size_t(k)].applied.load(std::memory_order_relaxed);
+        return std::min(last, a / BandSystem::PivotBlock * BandSystem::PivotBlock + BandSystem::PivotBlock);
+    }
+    bool Claim(int k) { return !rows_[size_t(k)].busy.exchange(true, std::memory_order_acquire); }
+    void Free(int k) { rows_[size_t(k)].busy.store(false, std::memory_order_release); }
+    // Applies what block k waits for, up to `last`, group by group (`once`: one group).
+    void BringUp(int k, int last, bool once) {
+        std::atomic<int>& a = rows_[size_t(k)].applied;
+        for (int upto; (upto = Upto(k, last)) > a.load(std::memory_order_relaxed);) {
+            UpdateRowsBelowPanel(s_, a.load(std::memory_order_relaxed) + 1, upto, First(k), LastRow(k));
+            a.store(upto, std::memory_order_relaxed);
+            if (once) break;
         }
-        return true;
     }
     bool ReducePivots(int block, double* coef);
-    void ReduceRows(int worker);
+    bool Step(int worker, double* coef, bool& finished);
     void Work(int worker);
 };
 
@@ -70,46 +87,79 @@ bool Pipeline::ReducePivots(int k, double* coef) {
         stop_.store(true);
         return false;
     }
-    // The last block of rows may hold the last row beside its pivots: its update is the owner's.
+    // The last block of rows may hold the last row beside its pivots: it takes their update here.
     if (LastPivot(k) == neq_ - 1 && neq_ < First(k) + PipelineBlock) UpdateRowsBelowPanel(s_, First(k), neq_ - 1, neq_, neq_);
-    reduced_[size_t(k)].set.store(true, std::memory_order_release);
     rowsDone_.store(LastPivot(k), std::memory_order_release);
+    reduced_.store(k + 1, std::memory_order_release);
     return true;
 }
 
-void Pipeline::ReduceRows(int w) {
-    double* coef = coef_.data() + size_t(w) * PipelineBlock * size_t(bw_);
-    // Per block of rows: the last pivot whose update it has received. Rows that are not
-    // needed soon take the updates of up to PivotBlock pivots at once: each row then
-    // travels through the cache once for several blocks.
-    std::vector<int> applied(size_t(neq_ / PipelineBlock + 1), 0);
-    if (w == 0 && !ReducePivots(0, coef)) return;
-    for (int b = 0; b < blocks_; ++b) {
-        const int p1 = LastPivot(b), jhi = std::min(p1 + bw_ - 1, neq_);
-        // This worker's first block of rows below block b.
-        int k = b + 1 + ((w - (b + 1)) % workers_ + workers_) % workers_;
-        if (First(k) > jhi) continue;  // none of its rows is reached
-        if (!WaitFor(b)) return;
-        for (; First(k) <= jhi; k += workers_) {
-            int& a = applied[size_t(k)];
-            a = std::max(a, First(k) - bw_);  // earlier pivots do not reach these rows
-            const bool next = k == b + 1;
-            // Deferred only while the next block still fits beside what is pending.
-            if (!next && p1 - a + PipelineBlock <= BandSystem::PivotBlock) continue;
-            UpdateRowsBelowPanel(s_, a + 1, p1, First(k), std::min(First(k) + PipelineBlock - 1, jhi));
-            a = p1;
-            // Its rows have all updates of the blocks before: their own reduction is next.
-            if (next && k < blocks_ && !ReducePivots(k, coef)) return;
-            if (stop_.load(std::memory_order_relaxed)) return;
-        }
+// One piece of work, the most urgent first: the next pivot rows (brought up to date
+// and reduced), the blocks of rows just below them, then whole groups for the worker's
+// own blocks (k = w mod n, whose rows stay in its cache), for any block, and, rather
+// than idle, part of a group. Any worker takes any block it finds free, so a worker
+// the system holds up delays no one for long. False when there was nothing to do.
+bool Pipeline::Step(int w, double* coef, bool& finished) {
+    const int ready = reduced_.load(std::memory_order_acquire);
+    const int last = ready ? LastPivot(ready - 1) : 0;
+    if (ready == rowBlocks_) {
+        finished = true;
+        return false;
     }
+    if (Claim(ready)) {
+        // Only one block is ever next, so only its holder may reduce it.
+        bool ok = true;
+        if (reduced_.load(std::memory_order_acquire) == ready) {
+            BringUp(ready, last, false);
+            if (ready < blocks_) ok = ReducePivots(ready, coef);
+            else reduced_.store(rowBlocks_, std::memory_order_release);  // the last row alone: done
+        }
+        Free(ready);
+        return ok;
+    }
+    const int reach = std::min(last + bw_ - 1, neq_);
+    const int soon = std::min(ready + 3, rowBlocks_ - 1);
+    auto tryBlock = [&](int k, bool wholeGroup) {
+        const int a = rows_[size_t(k)].applied.load(std::memory_order_relaxed);
+        const int upto = Upto(k, last);
+        if (upto <= a || (wholeGroup && upto % BandSystem::PivotBlock != 0)) return false;
+        if (!Claim(k)) return false;
+        BringUp(k, last, true);
+        Free(k);
+        return true;
+    };
+    for (int k = ready + 1; k <= soon; ++k)
+        if (tryBlock(k, false)) return true;
+    const int home = soon + 1 + ((w - (soon + 1)) % workers_ + workers_) % workers_;
+    for (int k = home; k < rowBlocks_ && First(k) <= reach; k += workers_)
+        if (tryBlock(k, true)) return true;
+    for (int k = soon + 1; k < rowBlocks_ && First(k) <= reach; ++k)
+        if (tryBlock(k, true)) return true;
+    for (int k = soon + 1; k < rowBlocks_ && First(k) <= reach; ++k)
+        if (tryBlock(k, false)) return true;
+    return false;
 }
 
 void Pipeline::Work(int w) {
     // Nothing is touched before every worker exists: a refused thread leaves the band as it was.
     while (!go_.load(std::memory_order_acquire) && !stop_.load(std::memory_order_acquire))
         std::this_thread::yield();
-    if (!stop_.load(std::memory_order_acquire)) ReduceRows(w);
+    double* coef = coef_.data() + size_t(w) * PipelineBlock * size_t(bw_);
+    bool finished = false;
+    for (int spin = 0; !stop_.load(std::memory_order_relaxed);) {
+        const int ready = reduced_.load(std::memory_order_acquire);
+        if (Step(w, coef, finished)) {
+            spin = 0;
+            continue;
+        }
+        if (finished) break;
+        // Nothing to do until the next block of pivots is final.
+        while (reduced_.load(std::memory_order_acquire) == ready && !stop_.load(std::memory_order_relaxed)) {
+            // Spinning only pays while every worker has a core of its own.
+            if (++spin < 4000) Pause();
+            else std::this_thread::yield();
+        }
+    }
     if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         std::lock_guard<std::mutex> lock(m_);
         allDone_.notify_all();
