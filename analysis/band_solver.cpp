@@ -1,6 +1,7 @@
 #include "analysis/band_solver.h"
 
 #include <sched.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -28,6 +29,27 @@ WorkspacePlan PlanWorkspace(int nodeCount, int elementCount, int largestDifferen
 
 bool ExceedsLimits(const WorkspacePlan& p) { return p.bw > MaxHalfBand || p.total > MaxWorkspaceValues; }
 
+namespace {
+constexpr size_t PageBytes = 4096;
+
+// Zeroed memory for the workspace, every page present and writable. The assembly
+// writes the band piece by piece, and each first read and then first write of an
+// untouched page costs a fault of its own; one request maps them all at once. (Large
+// pages would be fewer still, but on virtual machines a fresh large page costs far
+// more than the small pages it replaces.) Null when the system refuses.
+void* MapZeroed(size_t bytes, size_t& length) {
+    length = (bytes + PageBytes - 1) / PageBytes * PageBytes;
+    void* mem = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mem == MAP_FAILED) return nullptr;
+#ifdef MADV_POPULATE_WRITE
+    if (madvise(mem, length, MADV_POPULATE_WRITE) == 0) return mem;
+#endif
+    // An older system: touching each page once does the same.
+    for (size_t off = 0; off < length; off += PageBytes) static_cast<volatile char*>(mem)[off] = 0;
+    return mem;
+}
+}  // namespace
+
 BandSystem::~BandSystem() { Release(); }
 
 bool BandSystem::Allocate(int neq, int bw) {
@@ -36,8 +58,9 @@ bool BandSystem::Allocate(int neq, int bw) {
     size_t stride = (size_t(bw) + 7) / 8 * 8;  // whole cache lines per row
     size_t bandValues = size_t(neq) * stride;
     size_t coefValues = size_t(PivotBlock) * size_t(bw);
-    // calloc: large zeroed blocks come straight from the system, untouched pages cost nothing.
-    void* mem = std::calloc(bandValues + coefValues + 8, sizeof(double));
+    const size_t bytes = (bandValues + coefValues) * sizeof(double);
+    size_t length = 0;
+    void* mem = MapZeroed(bytes, length);
     if (!mem) return false;
     try {
         x_.assign(size_t(neq) + 1, 0.0);
@@ -45,12 +68,12 @@ bool BandSystem::Allocate(int neq, int bw) {
         constrained_.assign(size_t(neq) + 1, 0);
         sprung_.assign(size_t(neq) + 1, 0);
     } catch (...) {
-        std::free(mem);
+        munmap(mem, length);
         return false;
     }
-    uintptr_t a = (reinterpret_cast<uintptr_t>(mem) + 63) / 64 * 64;
     mem_ = mem;
-    band_ = reinterpret_cast<double*>(a);
+    mapped_ = length;
+    band_ = static_cast<double*>(mem);  // page aligned
     coef_ = band_ + bandValues;
     neq_ = neq;
     bw_ = bw;
@@ -59,8 +82,9 @@ bool BandSystem::Allocate(int neq, int bw) {
 }
 
 void BandSystem::Release() {
-    std::free(mem_);
+    if (mem_) munmap(mem_, mapped_);
     mem_ = nullptr;
+    mapped_ = 0;
     band_ = coef_ = nullptr;
     neq_ = bw_ = 0;
     stride_ = 0;

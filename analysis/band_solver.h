@@ -64,7 +64,8 @@ public:
 private:
     int neq_ = 0, bw_ = 0;
     size_t stride_ = 0;
-    void* mem_ = nullptr;       // one allocation: band then coefficient block, aligned
+    void* mem_ = nullptr;       // one mapping: band then coefficient block, aligned
+    size_t mapped_ = 0;
     double* band_ = nullptr;
     double* coef_ = nullptr;
     std::vector<double> x_, f_;            // 1-based
