@@ -1,7 +1,8 @@
 #include "analysis/band_pipeline.h"
 
+#include <new>
+
 #include <algorithm>
-#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -9,6 +10,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "analysis/worker_pool.h"
 
 namespace {
 inline void Pause() {
@@ -33,8 +36,8 @@ public:
           rows_(size_t(rowBlocks_)), coef_(size_t(workers_) * PipelineBlock * size_t(bw_)) {
         for (int k = 0; k < rowBlocks_; ++k) rows_[size_t(k)].applied.store(std::max(0, First(k) - bw_));
     }
-    // False when the threads could not be started; the band is then untouched.
-    bool Run(const RowHook& afterRow, SolveResult& result);
+    // False when the pool has too few workers; the band is then untouched.
+    bool Run(WorkerPool& pool, const RowHook& afterRow, SolveResult& result);
 
 private:
     BandSystem& s_;
@@ -47,7 +50,6 @@ private:
     alignas(64) std::atomic<int> reduced_{0};   // blocks of pivots whose rows are final, in order
     alignas(64) std::atomic<int> rowsDone_{0};  // pivot rows final, all before them too
     alignas(64) std::atomic<bool> stop_{false};
-    std::atomic<bool> go_{false};
     std::atomic<int> unstable_{0};
     std::atomic<int> running_{0};
     std::mutex m_;
@@ -63,7 +65,11 @@ private:
         const int a = rows_[size_t(k)].applied.load(std::memory_order_relaxed);
         return std::min(last, a / BandSystem::PivotBlock * BandSystem::PivotBlock + BandSystem::PivotBlock);
     }
-    bool Claim(int k) { return !rows_[size_t(k)].busy.exchange(true, std::memory_order_acquire); }
+    // Looks before it writes: a held block is not hammered by the others.
+    bool Claim(int k) {
+        std::atomic<bool>& b = rows_[size_t(k)].busy;
+        return !b.load(std::memory_order_relaxed) && !b.exchange(true, std::memory_order_acquire);
+    }
     void Free(int k) { rows_[size_t(k)].busy.store(false, std::memory_order_release); }
     // Applies what block k waits for, up to `last`, group by group (`once`: one group).
     void BringUp(int k, int last, bool once) {
@@ -141,9 +147,6 @@ bool Pipeline::Step(int w, double* coef, bool& finished) {
 }
 
 void Pipeline::Work(int w) {
-    // Nothing is touched before every worker exists: a refused thread leaves the band as it was.
-    while (!go_.load(std::memory_order_acquire) && !stop_.load(std::memory_order_acquire))
-        std::this_thread::yield();
     double* coef = coef_.data() + size_t(w) * PipelineBlock * size_t(bw_);
     bool finished = false;
     for (int spin = 0; !stop_.load(std::memory_order_relaxed);) {
@@ -166,18 +169,12 @@ void Pipeline::Work(int w) {
     }
 }
 
-bool Pipeline::Run(const RowHook& afterRow, SolveResult& result) {
-    std::vector<std::thread> pool;
+bool Pipeline::Run(WorkerPool& pool, const RowHook& afterRow, SolveResult& result) {
+    if (pool.Size() < workers_) return false;
     running_.store(workers_);
-    try {
-        pool.reserve(size_t(workers_));
-        for (int w = 0; w < workers_; ++w) pool.emplace_back(&Pipeline::Work, this, w);
-    } catch (...) {
-        stop_.store(true);
-        for (std::thread& t : pool) t.join();
-        return false;
-    }
-    go_.store(true, std::memory_order_release);
+    pool.Start([this](int w) {
+        if (w < workers_) Work(w);
+    });
     // The progress line and the Esc poll stay on this thread, once per pivot row in order.
     int reported = 0;
     bool abandoned = false;
@@ -197,7 +194,7 @@ bool Pipeline::Run(const RowHook& afterRow, SolveResult& result) {
         allDone_.wait_for(lock, std::chrono::milliseconds(1),
                           [this] { return running_.load(std::memory_order_acquire) == 0; });
     }
-    for (std::thread& t : pool) t.join();
+    pool.Wait();
     if (abandoned) result = {SolveResult::Abandoned, reported};
     else if (int bad = unstable_.load()) result = {SolveResult::Unstable, bad};
     else result = {};
@@ -207,14 +204,16 @@ bool Pipeline::Run(const RowHook& afterRow, SolveResult& result) {
 
 SolveResult ReducePipelined(BandSystem& s, const RowHook& afterRow, int threads) {
     if (s.Neq() < 2) return {};
-    // Without memory or threads for the workers the one-thread reduction does the work.
-    std::unique_ptr<Pipeline> p;
+    // The system's own workers when they are as many; without memory or threads for
+    // the workers the one-thread reduction does the work.
     try {
-        p = std::make_unique<Pipeline>(s, threads);
-    } catch (...) {
-        return ForwardReduce(s, afterRow, 1);
+        Pipeline p(s, threads);
+        std::unique_ptr<WorkerPool> own;
+        WorkerPool* pool = s.Workers();
+        if (!pool || pool->Size() != threads) pool = (own = std::make_unique<WorkerPool>(threads)).get();
+        SolveResult r;
+        if (p.Run(*pool, afterRow, r)) return r;
+    } catch (const std::bad_alloc&) {
     }
-    SolveResult r;
-    if (p->Run(afterRow, r)) return r;
     return ForwardReduce(s, afterRow, 1);
 }

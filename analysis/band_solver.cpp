@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "analysis/band_pipeline.h"
+#include "analysis/worker_pool.h"
 
 // The reduction of one block of pivot rows; in band_kernel.cpp (built per instruction set).
 SolveResult ReduceBlock(BandSystem& s, int i0, int i1, const RowHook& afterRow);
@@ -32,24 +33,41 @@ bool ExceedsLimits(const WorkspacePlan& p) { return p.bw > MaxHalfBand || p.tota
 namespace {
 constexpr size_t PageBytes = 4096;
 
-// Zeroed memory for the workspace, every page present and writable. The assembly
-// writes the band piece by piece, and each first read and then first write of an
-// untouched page costs a fault of its own; one request maps them all at once. (Large
-// pages would be fewer still, but on virtual machines a fresh large page costs far
-// more than the small pages it replaces.) Null when the system refuses.
+// Zeroed memory for the workspace; null when the system refuses.
 void* MapZeroed(size_t bytes, size_t& length) {
     length = (bytes + PageBytes - 1) / PageBytes * PageBytes;
     void* mem = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mem == MAP_FAILED) return nullptr;
+    return mem == MAP_FAILED ? nullptr : mem;
+}
+
+// Makes the pages of [from, to) present and writable, contents untouched, so that it
+// may run while the band is being written. The assembly writes the band piece by
+// piece, and each first read and then first write of an untouched page costs a fault
+// of its own; one request maps them all at once. (Large pages would be fewer still,
+// but on virtual machines a fresh large page costs far more than the small pages it
+// replaces.)
+void MakePresent(char* from, char* to) {
+    if (to <= from) return;
 #ifdef MADV_POPULATE_WRITE
-    if (madvise(mem, length, MADV_POPULATE_WRITE) == 0) return mem;
+    if (madvise(from, size_t(to - from), MADV_POPULATE_WRITE) == 0) return;
 #endif
-    // An older system: touching each page once does the same.
-    for (size_t off = 0; off < length; off += PageBytes) static_cast<volatile char*>(mem)[off] = 0;
-    return mem;
+    // An older system: an atomic add of nothing faults each page in without a store
+    // that could race with the band's writer.
+    for (char* p = from; p < to; p += PageBytes) __atomic_fetch_add(p, 0, __ATOMIC_RELAXED);
+}
+
+// The workers make their shares of the pages present while the caller goes on.
+void MakePresent(void* mem, size_t length, WorkerPool* workers) {
+    char* base = static_cast<char*>(mem);
+    if (!workers) return MakePresent(base, base + length);
+    const size_t pages = length / PageBytes, n = size_t(workers->Size());
+    workers->Start([=](int w) {
+        MakePresent(base + pages * size_t(w) / n * PageBytes, base + pages * size_t(w + 1) / n * PageBytes);
+    });
 }
 }  // namespace
 
+BandSystem::BandSystem() = default;
 BandSystem::~BandSystem() { Release(); }
 
 bool BandSystem::Allocate(int neq, int bw) {
@@ -58,13 +76,13 @@ bool BandSystem::Allocate(int neq, int bw) {
     size_t stride = (size_t(bw) + 7) / 8 * 8;  // whole cache lines per row
     size_t bandValues = size_t(neq) * stride;
     size_t coefValues = size_t(PivotBlock) * size_t(bw);
-    const size_t bytes = (bandValues + coefValues) * sizeof(double);
+    // F and X after the band, each with F(1) or X(1) on a cache line boundary.
+    size_t vectorValues = (size_t(neq) + 8) / 8 * 8 + 16;
+    const size_t bytes = (bandValues + coefValues + 2 * vectorValues) * sizeof(double);
     size_t length = 0;
     void* mem = MapZeroed(bytes, length);
     if (!mem) return false;
     try {
-        x_.assign(size_t(neq) + 1, 0.0);
-        f_.assign(size_t(neq) + 1, 0.0);
         constrained_.assign(size_t(neq) + 1, 0);
         sprung_.assign(size_t(neq) + 1, 0);
     } catch (...) {
@@ -73,8 +91,18 @@ bool BandSystem::Allocate(int neq, int bw) {
     }
     mem_ = mem;
     mapped_ = length;
+    const int threads = ReductionThreads(neq, bw);
+    try {
+        if (threads > 1) workers_ = std::make_unique<WorkerPool>(threads);
+    } catch (...) {
+        workers_.reset();
+    }
+    if (workers_ && workers_->Size() != threads) workers_.reset();
+    MakePresent(mem, length, workers_.get());
     band_ = static_cast<double*>(mem);  // page aligned
     coef_ = band_ + bandValues;
+    f_ = coef_ + (coefValues + 7) / 8 * 8 + 7;
+    x_ = f_ + vectorValues;
     neq_ = neq;
     bw_ = bw;
     stride_ = stride;
@@ -82,13 +110,14 @@ bool BandSystem::Allocate(int neq, int bw) {
 }
 
 void BandSystem::Release() {
+    workers_.reset();  // they may still be touching the pages
     if (mem_) munmap(mem_, mapped_);
     mem_ = nullptr;
     mapped_ = 0;
     band_ = coef_ = nullptr;
     neq_ = bw_ = 0;
     stride_ = 0;
-    x_ = {}, f_ = {};
+    x_ = f_ = nullptr;
     constrained_ = {}, sprung_ = {};
 }
 

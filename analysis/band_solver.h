@@ -8,7 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class WorkerPool;
 
 // Sizes and the memory rule of a model's workspace.
 struct WorkspacePlan {
@@ -30,7 +33,7 @@ bool ExceedsLimits(const WorkspacePlan& plan);
 
 class BandSystem {
 public:
-    BandSystem() = default;
+    BandSystem();
     ~BandSystem();
     BandSystem(const BandSystem&) = delete;
     BandSystem& operator=(const BandSystem&) = delete;
@@ -59,6 +62,8 @@ public:
     // Internals for the elimination kernel.
     double* Row(int r) { return band_ + size_t(r - 1) * stride_; }
     double* Coefficients() { return coef_; }
+    // The reduction's workers, started with the workspace; null for one thread.
+    WorkerPool* Workers() { return workers_.get(); }
     static constexpr int PivotBlock = 32;
 
 private:
@@ -68,8 +73,10 @@ private:
     size_t mapped_ = 0;
     double* band_ = nullptr;
     double* coef_ = nullptr;
-    std::vector<double> x_, f_;            // 1-based
+    double* x_ = nullptr;  // 1-based, in the mapping after the band
+    double* f_ = nullptr;  // 1-based; F(1) starts a cache line, so eight rows share none
     std::vector<uint8_t> constrained_, sprung_;  // 1-based
+    std::unique_ptr<WorkerPool> workers_;
 };
 
 using DofMap = std::array<int, 12>;
@@ -105,7 +112,7 @@ int UnstableNode(int row);
 // Threads of the forward reduction: TAVRO_THREADS when it is a whole number 1 to
 // MaxThreads, else the cores this process may run on (at most AutoThreads), and 1
 // for a band too small to gain from more.
-constexpr int MaxThreads = 256, AutoThreads = 16;
+constexpr int MaxThreads = 256, AutoThreads = 8;
 int ReductionThreads(int neq, int bw);
 // The count a TAVRO_THREADS value names, or 0 when it names none.
 int ParseThreadCount(const char* text);
