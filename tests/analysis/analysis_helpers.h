@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "analysis/assembly.h"
@@ -34,6 +35,21 @@ inline void Analyse(Built& b, const std::vector<Triple>& nodes, const std::vecto
     for (int e = 1; e <= b.m.elementCount; ++e) AssembleElement(b.s, b.m, e);
     if (loads) loads(b);
     b.result = Solve(b.s);
+}
+
+// A random symmetric band with a dominant diagonal, some exact zeros, negative zeros
+// and rows shorter than the band at the end of the matrix.
+inline void FillRandom(BandSystem& s, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int r = 1; r <= s.Neq(); ++r) {
+        for (int c = r; c <= s.Neq() && c < r + s.Bw(); ++c) {
+            int pick = rng() % 10;
+            s.K(r, c) = pick == 0 ? 0.0 : pick == 1 ? -0.0 : u(rng);
+        }
+        s.K(r, r) = s.Bw() * 2.0 + u(rng);
+        s.F(r) = rng() % 7 == 0 ? 0.0 : u(rng) * 1E3;
+    }
 }
 
 inline RunElement Beam(int i, int j, double angle = 0) { return {i, j, 1, 1, 1, angle}; }

@@ -25,21 +25,6 @@ TEST(BandSolver, PlanSizesAndLimits) {
     EXPECT_TRUE(ExceedsLimits(PlanWorkspace(384, 600, 199)));
 }
 
-// A random symmetric band with a dominant diagonal, some exact zeros, negative zeros
-// and rows shorter than the band at the end of the matrix.
-void FillRandom(BandSystem& s, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> u(-1, 1);
-    for (int r = 1; r <= s.Neq(); ++r) {
-        for (int c = r; c <= s.Neq() && c < r + s.Bw(); ++c) {
-            int pick = rng() % 10;
-            s.K(r, c) = pick == 0 ? 0.0 : pick == 1 ? -0.0 : u(rng);
-        }
-        s.K(r, r) = s.Bw() * 2.0 + u(rng);
-        s.F(r) = rng() % 7 == 0 ? 0.0 : u(rng) * 1E3;
-    }
-}
-
 void ExpectSameBits(BandSystem& s) {
     ReferenceBand ref = ToReference(s);
     SolveResult a = Solve(s);
