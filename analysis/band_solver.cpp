@@ -253,7 +253,7 @@ int UsableCores() {
 
 int ReductionThreads(int neq, int bw) {
     if (int n = ParseThreadCount(std::getenv("TAVRO_THREADS"))) return n;
-    // Below about a million multiply-adds starting the threads costs more than they save.
-    if (double(neq) * bw * bw / 2 < 1E6) return 1;
+    // Below some ten million multiply-adds starting the threads costs more than they save.
+    if (double(neq) * bw * bw / 2 < 2E7) return 1;
     return std::min(UsableCores(), AutoThreads);
 }

@@ -1,8 +1,13 @@
 // Analysis benchmark: generated frames from narrow to the widest admissible band.
-// For each model: the solution alone in this process (fast path, and the plain loops
-// on the smaller ones, with a bit-for-bit comparison), and the whole batch solver run
-// (tavroc beside this program, answers piped in) with its wall time and peak memory.
-// Usage: bench_analysis_bench [path/to/tavroc]
+// For each model: the solution alone in this process, on one thread and on the
+// machine's threads (bit for bit the same, and the same as the textbook loops on the
+// smaller models), beside the plain kernel (the same loops row-major, -O3
+// -march=native, bench/plain/); and the whole batch solver run (tavroc beside this
+// program, answers piped in) on one thread and on the machine's threads, with its
+// peak memory. Each time is the best of a few repeats. The two widest models end with
+// the check that the whole run takes at most half the plain kernel's solve.
+// Usage: bench_analysis_bench [path/to/tavroc] [threads ...]
+//   threads: more thread counts to time the two widest models at (solve and run).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +26,7 @@
 
 #include "analysis/assembly.h"
 #include "analysis/band_reference.h"
+#include "bench/plain/plain_band.h"
 #include "model/property_tables.h"
 #include "platform/dos_system.h"
 
@@ -98,12 +104,10 @@ double ReductionWork(int neq, int bw) {
     return w;
 }
 
-struct SolveTiming {
-    double fast = 0, plain = -1;
-    bool same = true;
-};
+constexpr int Repeats = 5;
 
-SolveTiming TimeSolve(const Case& c, const Frame& f) {
+// The benchmark frame assembled into a band, ready to be solved.
+void Assemble(BandSystem& s, const Case& c, const Frame& f) {
     AnalysisModel m;
     SizeModel(m, c.nodes, int(f.els.size()), c.lnd);
     for (int n = 0; n < c.nodes; ++n) m.coords[n + 1] = f.xyz[n];
@@ -111,25 +115,63 @@ SolveTiming TimeSolve(const Case& c, const Frame& f) {
     m.materials[1] = {2.9E7, 0.29, 6.5E-6, 0.28299};
     m.geometries[2] = {8.0, 7.324, 2.667, 10.667, 2.0, 1.0, 2.0};
     m.acceleration = {0, -386.4, 0};
-    BandSystem s;
     s.Allocate(6 * c.nodes, 6 * (c.lnd + 1));
     for (int e = 1; e <= m.elementCount; ++e) AssembleElement(s, m, e);
     ConstrainCode(s, m, 1, 123456);
     ApplyLoad(s, c.nodes, -1000, 2);
-    bool plain = double(c.nodes) * c.lnd <= 40000;
-    ReferenceBand ref;
-    if (plain) ref = ToReference(s);
-    SolveTiming t;
-    auto t0 = std::chrono::steady_clock::now();
-    Solve(s);
-    t.fast = Seconds(t0);
-    if (plain) {
-        t0 = std::chrono::steady_clock::now();
-        SolveReference(ref);
-        t.plain = Seconds(t0);
-        for (int r = 1; r <= s.Neq(); ++r) t.same = t.same && std::memcmp(&s.X(r), &ref.X(r), 8) == 0;
+}
+
+struct Solution {
+    double seconds = 1E300;
+    std::vector<double> x;
+};
+
+// Best time of the solution on `threads` threads, and its displacements.
+Solution TimeSolve(const Case& c, const Frame& f, int threads) {
+    Solution best;
+    for (int r = 0; r < Repeats; ++r) {
+        BandSystem s;
+        Assemble(s, c, f);
+        auto t0 = std::chrono::steady_clock::now();
+        ForwardReduce(s, {}, threads);
+        BackSubstitute(s);
+        best.seconds = std::min(best.seconds, Seconds(t0));
+        best.x.assign(&s.X(1), &s.X(1) + s.Neq());
     }
-    return t;
+    return best;
+}
+
+Solution TimePlain(const Case& c, const Frame& f) {
+    BandSystem s;
+    Assemble(s, c, f);
+    const int neq = s.Neq(), bw = s.Bw();
+    const size_t stride = size_t(s.Row(2) - s.Row(1));
+    std::vector<double> band(size_t(neq) * stride), fv(size_t(neq) + 1), xv(size_t(neq) + 1);
+    Solution best;
+    for (int r = 0; r < Repeats; ++r) {
+        for (int row = 1; row <= neq; ++row) {
+            std::copy(s.Row(row), s.Row(row) + stride, band.begin() + std::ptrdiff_t(size_t(row - 1) * stride));
+            fv[size_t(row)] = s.F(row);
+        }
+        auto t0 = std::chrono::steady_clock::now();
+        PlainSolve(band.data(), stride, fv.data(), xv.data(), neq, bw);
+        best.seconds = std::min(best.seconds, Seconds(t0));
+    }
+    best.x.assign(xv.begin() + 1, xv.end());
+    return best;
+}
+
+// The textbook loops over the diagonal storage agree to the last bit (small models only).
+bool SameAsReference(const Case& c, const Frame& f, const std::vector<double>& x) {
+    BandSystem s;
+    Assemble(s, c, f);
+    ReferenceBand ref = ToReference(s);
+    SolveReference(ref);
+    return std::memcmp(&ref.X(1), x.data(), x.size() * sizeof(double)) == 0;
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 struct RunTiming {
@@ -139,7 +181,7 @@ struct RunTiming {
     long reportBytes = 0;
 };
 
-RunTiming TimeTavroc(const std::string& tavroc, const std::string& dir) {
+RunTiming TimeTavrocOnce(const std::string& tavroc, const std::string& dir, int threads) {
     RunTiming r;
     int in[2];
     if (pipe(in) != 0) return r;
@@ -154,6 +196,8 @@ RunTiming TimeTavroc(const std::string& tavroc, const std::string& dir) {
         if (chdir(dir.c_str()) != 0) _exit(127);
         setenv("TAVRO_HOME", dir.c_str(), 1);
         setenv("TAVRO_DISPLAY", "terminal", 1);
+        if (threads > 0) setenv("TAVRO_THREADS", std::to_string(threads).c_str(), 1);
+        else unsetenv("TAVRO_THREADS");
         execl(tavroc.c_str(), tavroc.c_str(), "BENCH", "MATERIAL", "GEOMETRY", (char*)nullptr);
         _exit(127);
     }
@@ -170,6 +214,16 @@ RunTiming TimeTavroc(const std::string& tavroc, const std::string& dir) {
     std::ifstream rep(dir + "/BENCH.Z3O", std::ios::binary | std::ios::ate);
     r.reportBytes = rep ? long(rep.tellg()) : 0;
     return r;
+}
+
+// Best of a few runs; threads 0 leaves the count to the program.
+RunTiming TimeTavroc(const std::string& tavroc, const std::string& dir, int threads) {
+    RunTiming best;
+    for (int r = 0; r < Repeats; ++r) {
+        RunTiming t = TimeTavrocOnce(tavroc, dir, threads);
+        if (best.wall < 0 || t.wall < best.wall) best = t;
+    }
+    return best;
 }
 
 void PrintMachine() {
@@ -189,7 +243,14 @@ void PrintMachine() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string tavroc = argc > 1 ? argv[1] : ExecutableDir() + "tavroc";
+    std::string tavroc = ExecutableDir() + "tavroc";
+    std::vector<int> extra;
+    for (int a = 1; a < argc; ++a) {
+        if (int n = std::atoi(argv[a]); n > 0 && std::strspn(argv[a], "0123456789") == std::strlen(argv[a]))
+            extra.push_back(n);
+        else
+            tavroc = argv[a];
+    }
     // The run changes into the work directory, so a relative path must be resolved first.
     if (char* full = realpath(tavroc.c_str(), nullptr)) {
         tavroc = full;
@@ -200,22 +261,53 @@ int main(int argc, char** argv) {
     std::ofstream(dir + "/MATERIAL.PRO", std::ios::binary) << DefaultMaterialFileText();
     std::ofstream(dir + "/GEOMETRY.PRO", std::ios::binary) << DefaultGeometryFileText();
     PrintMachine();
+    unsetenv("TAVRO_THREADS");
     const Case cases[] = {{50, 1}, {50, 49}, {200, 10}, {200, 100}, {300, 150}, {383, 199}, {600, 1},
                           {600, 50}, {600, 102}};
-    std::printf("%5s %4s %5s %5s %8s %10s %9s %9s %7s %8s %9s %6s %4s\n", "nodes", "lnd", "elems", "bw", "neq",
-                "reduce-MA", "solve s", "GMA/s", "plain s", "same", "tavroc s", "MB", "rc");
+    const Case widest[] = {{600, 102}, {383, 199}};
+    const int machine = ReductionThreads(6 * widest[0].nodes, 6 * (widest[0].lnd + 1));
+    std::printf("times: best of %d; T = the machine's threads (%d here, or TAVRO_THREADS), 1 = one thread\n", Repeats,
+                machine);
+    std::printf("%5s %4s %5s %8s %10s %8s %8s %8s %6s %7s %8s %8s %6s %7s %5s %6s\n", "nodes", "lnd", "bw", "neq",
+                "reduce-MA", "plain s", "solve1 s", "solveT s", "x", "GMA/s T", "run1 s", "runT s", "x",
+                "runT/pl", "bits", "MB");
+    struct Widest {
+        Case c;
+        double plain, runT;
+    };
+    std::vector<Widest> checks;
     for (const Case& c : cases) {
         Frame f = MakeFrame(c);
         WriteFiles(dir, c, f);
-        int neq = 6 * c.nodes, bw = 6 * (c.lnd + 1);
+        const int neq = 6 * c.nodes, bw = 6 * (c.lnd + 1);
+        const int threads = ReductionThreads(neq, bw);
         double work = ReductionWork(neq, bw);
-        SolveTiming st = TimeSolve(c, f);
-        RunTiming rt = TimeTavroc(tavroc, dir);
-        std::printf("%5d %4d %5zu %5d %8d %10.3e %9.4f %9.2f %7s %8s %9.3f %6.1f %4d\n", c.nodes, c.lnd, f.els.size(), bw,
-                    neq, work, st.fast, work / st.fast / 1E9,
-                    st.plain < 0 ? "-" : std::to_string(st.plain).substr(0, 7).c_str(),
-                    st.plain < 0 ? "-" : st.same ? "bits" : "DIFFER", rt.wall, rt.peakKb / 1024.0, rt.code);
+        Solution plain = TimePlain(c, f), one = TimeSolve(c, f, 1), many = TimeSolve(c, f, threads);
+        bool same = SameBits(one.x, many.x) && (double(c.nodes) * c.lnd > 40000 || SameAsReference(c, f, one.x));
+        RunTiming r1 = TimeTavroc(tavroc, dir, 1), rt = TimeTavroc(tavroc, dir, 0);
+        std::printf("%5d %4d %5d %8d %10.3e %8.4f %8.4f %8.4f %6.2f %7.2f %8.4f %8.4f %6.2f %7.2f %5s %6.1f%s\n",
+                    c.nodes, c.lnd, bw, neq, work, plain.seconds, one.seconds, many.seconds,
+                    one.seconds / many.seconds, work / many.seconds / 1E9, r1.wall, rt.wall, r1.wall / rt.wall,
+                    rt.wall / plain.seconds, same ? "same" : "DIFFER", rt.peakKb / 1024.0,
+                    r1.code || rt.code ? "  (tavroc failed)" : "");
+        for (const Case& w : widest)
+            if (w.nodes == c.nodes && w.lnd == c.lnd) checks.push_back({c, plain.seconds, rt.wall});
     }
+    if (!extra.empty()) {
+        std::printf("\nthe widest models at chosen thread counts (solve s / whole run s):\n");
+        for (const Case& c : widest) {
+            Frame f = MakeFrame(c);
+            WriteFiles(dir, c, f);
+            std::printf("%4d nodes, bw %4d:", c.nodes, 6 * (c.lnd + 1));
+            for (int n : extra)
+                std::printf("  %d: %.4f / %.4f", n, TimeSolve(c, f, n).seconds, TimeTavroc(tavroc, dir, n).wall);
+            std::printf("\n");
+        }
+    }
+    std::printf("\nwhole run at the machine's threads against the plain kernel's solve (goal: at most 0.5):\n");
+    for (const Widest& w : checks)
+        std::printf("  %d nodes, bw %d: %.4f s / %.4f s = %.2f  %s\n", w.c.nodes, 6 * (w.c.lnd + 1), w.runT, w.plain,
+                    w.runT / w.plain, w.runT <= 0.5 * w.plain ? "met" : "NOT met");
     std::printf("\nwork files in %s\n", dir.c_str());
     return 0;
 }
