@@ -1,13 +1,12 @@
 #include "analysis/band_pipeline.h"
 
-#include <new>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 

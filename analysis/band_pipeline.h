@@ -1,11 +1,11 @@
 #pragma once
-// The forward reduction on several threads. The rows are dealt out to the workers in
-// blocks of PipelineBlock rows, block k to worker k mod n, and each row stays with its
-// worker: the worker applies to its rows the updates of every block of pivots in
-// ascending order, and reduces the pivot rows of its own blocks when their turn comes,
-// right after applying the block before. Every entry so receives its updates in
-// ascending pivot order, one multiply and one subtraction each, as on one thread: the
-// bits are the same. The workers wait only for the pivot rows of the next block.
+// The forward reduction on several threads. The rows are cut into blocks of
+// PipelineBlock rows. A block of rows takes the updates of the pivot blocks above it
+// in ascending order, in groups of up to PivotBlock pivots; once it has all of them,
+// its own pivot rows are reduced, and the next block of rows follows. Any worker
+// holds one block of rows at a time, the next pivot rows first. Every entry so
+// receives its updates in ascending pivot order, one multiply and one subtraction
+// each, as on one thread: the bits are the same.
 #include "analysis/band_solver.h"
 
 // Small, so that the chain of blocks (each waits for the previous one's update of

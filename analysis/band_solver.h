@@ -69,7 +69,7 @@ public:
 private:
     int neq_ = 0, bw_ = 0;
     size_t stride_ = 0;
-    void* mem_ = nullptr;       // one mapping: band then coefficient block, aligned
+    void* mem_ = nullptr;  // one mapping: band, coefficient block, F and X
     size_t mapped_ = 0;
     double* band_ = nullptr;
     double* coef_ = nullptr;
