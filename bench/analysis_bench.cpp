@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -226,6 +227,14 @@ RunTiming TimeTavroc(const std::string& tavroc, const std::string& dir, int thre
     return best;
 }
 
+// A copy of the model's files in a directory of its own, for timing runs by hand.
+void KeepModel(const std::string& dir, const Case& c) {
+    const std::string sub = dir + "/" + std::to_string(c.nodes) + "-" + std::to_string(c.lnd);
+    std::filesystem::create_directories(sub);
+    for (const char* f : {"BENCH.Z3E", "BENCH.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
+        std::filesystem::copy_file(dir + "/" + f, sub + "/" + f, std::filesystem::copy_options::overwrite_existing);
+}
+
 void PrintMachine() {
     std::ifstream cpu("/proc/cpuinfo");
     std::string line, model, mhz, flags;
@@ -291,7 +300,10 @@ int main(int argc, char** argv) {
                     rt.wall / plain.seconds, same ? "same" : "DIFFER", rt.peakKb / 1024.0,
                     r1.code || rt.code ? "  (tavroc failed)" : "");
         for (const Case& w : widest)
-            if (w.nodes == c.nodes && w.lnd == c.lnd) checks.push_back({c, plain.seconds, rt.wall});
+            if (w.nodes == c.nodes && w.lnd == c.lnd) {
+                checks.push_back({c, plain.seconds, rt.wall});
+                KeepModel(dir, c);
+            }
     }
     if (!extra.empty()) {
         std::printf("\nthe widest models at chosen thread counts (solve s / whole run s):\n");
@@ -308,6 +320,7 @@ int main(int argc, char** argv) {
     for (const Widest& w : checks)
         std::printf("  %d nodes, bw %d: %.4f s / %.4f s = %.2f  %s\n", w.c.nodes, 6 * (w.c.lnd + 1), w.runT, w.plain,
                     w.runT / w.plain, w.runT <= 0.5 * w.plain ? "met" : "NOT met");
-    std::printf("\nwork files in %s\n", dir.c_str());
+    std::printf("\nwork files in %s (the two widest models in %s/600-102 and %s/383-199)\n", dir.c_str(), dir.c_str(),
+                dir.c_str());
     return 0;
 }
