@@ -9,6 +9,14 @@
 
 #include "analysis/band_solver.h"
 
+// A thread sanitizer build cannot run the clones' resolver, which runs before the
+// sanitizer has started: there the kernel is built once, for the default target.
+#ifdef __SANITIZE_THREAD__
+#define TAVRO_CLONES
+#else
+#define TAVRO_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+
 // Helpers are always inlined into the cloned kernel; their vector ABI never shows.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
@@ -111,7 +119,7 @@ __attribute__((always_inline)) inline void UpdateRowBelow(BandSystem& s, int i0,
     }
 }
 
-__attribute__((target_clones("avx512f", "avx2", "default")))
+TAVRO_CLONES
 SolveResult ReduceBlockCloned(BandSystem& s, int i0, int i1, const RowHook& afterRow) {
     double* coef = s.Coefficients();
     const int bw = s.Bw(), jhi = std::min(i1 + bw - 1, s.Neq());
@@ -122,13 +130,13 @@ SolveResult ReduceBlockCloned(BandSystem& s, int i0, int i1, const RowHook& afte
     return {};
 }
 
-__attribute__((target_clones("avx512f", "avx2", "default")))
+TAVRO_CLONES
 SolveResult ReducePanelCloned(BandSystem& s, double* coef, int i0, int i1) {
     return ReducePanelRows(s, coef, i0, i1, i1, [](int) { return true; });
 }
 
 // The same division as the panel's, so the multiplier has the same bits.
-__attribute__((target_clones("avx512f", "avx2", "default")))
+TAVRO_CLONES
 void UpdateRowsBelowCloned(BandSystem& s, int i0, int i1, int j0, int j1) {
     for (int j = j0; j <= j1; ++j)
         UpdateRowBelow(s, i0, i1, j, [&s, j](int i) { return s.Row(i)[j - i] / s.Row(i)[0]; });
