@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "analysis/band_pipeline.h"
 #include "analysis/worker_pool.h"
@@ -56,14 +59,46 @@ void MakePresent(char* from, char* to) {
     for (char* p = from; p < to; p += PageBytes) __atomic_fetch_add(p, 0, __ATOMIC_RELAXED);
 }
 
-// The workers make their shares of the pages present while the caller goes on.
-void MakePresent(void* mem, size_t length, WorkerPool* workers) {
+using PageRanges = std::vector<std::pair<size_t, size_t>>;  // byte offsets, whole pages
+
+// The pages that the stored entries of the band, the coefficients, F and X lie on: a
+// row near the end of the matrix stores fewer entries than the band is wide, and the
+// pages of its unused tail are never touched.
+PageRanges UsedPages(int neq, int bw, size_t stride, size_t bandBytes, size_t length) {
+    PageRanges r;
+    auto add = [&r](size_t from, size_t to) {
+        from = from / PageBytes * PageBytes;
+        to = (to + PageBytes - 1) / PageBytes * PageBytes;
+        if (!r.empty() && from <= r.back().second) r.back().second = std::max(r.back().second, to);
+        else r.push_back({from, to});
+    };
+    for (int row = 1; row <= neq; ++row) {
+        const size_t start = size_t(row - 1) * stride * sizeof(double);
+        add(start, start + size_t(std::min(bw, neq - row + 1)) * sizeof(double));
+    }
+    add(bandBytes, length);
+    return r;
+}
+
+// Worker w of n makes its share of the pages present, while the caller goes on.
+void MakePresent(char* base, const PageRanges& ranges, int w, int n) {
+    size_t total = 0;
+    for (const auto& [from, to] : ranges) total += to - from;
+    const size_t pages = total / PageBytes, first = pages * size_t(w) / size_t(n) * PageBytes,
+                 last = pages * size_t(w + 1) / size_t(n) * PageBytes;
+    size_t at = 0;  // bytes of the ranges before this one
+    for (const auto& [from, to] : ranges) {
+        const size_t lo = std::max(first, at), hi = std::min(last, at + (to - from));
+        if (lo < hi) MakePresent(base + from + (lo - at), base + from + (hi - at));
+        at += to - from;
+    }
+}
+
+void MakePresent(void* mem, const PageRanges& ranges, WorkerPool* workers) {
     char* base = static_cast<char*>(mem);
-    if (!workers) return MakePresent(base, base + length);
-    const size_t pages = length / PageBytes, n = size_t(workers->Size());
-    workers->Start([=](int w) {
-        MakePresent(base + pages * size_t(w) / n * PageBytes, base + pages * size_t(w + 1) / n * PageBytes);
-    });
+    if (!workers) return MakePresent(base, ranges, 0, 1);
+    const int n = workers->Size();
+    workers->Start([base, ranges, n](int w) { MakePresent(base, ranges, w, n); });
 }
 }  // namespace
 
@@ -98,7 +133,11 @@ bool BandSystem::Allocate(int neq, int bw) {
         workers_.reset();
     }
     if (workers_ && workers_->Size() != threads) workers_.reset();
-    MakePresent(mem, length, workers_.get());
+    try {
+        MakePresent(mem, UsedPages(neq, bw, stride, bandValues * sizeof(double), length), workers_.get());
+    } catch (const std::bad_alloc&) {
+        // The pages then come when first touched.
+    }
     band_ = static_cast<double*>(mem);  // page aligned
     coef_ = band_ + bandValues;
     f_ = coef_ + (coefValues + 7) / 8 * 8 + 7;
