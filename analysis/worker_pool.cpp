@@ -1,5 +1,7 @@
 #include "analysis/worker_pool.h"
 
+#include <signal.h>
+
 #include <chrono>
 
 namespace {
@@ -16,12 +18,20 @@ inline void Pause() {
 }  // namespace
 
 WorkerPool::WorkerPool(int workers) {
+    // Signals from outside must reach the main thread only: it holds them off while
+    // a family of files is renamed, and a worker taking one would cut that short.
+    // The workers inherit the mask they are started with; faults stay deliverable.
+    sigset_t outside, old;
+    sigfillset(&outside);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT}) sigdelset(&outside, sig);
+    pthread_sigmask(SIG_BLOCK, &outside, &old);
     try {
         threads_.reserve(size_t(workers));
         for (int w = 0; w < workers; ++w) threads_.emplace_back(&WorkerPool::Loop, this, w);
     } catch (...) {
         // Fewer workers than asked: the caller sees it in Size().
     }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 WorkerPool::~WorkerPool() {
