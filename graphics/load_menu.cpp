@@ -144,21 +144,6 @@ void AccelerationInfo() {
     PromptAnyKey(false, "Press a key . . .");
 }
 
-// The symbol layers in the order "FactorD" erases and draws them again.
-const Layer ResizeOrder[] = {Layer::Constraints,  Layer::NodalLoads, Layer::NodalMoments,
-                             Layer::TrapezoidalLoads, Layer::UniformLoads, Layer::Springs,
-                             Layer::PrescribedDisplacements, Layer::Acceleration,
-                             Layer::TemperatureChanges};
-
-void PaintSymbols(bool on) {
-    static void (*const paint[])(bool) = {DrawConstraints,     DrawNodalLoads,   DrawMoments,
-                                          DrawTrapezoidalLoads, DrawUniformLoads, DrawSprings,
-                                          DrawPrescribedDisplacements, DrawAcceleration,
-                                          DrawTemperatures};
-    for (size_t i = 0; i < std::size(ResizeOrder); ++i)
-        if (Layers()[ResizeOrder[i]]) paint[i](on);
-}
-
 }  // namespace
 
 void SetLoadDisplaySize() {
@@ -169,10 +154,11 @@ void SetLoadDisplaySize() {
     AskReal(GraphicRenderer(), 5, 20, 14, "Factor > ", text, 0.01, 100.0, f);
     if (EscPressed) return;
     ShowProcessing();
-    PaintSymbols(false);
     LoadSymbolSize() *= f;
     LoadDisplayFactor() *= f;
-    PaintSymbols(true);
+    // The old symbols go with a full redraw, not by painting them in the paper
+    // colour, which would also wipe the lines and marks under them.
+    Redraw();
 }
 
 void LoadMenu() {
@@ -198,6 +184,7 @@ void LoadMenu() {
         }
         SetLayer(Layer::NodeNumbers, nodeNumbers);
         SetLayer(Layer::ElementNumbers, elementNumbers);
+        MendPicture();
         if (key == 'Q') return;
     }
 }

@@ -43,6 +43,7 @@ int Background() { return CurrentDeviceColours().background; }
 
 // Colour, solid line of the load symbol thickness, for one layer's drawing.
 void BeginSymbols(bool on, int colour) {
+    if (!on) NoteErasure();
     gr::SetColor(on ? colour : Background());
     gr::SetLineStyle(gr::SolidLine, 0, CurrentDrawingColours().loadThickness);
 }

@@ -13,9 +13,12 @@
 namespace {
 
 LayerPainter painters[LayerCount] = {};
+bool fullRedraw = false;  // Redraw is painting every layer that is on, in order
+bool damaged = false;     // something was erased in the paper colour since the last Redraw
 
 // The layer's colour when it is on, the paper when it is off (erasing).
 void UseColour(bool on, int colour) {
+    if (!on) NoteErasure();
     gr::SetColor(on ? colour : CurrentDeviceColours().background);
 }
 
@@ -76,9 +79,11 @@ void NodeMarkItem(const ModelData& m, int n) {
 
 void ElementLineItem(const ModelData& m, int e, int colour) {
     if (!ElementDrawable(m, e)) return;
+    if (colour == CurrentDeviceColours().background) NoteErasure();
     const Vec3 a = NodePosition(m.elements[e]->nodeI);
     const Vec3 b = NodePosition(m.elements[e]->nodeJ);
     if (Layers()[Layer::Shrink]) {
+        NoteErasure();
         gr::SetColor(CurrentDeviceColours().background);
         DrawLine3D(a.x, a.y, a.z, b.x, b.y, b.z);
         const Vec3 p = PointAlong(e, ShrinkFactor()), q = PointAlong(e, 1 - ShrinkFactor());
@@ -136,6 +141,7 @@ using ItemPainter = void (*)(const ModelData&, int);
 
 // Items first..last in `colour`, the view active, the foreground handed back.
 void PaintItems(ItemPainter paint, int first, int last, int colour, bool centred) {
+    if (colour == CurrentDeviceColours().background) NoteErasure();
     const ForegroundAfterwards restore;
     ActivateView();
     gr::SetColor(colour);
@@ -246,23 +252,34 @@ void DrawOwnLayer(Layer layer) {
 
 }  // namespace
 
+// A layer switched on is painted over the picture; one switched off (and the
+// shrink, which changes every line) takes a full redraw, since painting it
+// again in the paper colour would also wipe whatever it crossed.
 void SetLayer(Layer layer, bool on) {
     if (Layers()[layer] == on) return;
     Layers()[layer] = on;
-    DrawOwnLayer(layer);
+    if (on && layer != Layer::Shrink)
+        DrawOwnLayer(layer);
+    else
+        Redraw();
 }
 
-namespace {
-bool fullRedraw = false;  // Redraw is painting every layer that is on, in order
-}  // namespace
-
 bool FullRedrawRunning() { return fullRedraw; }
+
+void NoteErasure() {
+    if (!fullRedraw) damaged = true;
+}
+
+void MendPicture() {
+    if (damaged) Redraw();
+}
 
 void Redraw() {
     struct Running {
         Running() { fullRedraw = true; }
         ~Running() { fullRedraw = false; }
     } running;
+    damaged = false;
     SetClientViewport(ViewWindow, true);
     DrawNodeMarks();
     DrawElements();

@@ -26,6 +26,11 @@ void Redraw();
 // True while Redraw paints the layers: a layer may then leave to a later one
 // what that one draws again in the same place.
 bool FullRedrawRunning();
+// Whatever draws in the paper colour outside a full redraw notes it, and
+// MendPicture redraws the view once when anything was erased since the last
+// full redraw, so a command leaves the picture whole.
+void NoteErasure();
+void MendPicture();
 void ClearLayers();
 void SetLayer(Layer layer, bool on);
 

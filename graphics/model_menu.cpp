@@ -75,7 +75,7 @@ void ToggleShrink() {
         ShrinkFactor() = f;
     }
     ShowProcessing();
-    DrawElements();
+    Redraw();
 }
 
 void ShowViewSpace() {

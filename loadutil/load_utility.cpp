@@ -95,6 +95,7 @@ void InputLoadMenu() {
         run();
         SetLayer(Layer::NodeNumbers, nodeNumbers);
         SetLayer(Layer::ElementNumbers, elementNumbers);
+        MendPicture();
     }
 }
 

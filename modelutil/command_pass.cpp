@@ -100,6 +100,7 @@ LayerNote::LayerNote(std::initializer_list<Layer> layers) {
 
 LayerNote::~LayerNote() {
     for (const auto& [layer, on] : noted_) SetLayer(layer, on);
+    MendPicture();
 }
 
 Point3 Carry::Apply(const Point3& p) const {

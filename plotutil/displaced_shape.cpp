@@ -84,5 +84,10 @@ void ToggleDisplacedShape() {
         DisplacedFactor() = f;
     }
     ShowProcessing();
-    DrawDisplacedShape(on);
+    // Off takes a full redraw: the shape drawn again in the paper colour would
+    // also wipe the elements it crosses.
+    if (on)
+        DrawDisplacedShape(true);
+    else
+        Redraw();
 }

@@ -234,6 +234,39 @@ TEST_F(LoadUtilitySession, FailedWriteKeepsTheOldFileAndAsksAgain) {
               std::string::npos);
 }
 
+TEST_F(LoadUtilitySession, PictureAndLoadNumbersStayWholeAfterAnInputCommand) {
+    // Constraints and forces shown with LOAD I.D.; an input command switches the
+    // node numbers on for itself (AUTO I.D.) and off again at its end, which
+    // must leave the load numbers and every symbol as a fresh redraw shows them.
+    Sections start;
+    Put(start, Restraint, {"   1      123456"});
+    Put(start, Force, {"   2      3.0000E+00          2", "   3     -1.0000E+00          1"});
+    StartWith(start);
+    ASSERT_EQ(RunTavro(dir.path, "A C LINE <Enter> L L C L Q <snap before> "
+                                 "I L 3 <Enter> <Enter> <Enter> 2 <Enter> <Esc> <Esc> Q <snap after> "
+                                 "V U <snap redrawn> Q Q N Q Q"),
+              0);
+    auto snap = [&](const char* name) {
+        return ReadIndexedPng(dir.path / "snaps" / (std::string(name) + ".png"));
+    };
+    const IndexedImage before = snap("before"), after = snap("after"), redrawn = snap("redrawn");
+    ASSERT_EQ(after.width, 640);
+    ASSERT_EQ(redrawn.width, 640);
+    constexpr int NodeNumber = 12;
+    auto count = [](const IndexedImage& img, int colour) {
+        int n = 0;
+        for (int y = 21; y <= 477; ++y)
+            for (int x = 1; x <= 433; ++x) n += img.At(x, y) == colour;
+        return n;
+    };
+    EXPECT_GT(count(before, NodeNumber), 0);
+    EXPECT_EQ(count(after, NodeNumber), count(before, NodeNumber));
+    int differing = 0;
+    for (int y = 21; y <= 477; ++y)
+        for (int x = 1; x <= 433; ++x) differing += after.At(x, y) != redrawn.At(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 // The value of node n, direction d (1..6) in the report's displacement table.
 double ReportedDisplacement(const std::string& report, int node, int d) {
     std::istringstream in(report);

@@ -430,6 +430,42 @@ TEST_F(ModelCommands, NewItemsAppearAndNumberLayersLastOnlyForTheCommand) {
     EXPECT_GT(CountColour(after, Element), 50);
 }
 
+// The view window's client area of two snapshots, pixel for pixel.
+bool SameView(const IndexedImage& a, const IndexedImage& b) {
+    if (a.width != 640 || b.width != 640) return false;
+    for (int y = 21; y <= 477; ++y)
+        for (int x = 1; x <= 433; ++x)
+            if (a.At(x, y) != b.At(x, y)) return false;
+    return true;
+}
+
+TEST_F(ModelCommands, PictureStaysWholeAfterCommandsWithAutoId) {
+    // With AUTO I.D. the number layers are on for the command only; switching
+    // them off again must leave exactly what a fresh redraw (VIEW Update) shows.
+    const std::string square =
+        "N L 2 <Enter> 2,2,0 <Enter> 12,2,0 <Enter> <Enter> <Esc> "
+        "L 2 <Enter> 2,12,0 <Enter> 12,12,0 <Enter> <Enter> <Esc> Q <snap before> ";
+    const char* const commands[] = {
+        "E A 1 <Enter> 4 <Enter> <Enter> <Enter> <Enter> <Enter> <Esc>",
+        "E B 1 <Enter> 2,4,1 <Enter> <Enter> <Enter> <Enter> <Enter> <Esc> "
+        "G 1 <Enter> 0,1,0 <Enter> <Enter> <Esc> T 1,3,1 <Enter> 30 <Enter> <Esc>",
+        "E B 1 <Enter> 2,4,1 <Enter> <Enter> <Enter> <Enter> <Enter> <Esc> "
+        "D 2 <Enter> <Esc>",
+    };
+    constexpr int NodeMark = 10;
+    for (const char* command : commands) {
+        ASSERT_EQ(Edit("SQ", square + command + " <snap after> Q V U <snap redrawn> Q", true), 0);
+        auto snap = [&](const char* name) {
+            return ReadIndexedPng(dir.path / "snaps" / (std::string(name) + ".png"));
+        };
+        const IndexedImage before = snap("before"), after = snap("after"), redrawn = snap("redrawn");
+        EXPECT_EQ(CountColour(before, NodeMark), 4 * 8);
+        EXPECT_EQ(CountColour(after, NodeMark), CountColour(redrawn, NodeMark)) << command;
+        EXPECT_TRUE(SameView(after, redrawn)) << command;
+        fs::remove(dir.path / "SQ.Z3E");
+    }
+}
+
 TEST_F(ModelCommands, MovesMirrorsAndRotationsAsMovesOrCopies) {
     // Nodes at x = 0, 1, 2; a beam 1-2 and a truss 2-3 at 30 degrees with properties 4, 5.
     const std::string beam = " 1        1     2      0.0000E+00         1          1";
