@@ -149,13 +149,19 @@ void AccelerationInfo() {
 void SetLoadDisplaySize() {
     TitleMessageWindow("Set Load Display Size");
     const double current = LoadDisplayFactor();
-    std::string text = RealToFixed(current != 0 ? 1.0 / current : 1.0, 3);
+    const double back = current != 0 ? 1.0 / current : 1.0;
     double f = 1.0;
-    AskReal(GraphicRenderer(), 5, 20, 14, "Factor > ", text, 0.01, 100.0, f);
+    AskCurrentReal(GraphicRenderer(), 5, 20, 14, "Factor > ", back, 0.01, 100.0, f);
     if (EscPressed) return;
     ShowProcessing();
-    LoadSymbolSize() *= f;
-    LoadDisplayFactor() *= f;
+    if (f == back && current != 0) {
+        // The offered default brings the factor back to exactly 1.
+        LoadSymbolSize() /= current;
+        LoadDisplayFactor() = 1.0;
+    } else {
+        LoadSymbolSize() *= f;
+        LoadDisplayFactor() *= f;
+    }
     // The old symbols go with a full redraw, not by painting them in the paper
     // colour, which would also wipe the lines and marks under them.
     Redraw();

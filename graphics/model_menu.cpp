@@ -65,9 +65,8 @@ void ToggleShrink() {
     Layers()[Layer::Shrink] = !Layers()[Layer::Shrink];
     if (Layers()[Layer::Shrink]) {
         TitleMessageWindow("Set Shrink Element");
-        std::string text = RealToFixed(ShrinkFactor(), 3);
         double f = ShrinkFactor();
-        AskReal(GraphicRenderer(), 5, 20, 14, "Factor > ", text, 0.001, 1.0, f);
+        AskCurrentReal(GraphicRenderer(), 5, 20, 14, "Factor > ", ShrinkFactor(), 0.001, 1.0, f);
         if (EscPressed) {
             Layers()[Layer::Shrink] = false;
             return;

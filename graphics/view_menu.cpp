@@ -54,11 +54,10 @@ void AnglesCommand(const std::string& title, const std::string& line, bool rotat
     ShowMessageAt(false, 10, line);
     for (;;) {
         ActivateMessageWindow(false);
-        std::string text = rotate ? TripleText(v.rotationIncrements[0], v.rotationIncrements[1],
-                                               v.rotationIncrements[2], 1)
-                                  : TripleText(v.ax, v.ay, v.az, 1);
+        const double angles[3] = {v.ax, v.ay, v.az};
         double a = 0, b = 0, c = 0;
-        AskRealTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ", text, a, b, c);
+        AskCurrentTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ",
+                         rotate ? v.rotationIncrements : angles, a, b, c);
         if (EscPressed) {
             v.cancelled = true;
             return;
@@ -104,9 +103,8 @@ void Zoom() {
     ShowMessageAt(false, 10, "Enter zoom factor");
     ShowPromptLine(false, "0.000 - " + RealToFixed(v.zoomAllowance, 3));
     ActivateMessageWindow(false);
-    std::string text = RealToFixed(v.zoomFactor, 3);
     double f = 0;
-    AskReal(GraphicRenderer(), 5, 20, 14, " > ", text, 0, v.zoomAllowance, f);
+    AskCurrentReal(GraphicRenderer(), 5, 20, 14, " > ", v.zoomFactor, 0, v.zoomAllowance, f);
     if (EscPressed) {
         v.cancelled = true;
         return;
@@ -150,9 +148,8 @@ void AskViewOrigin() {
     TitleMessageWindow("Set View Origin");
     ShowMessageAt(false, 10, "Enter view origin");
     ActivateMessageWindow(false);
-    std::string text = TripleText(v.origin[0], v.origin[1], v.origin[2], 1);
     double a = 0, b = 0, c = 0;
-    AskRealTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ", text, a, b, c);
+    AskCurrentTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ", v.origin, a, b, c);
     if (EscPressed) {
         v.cancelled = true;
         return;

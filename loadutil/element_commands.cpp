@@ -78,8 +78,7 @@ void InputAcceleration() {
     for (int i = 0; i < 3; ++i) DrawText(5, 20 + 10 * i, labels[i]);
     double a[3] = {};
     for (int i = 0; i < 3; ++i) {
-        std::string text = RealToFixed(*stored[i], 3);
-        AskReal(GraphicRenderer(), 70, 20 + 10 * i, 14, "", text, -1e50, 1e50, a[i]);
+        AskCurrentReal(GraphicRenderer(), 70, 20 + 10 * i, 14, "", *stored[i], -1e50, 1e50, a[i]);
         // Nothing is stored before all three are given.
         if (EscPressed) return;
     }

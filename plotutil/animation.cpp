@@ -44,10 +44,9 @@ unsigned FrameSize(const FrameRect& r) { return gr::ImageSize(r.x1, r.y1, r.x2, 
 bool Smallest(const FrameRect& r) { return r.x2 - r.x1 <= 2 && r.y2 - r.y1 <= 2; }
 
 double AskFactor() {
-    std::string text = RealToFixed(SuggestedFactor(), 3);
     double f = 0;
-    AskReal(GraphicRenderer(), 5, 20, 14, "Factor > ", text, DisplacedFactorMin, DisplacedFactorMax,
-            f);
+    AskCurrentReal(GraphicRenderer(), 5, 20, 14, "Factor > ", SuggestedFactor(), DisplacedFactorMin,
+                   DisplacedFactorMax, f);
     return f;
 }
 

@@ -73,10 +73,9 @@ void ToggleDisplacedShape() {
     on = !on;
     if (on) {
         TitleMessageWindow("Show Displaced Model");
-        std::string text = RealToFixed(SuggestedFactor(), 3);
         double f = DisplacedFactor();
-        AskReal(GraphicRenderer(), 5, 20, 14, "Factor > ", text, DisplacedFactorMin,
-                DisplacedFactorMax, f);
+        AskCurrentReal(GraphicRenderer(), 5, 20, 14, "Factor > ", SuggestedFactor(),
+                       DisplacedFactorMin, DisplacedFactorMax, f);
         if (EscPressed) {
             on = false;
             return;

@@ -118,9 +118,10 @@ bool AskPropertyName(int row, const std::string& question, const std::string& ot
 bool AskViews(ConfigRecord& c) {
     double* triples[3] = {c.viewMin, c.viewMax, c.viewAngles};
     for (int i = 0; i < 3; ++i) {
-        std::string text = TripleText(triples[i]);
         double* v = triples[i];
-        AskRealTriple(PromptColumn, 16 + i, FieldWidth, "> ", text, v[0], v[1], v[2]);
+        const double current[3] = {v[0], v[1], v[2]};
+        AskCurrentTriple(TextRenderer(), PromptColumn, 16 + i, FieldWidth, "> ", current, v[0],
+                         v[1], v[2]);
         if (EscPressed) return false;
     }
     return true;

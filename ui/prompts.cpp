@@ -1,5 +1,11 @@
 #include "ui/prompts.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
 #include "platform/keys.h"
 #include "ui/console.h"
 #include "ui/evaluator.h"
@@ -234,4 +240,93 @@ void AskRealTriple(LineRenderer& r, int x, int y, int width, const std::string& 
 void AskRealTriple(int x, int y, int width, const std::string& prompt, std::string& text,
                    double& a, double& b, double& c) {
     AskRealTriple(TextRenderer(), x, y, width, prompt, text, a, b, c);
+}
+
+// ---- Defaults that are current values ------------------------------------------
+
+namespace {
+// %.*G with the exponent written short: 4E-4, 1E20.
+std::string SignificantText(double v, int digits) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*G", digits, v);
+    std::string s = buf;
+    const size_t e = s.find('E');
+    if (e == std::string::npos) return s;
+    std::string mantissa = s.substr(0, e), exponent = s.substr(e + 1);
+    const bool negative = exponent[0] == '-';
+    exponent.erase(0, exponent.find_first_not_of("+-0"));
+    if (exponent.empty()) return mantissa;
+    return mantissa + "E" + (negative ? "-" : "") + exponent;
+}
+
+double Inside(double v, double min, double max) {
+    if (std::isnan(v)) return std::max(min, std::min(0.0, max));
+    return std::max(min, std::min(v, max));
+}
+
+// Each part's offered text and the value it stands for.
+struct Offered {
+    std::string text;
+    double value;
+};
+
+std::vector<Offered> OfferValues(const double* values, int count, int width, double min,
+                                 double max) {
+    std::vector<Offered> parts;
+    for (int i = 0; i < count; ++i) parts.push_back({"", Inside(values[i], min, max)});
+    // The fewest digits that read back exactly; while the field cannot hold
+    // them, a part already cut gives up another digit, else the longest part.
+    int exact[3] = {17, 17, 17};
+    for (int i = 0; i < count; ++i)
+        for (int d = 1; d <= 17; ++d)
+            if (std::strtod(SignificantText(parts[size_t(i)].value, d).c_str(), nullptr) ==
+                parts[size_t(i)].value) {
+                exact[i] = d;
+                break;
+            }
+    int digits[3] = {exact[0], exact[1], exact[2]};
+    for (;;) {
+        size_t length = size_t(count - 1);
+        int pick = -1;
+        auto better = [&](int i) {
+            if (pick < 0) return true;
+            const bool cut = digits[i] < exact[i], pickCut = digits[pick] < exact[pick];
+            if (cut != pickCut) return cut;
+            return parts[size_t(i)].text.size() > parts[size_t(pick)].text.size();
+        };
+        for (int i = 0; i < count; ++i) {
+            parts[size_t(i)].text = SignificantText(parts[size_t(i)].value, digits[i]);
+            length += parts[size_t(i)].text.size();
+        }
+        for (int i = 0; i < count; ++i)
+            if (digits[i] > 1 && better(i)) pick = i;
+        if (int(length) <= width || pick < 0) return parts;
+        --digits[pick];
+    }
+}
+}  // namespace
+
+std::string CurrentValueText(double value, int width, double min, double max) {
+    return OfferValues(&value, 1, width, min, max)[0].text;
+}
+
+void AskCurrentReal(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+                    double current, double min, double max, double& value) {
+    const Offered offered = OfferValues(&current, 1, width, min, max)[0];
+    std::string text = offered.text;
+    AskReal(r, x, y, width, prompt, text, min, max, value);
+    if (!EscPressed && Trim(text) == offered.text) value = offered.value;
+}
+
+void AskCurrentTriple(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+                      const double current[3], double& a, double& b, double& c) {
+    const std::vector<Offered> offered = OfferValues(current, 3, width, -1e308, 1e308);
+    std::string text = offered[0].text + "," + offered[1].text + "," + offered[2].text;
+    AskRealTriple(r, x, y, width, prompt, text, a, b, c);
+    if (EscPressed) return;
+    std::string parts[3];
+    SplitTriple(text, parts[0], parts[1], parts[2]);
+    double* out[3] = {&a, &b, &c};
+    for (int i = 0; i < 3; ++i)
+        if (Trim(parts[i]) == offered[size_t(i)].text) *out[i] = offered[size_t(i)].value;
 }

@@ -80,3 +80,18 @@ void AskRealTriple(LineRenderer& r, int x, int y, int width, const std::string& 
                    std::string& text, double& a, double& b, double& c);
 void AskRealTriple(int x, int y, int width, const std::string& prompt, std::string& text,
                    double& a, double& b, double& c);
+
+// ---- Defaults that are current values ------------------------------------------
+// The text a prompt offers for a current value, first brought inside [min, max]:
+// the fewest significant digits that read back as exactly that value when they
+// fit in `width` characters, else as many as fit (at least one).
+std::string CurrentValueText(double value, int width, double min = -1e308, double max = 1e308);
+// A real prompt whose default is `current`: it offers CurrentValueText and, when
+// that text is accepted unchanged, yields the current value itself (inside the
+// range), so Enter never rounds a stored value.
+void AskCurrentReal(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+                    double current, double min, double max, double& value);
+// The same for three values offered as "x,y,z": each part accepted unchanged
+// keeps its value; the parts share the field.
+void AskCurrentTriple(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+                      const double current[3], double& a, double& b, double& c);

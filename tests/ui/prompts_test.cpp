@@ -188,6 +188,57 @@ TEST(Triples, EmptyPartsCountAsZero) {
     EXPECT_EQ(a + b + c, 0);
 }
 
+TEST(CurrentValues, OfferedTextReadsBackOrFitsTheFieldInsideTheRange) {
+    struct Case { double value; int width; double min, max; const char* text; };
+    const Case cases[] = {
+        {4e-4, 14, -1e50, 1e50, "0.0004"},
+        {-9.80665, 14, -1e50, 1e50, "-9.80665"},
+        {1.0 / 3, 14, 0.01, 100, "0.333333333333"},  // 16 digits would not fit
+        {1.0 / 3, 20, 0.01, 100, "0.3333333333333333"},
+        {2.5e-7, 14, 1e-15, 1e15, "2.5E-7"},        // "0.000" with 3 decimals
+        {1e-20, 14, 1e-15, 1e15, "1E-15"},          // brought inside the range
+        {5e20, 14, 1e-15, 1e15, "1E15"},
+        {0.08, 14, 0.001, 1, "0.08"},
+        {0, 14, -1e50, 1e50, "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CurrentValueText(c.value, c.width, c.min, c.max), c.text) << c.value;
+}
+
+TEST(CurrentValues, EnterKeepsTheExactValueEditingDoesNot) {
+    struct Case { std::vector<int> keys; double current, expected; };
+    const Case cases[] = {
+        {{Enter}, 1.0 / 3, 1.0 / 3},                       // cut in the field, kept exactly
+        {{Enter}, 2.5e-7, 2.5e-7},
+        {{Enter}, 1e-20, 1e-15},                           // the range's own end
+        {Typed("0.5", {Enter}), 1.0 / 3, 0.5},
+        {{End, Backspace, '4', Enter}, 1.0 / 3, 0.333333333334},  // edited: the text counts
+    };
+    for (const Case& c : cases) {
+        UseKeys(c.keys);
+        double value = -1;
+        AskCurrentReal(TextRenderer(), 1, 1, 14, "> ", c.current, c.current < 1e-10 ? 1e-15 : 0,
+                       1e15, value);
+        EXPECT_FALSE(EscPressed);
+        EXPECT_EQ(value, c.expected) << c.current;
+    }
+    // A triple: each part accepted unchanged keeps its value, an edited part is read.
+    const double current[3] = {4e-4, 1.0 / 3, -9.80665};
+    double a = 0, b = 0, c = 0;
+    UseKeys({Enter});
+    AskCurrentTriple(TextRenderer(), 1, 1, 20, "> ", current, a, b, c);
+    EXPECT_EQ(a, 4e-4);
+    EXPECT_EQ(b, 1.0 / 3);
+    EXPECT_EQ(c, -9.80665);
+    UseKeys({End, Backspace, Backspace, Backspace, Backspace, Backspace, Backspace, Backspace,
+             Backspace, '-', '1', Enter});
+    AskCurrentTriple(TextRenderer(), 1, 1, 20, "> ", current, a, b, c);
+    EXPECT_FALSE(EscPressed);
+    EXPECT_EQ(a, 4e-4);
+    EXPECT_EQ(b, 1.0 / 3);
+    EXPECT_EQ(c, -1.0);
+}
+
 }  // namespace
 
 namespace {

@@ -234,6 +234,19 @@ TEST_F(LoadUtilitySession, FailedWriteKeepsTheOldFileAndAsksAgain) {
               std::string::npos);
 }
 
+TEST_F(LoadUtilitySession, AccelerationDefaultsAcceptedKeepTheFileByteForByte) {
+    // Three decimals would offer 0.000 and -9.807 for these.
+    Sections start;
+    Put(start, Restraint, {"   1      123456"});
+    start.acc[0] = " 4.0000E-04";
+    start.acc[1] = "-9.8066E+00";
+    start.acc[2] = " 1.2345E-07";
+    StartWith(start);
+    const std::string before = Written();
+    ASSERT_EQ(Input("A <Enter> <Enter> <Enter>"), 0);
+    EXPECT_EQ(Written(), before);
+}
+
 TEST_F(LoadUtilitySession, PictureAndLoadNumbersStayWholeAfterAnInputCommand) {
     // Constraints and forces shown with LOAD I.D.; an input command switches the
     // node numbers on for itself (AUTO I.D.) and off again at its end, which

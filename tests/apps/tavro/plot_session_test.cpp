@@ -216,6 +216,21 @@ TEST_F(PlotSession, DisplacedShapeStandsWhereTheResultsPutTheNodes) {
     }
 }
 
+TEST_F(PlotSession, DisplacedShapeFactorOfALargeDisplacementIsTakenAsOffered) {
+    // The top moves 5e4 in X: the factor offered is 0.25 * 10 / 5e4 = 5e-5,
+    // which Enter accepts, putting the top 2.5 to the right.
+    ResultModel r;
+    r.nodes = {{0, 0, 0}, {0, 10, 0, {5e4, 0, 0, 0, 0, 0}}, {10, 10, 0, {5e4, 0, 0, 0, 0, 0}},
+               {10, 0, 0}};
+    r.elements = {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}};
+    ASSERT_TRUE(WriteResultFamily(dir.path.string(), "PORTAL", r));
+    const IndexedImage img = Session("PORTAL", "P D <Enter> <snap shape> Q Q Q Q", {"shape"})[0];
+    for (const auto& [x, y] : {std::pair{1.25, 5.0}, {6.0, 10.0}}) {
+        const ScreenXY p = Where(r, x, y);
+        EXPECT_TRUE(AnyIn(img, p.x - 1, p.y - 1, p.x + 1, p.y + 1, 15)) << x << "," << y;
+    }
+}
+
 // Three beams along X: the axial maximum on element 1, the shear-y one on element 3.
 ResultModel Row() {
     ResultModel r;
