@@ -115,7 +115,9 @@ struct SavedView {
 void DrawOnPrinter(const HardCopyRequest& a, const SavedView& saved) {
     const DeviceColours& dc = CurrentDeviceColours();
     ResetDrawing(true);
-    if (a.printer == 12) {
+    // The page starts as paper: the PaintJet's colour modes and the bitmap
+    // have a paper colour other than 0.
+    if (a.printer == 12 || dc.background != 0) {
         gr::SetFillStyle(gr::SolidFill, dc.background);
         gr::Bar(0, 0, gr::MaxX(), gr::MaxY());
     }

@@ -18,24 +18,29 @@ std::string PlaneRow(const PrintPage& p, int y, int plane, PlaneBits bits) {
     return row;
 }
 
-// Plane bits: ink on a LaserJet; the index of the DeskJet's CMY palette (the
-// first plane cyan, then magenta, then yellow); the palette index on the
-// PaintJet, where 0 is white paper.
+// Plane bits: ink on a LaserJet. The colour printers take the drawing colour
+// as an index of their own palette: the DeskJet's CMY palette (ESC*r-3U: 0
+// white, 1 cyan, 2 magenta, 3 blue, 4 yellow, 5 green, 6 red, 7 black) and the
+// PaintJet's programmed one below.
 uint8_t LaserBits(uint8_t v, const PrintPage&) { return v ? 1 : 0; }
 
-uint8_t DeskJetBits(uint8_t v, const PrintPage&) {
-    v &= 7;
-    if (v == 0 || v == 7) return v;  // paper, black
-    // 1..6 by their RGB bits (red 4, green 2, blue 1); each missing primary is its ink.
-    const bool red = v & 4, green = v & 2, blue = v & 1;
-    return uint8_t((red ? 0 : 1) | (green ? 0 : 2) | (blue ? 0 : 4));
-}
+uint8_t DeskJetBits(uint8_t v, const PrintPage&) { return uint8_t(v & 7); }
 
 uint8_t PaintJetBits(uint8_t v, const PrintPage& p) {
     if (p.format.colours == 2) return v ? 1 : 0;
-    if (p.format.colours == 8) return uint8_t((v & 7) ^ 7);  // 7 paper, 0 black, 1..6 RGB bits
-    return uint8_t((v & 15) ^ 15);                         // 15 paper, the 16 standard colours
+    return uint8_t(v & (p.format.colours - 1));
 }
+
+// The PaintJet palette: 0 to 7 the printer's RGB order (0 black, 1 red,
+// 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white); with 16 colours 7 is
+// light grey and 8 to 15 the screen's lighter colours, 15 white, so that the
+// colour numbers of the 16-colour drawing print as the screen shows them.
+const Rgb PaintJet8[8] = {{0, 0, 0},   {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                          {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+const Rgb PaintJet16[16] = {{0, 0, 0},      {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+                            {0, 0, 255},    {255, 0, 255},   {0, 255, 255},   {170, 170, 170},
+                            {255, 85, 85},  {170, 85, 0},    {85, 85, 85},    {85, 255, 255},
+                            {85, 255, 85},  {85, 85, 255},   {255, 85, 255},  {255, 255, 255}};
 
 void Rows(std::string& out, const PrintPage& p, int planes, PlaneBits bits) {
     out += Esc + "*r1A";
@@ -81,11 +86,7 @@ std::string EncodePaintJet(const PrintPage& p) {
     out += Esc + "*t" + Num(p.format.dpiX) + "R";
     out += Esc + "*r" + Num(planes) + "U";
     for (int index = 0; planes > 1 && index < (1 << planes); ++index) {
-        // Index k shows the colour whose number gives k once the paper is made 0.
-        int colour = p.format.colours == 8 ? index ^ 7 : index ^ 15;
-        Rgb c = p.format.colours == 8 ? Rgb{uint8_t(colour & 4 ? 255 : 0), uint8_t(colour & 2 ? 255 : 0),
-                                          uint8_t(colour & 1 ? 255 : 0)}
-                                    : PaletteRgb[colour];
+        const Rgb c = p.format.colours == 8 ? PaintJet8[index] : PaintJet16[index];
         out += Esc + "*v" + Num(c.r) + "a" + Num(c.g) + "b" + Num(c.b) + "c" + Num(index) + "I";
     }
     out += Esc + "*r" + Num(p.width) + "S";

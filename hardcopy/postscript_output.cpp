@@ -21,13 +21,27 @@ std::string Fixed(double v) {
     return s == "-0" ? "0" : s;
 }
 
-// Paper white, the 2-colour ink black, 16 colours as grey levels by their
-// brightness (so the paper colour 0 is white and the ink colour 15 black).
+// Paper white and the 2-colour ink black. With 16 greys the paper colour 0 is
+// white and the other 15 take evenly spaced greys by their brightness on the
+// screen, the brightest black and the dimmest 0.7: grey = 1 - luminance would
+// leave blue and red nearly as light as the paper.
+constexpr double LightestGrey = 0.7;
+
+double GreyOf(int v) {
+    auto luminance = [](int c) {
+        const Rgb& p = PaletteRgb[c];
+        return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b;
+    };
+    if (v == 0) return 1.0;
+    int brighter = 0;  // colours 1..15 ahead of v, ties by number
+    for (int c = 1; c < 16; ++c)
+        if (luminance(c) > luminance(v) || (luminance(c) == luminance(v) && c > v)) ++brighter;
+    return LightestGrey * brighter / 14.0;
+}
+
 std::string ColourOf(uint8_t v, const PageFormat& format) {
     if (format.colours == 2) return v ? "0 G" : "1 G";
-    const Rgb& c = PaletteRgb[v & 15];
-    double luminance = (0.299 * c.r + 0.587 * c.g + 0.114 * c.b) / 255.0;
-    return Fixed(1.0 - luminance) + " G";
+    return Fixed(GreyOf(v & 15)) + " G";
 }
 
 // Runs of the 16-bit line pattern as a dash array.

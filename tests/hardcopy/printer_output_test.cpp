@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "hardcopy/print_job.h"
 #include "hardcopy/printer_drivers.h"
 #include "hardcopy/raster_output.h"
+#include "hardcopy/vector_output.h"
 #include "platform/raster.h"
 #include "tests/hardcopy/printer_decoders.h"
 
@@ -74,17 +76,11 @@ TEST(PclOutput, LaserJetDeskJetAndPaintJetPlanesDecodeToThePage) {
     const Case cases[] = {
         {{"HPLJ23", 3, 70, 30}, true, 1, [](uint8_t v) { return uint8_t(v != 0); }},
         {{"HPLJA43", 0, 33, 9}, false, 1, [](uint8_t v) { return uint8_t(v != 0); }},
-        {{"DJ500C3", 2, 70, 30}, true, 3,
-         [](uint8_t v) {
-             // The printer's CMY palette: 0 white, 1 cyan, 2 magenta, 3 blue,
-             // 4 yellow, 5 green, 6 red, 7 black; the page's 1..6 are blue,
-             // green, cyan, red, magenta and yellow.
-             static const uint8_t index[8] = {0, 3, 5, 1, 6, 2, 4, 7};
-             return index[v & 7];
-         }},
+        // The colour printers take the drawing colour as their palette index.
+        {{"DJ500C3", 2, 70, 30}, true, 3, [](uint8_t v) { return uint8_t(v & 7); }},
         {{"HPPJ3", 0, 70, 30}, true, 1, [](uint8_t v) { return uint8_t(v != 0); }},
-        {{"HPPJ3", 3, 70, 30}, false, 3, [](uint8_t v) { return uint8_t((v & 7) ^ 7); }},
-        {{"HPPJ3", 1, 70, 30}, true, 4, [](uint8_t v) { return uint8_t(v ^ 15); }},
+        {{"HPPJ3", 3, 70, 30}, false, 3, [](uint8_t v) { return uint8_t(v & 7); }},
+        {{"HPPJ3", 1, 70, 30}, true, 4, [](uint8_t v) { return v; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.page.driver) + " " + std::to_string(c.page.base));
@@ -173,3 +169,52 @@ TEST(PrinterStatus, Texts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The grey of each of the 16 colours in a 16-grey PostScript job: one line per colour.
+std::map<int, double> GreysOfAGreyJob() {
+    VectorPage page;
+    EXPECT_TRUE(PageFormatFor("PSBGI3", 1, page.format));
+    page.width = page.height = 100;
+    for (int c = 0; c < 16; ++c) {
+        VectorOp op;
+        op.colour = uint8_t(c);
+        op.xy = {0, c * 4, 90, c * 4};
+        page.ops.push_back(op);
+    }
+    std::istringstream job(EncodePostScript(page, ""));
+    std::map<int, double> greys;
+    std::string line;
+    double grey = -1;
+    int colour = 0;
+    while (std::getline(job, line)) {
+        double g;
+        char op[4] = {};
+        if (std::sscanf(line.c_str(), "%lf %3s", &g, op) == 2 && std::string(op) == "G" &&
+            line.find(' ') == line.rfind(' '))
+            grey = g;
+        else if (line.size() > 2 && line.substr(line.size() - 2) == " L")
+            greys[colour++] = grey;
+    }
+    return greys;
+}
+
+}  // namespace
+
+TEST(PostScriptOutput, SixteenGreysShowEveryColourOnPaperBrightestDarkest) {
+    const std::map<int, double> greys = GreysOfAGreyJob();
+    ASSERT_EQ(greys.size(), 16u);
+    EXPECT_EQ(greys.at(0), 1.0);   // the paper colour
+    EXPECT_EQ(greys.at(15), 0.0);  // white on the screen prints black
+    auto luminance = [](int c) { return 0.299 * PaletteRgb[c].r + 0.587 * PaletteRgb[c].g + 0.114 * PaletteRgb[c].b; };
+    std::vector<double> seen;
+    for (int c = 1; c < 16; ++c) {
+        EXPECT_LE(greys.at(c), 0.7 + 1e-9) << c;  // dim blue and red too
+        for (int d = 1; d < 16; ++d)
+            if (luminance(d) > luminance(c)) EXPECT_LT(greys.at(d), greys.at(c)) << d << " brighter than " << c;
+        seen.push_back(greys.at(c));
+    }
+    std::sort(seen.begin(), seen.end());
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i] - seen[i - 1], 0.04) << i;  // told apart
+}

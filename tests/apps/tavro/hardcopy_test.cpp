@@ -461,3 +461,87 @@ TEST(HardCopy, AFailedHardCopyEndsTheUtilityWithItsSaveQuestion) {
 }
 
 }  // namespace
+
+namespace {
+
+// The eight colours a printed or screen pixel is read as: which of red, green
+// and blue are near the strongest of them (bit 0 red, 1 green, 2 blue), black
+// when all are dark. 0 black, 7 white or grey.
+int Family(const Rgb& c) {
+    const int top = std::max({c.r, c.g, c.b});
+    if (top < 64) return 0;
+    return (c.r * 4 >= top * 3 ? 1 : 0) | (c.g * 4 >= top * 3 ? 2 : 0) | (c.b * 4 >= top * 3 ? 4 : 0);
+}
+
+// The PaintJet's programmed palette (ESC * v # a # b # c # I) read from the job.
+std::map<int, Rgb> ProgrammedPalette(const std::string& s) {
+    std::map<int, Rgb> palette;
+    for (size_t at = s.find("\x1B*v"); at != std::string::npos; at = s.find("\x1B*v", at + 1)) {
+        int v[4] = {};
+        if (std::sscanf(s.c_str() + at + 3, "%da%db%dc%dI", &v[0], &v[1], &v[2], &v[3]) == 4)
+            palette[v[3]] = {uint8_t(v[0]), uint8_t(v[1]), uint8_t(v[2])};
+    }
+    return palette;
+}
+
+// The DeskJet's CMY palette of ESC * r -3 U.
+const Rgb DeskJetCmy[8] = {{255, 255, 255}, {0, 255, 255}, {255, 0, 255}, {0, 0, 255},
+                           {255, 255, 0},   {0, 255, 0},   {255, 0, 0},   {0, 0, 0}};
+
+}  // namespace
+
+TEST(HardCopy, ColourPrintsShowTheScreensColoursOnPaper) {
+    // The load utility with constraints and loads shown (LOAD I.D. off): on the
+    // screen elements and marks are green, the triad blue, constraints yellow
+    // and loads red on black; each colour page shows the same colours on white
+    // paper, with black for the frame and title.
+    HardCopyRun r;
+    ASSERT_EQ(r.RunScript("A C FRAME3D <Enter> L L <Alt-L> C L Q V <snap screen> " +
+                          HardCopyKeys(6, 9, 5, 1, "DJ") + HardCopyKeys(7, 2, 5, 1, "PJ16") +
+                          HardCopyKeys(7, 4, 5, 2, "PJ8") + "Q Q N Q Q"),
+              0);
+    const IndexedImage screen = ReadIndexedPng(r.Path("snaps/screen.png"));
+    ASSERT_EQ(screen.width, 640);
+    std::map<int, long> onScreen;
+    for (int y = ViewTop; y <= ViewBottom; ++y)
+        for (int x = ViewLeft; x <= ViewRight; ++x) ++onScreen[Family(PaletteRgb[screen.At(x, y) & 15])];
+    std::set<int> screenColours;
+    for (const auto& [family, count] : onScreen)
+        if (family != 0 && family != 7 && count >= 20) screenColours.insert(family);
+    EXPECT_EQ(screenColours, (std::set<int>{1, 2, 3, 4}));  // red, green, yellow, blue
+
+    struct Case { const char* file; bool deskJet; };
+    for (const Case c : {Case{"DJ", true}, Case{"PJ16", false}, Case{"PJ8", false}}) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = r.Read(c.file);
+        const std::map<int, Rgb> programmed = ProgrammedPalette(bytes);
+        const Bitmap page = DecodePcl(bytes);
+        ASSERT_TRUE(page.ok);
+        std::map<int, long> printed;
+        int solidRows = 0;
+        for (int y = 0; y < page.Height(); ++y) {
+            bool anyPaper = false;
+            for (int x = 0; x < page.Width(); ++x) {
+                const uint8_t index = page.At(x, y);
+                const Rgb rgb = c.deskJet ? DeskJetCmy[index & 7] : programmed.at(index);
+                const int family = Family(rgb);
+                ++printed[family];
+                anyPaper = anyPaper || family == 7;
+            }
+            solidRows += !anyPaper;
+        }
+        // The page starts as paper: only the frame's thick lines and the title
+        // bar's rows without letters are solid, not the margins.
+        EXPECT_LT(solidRows, 12);
+        long most = 0;
+        int paper = -1;
+        for (const auto& [family, count] : printed)
+            if (count > most) most = count, paper = family;
+        EXPECT_EQ(paper, 7);
+        EXPECT_GT(printed[0], 200);  // frame and title in black
+        std::set<int> pageColours;
+        for (const auto& [family, count] : printed)
+            if (family != 0 && family != 7 && count >= 20) pageColours.insert(family);
+        EXPECT_EQ(pageColours, screenColours);
+    }
+}
