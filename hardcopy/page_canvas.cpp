@@ -37,9 +37,13 @@ PageCanvas::~PageCanvas() {
             page.pixels = std::move(raster_.pixels);
             page.format = format_;
             page.mode = mode_;
-            std::string bytes = EncodeRasterPage(page);
+            const bool png = format_.family == PrinterFamily::Bitmap && OutputNamedAs(".PNG");
+            std::string bytes = png ? EncodePng(page) : EncodeRasterPage(page);
             page.pixels = {};
-            DeliverOutput(bytes, mode_.port);
+            if (bytes.empty())
+                CurrentPrintJob().status = StatusFileWrite;
+            else
+                DeliverOutput(bytes, mode_.port);
         } catch (const std::bad_alloc&) {
             CurrentPrintJob().status = StatusNoMemory;
         }

@@ -10,24 +10,15 @@
 #include "hardcopy/vector_output.h"
 #include "platform/raster.h"
 
-namespace {
-
-std::string Fixed(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.3f", v);
-    std::string s = b;
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    return s == "-0" ? "0" : s;
-}
-
 // Paper white and the 2-colour ink black. With 16 greys the paper colour 0 is
 // white and the other 15 take evenly spaced greys by their brightness on the
 // screen, the brightest black and the dimmest 0.7: grey = 1 - luminance would
 // leave blue and red nearly as light as the paper.
 constexpr double LightestGrey = 0.7;
 
-double GreyOf(int v) {
+double PostScriptGrey(uint8_t colour, const PageFormat& format) {
+    if (format.colours == 2) return colour ? 0.0 : 1.0;
+    const int v = colour & 15;
     auto luminance = [](int c) {
         const Rgb& p = PaletteRgb[c];
         return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b;
@@ -39,32 +30,48 @@ double GreyOf(int v) {
     return LightestGrey * brighter / 14.0;
 }
 
-std::string ColourOf(uint8_t v, const PageFormat& format) {
-    if (format.colours == 2) return v ? "0 G" : "1 G";
-    return Fixed(GreyOf(v & 15)) + " G";
-}
-
-// Runs of the 16-bit line pattern as a dash array.
-std::string DashOf(uint16_t pattern) {
-    if (pattern == 0xFFFF || pattern == 0) return "[] D";
+// Runs of the 16-bit line pattern, starting with a run of dots; empty when solid.
+std::vector<int> DashRuns(uint16_t pattern) {
+    if (pattern == 0xFFFF || pattern == 0) return {};
     auto rotated = [pattern](int k) { return uint16_t(pattern << k | pattern >> ((16 - k) & 15)); };
     int shift = 0;  // start the array at the beginning of a run of dots
     while (shift < 15 && !((rotated(shift) & 0x8000) && !(rotated(shift) & 1))) ++shift;
     const uint16_t p = rotated(shift);
-    std::string out = "[";
+    std::vector<int> runs;
     int run = 0;
     bool on = true;
     for (int bit = 15; bit >= 0; --bit) {
         bool b = (p >> bit) & 1;
         if (b != on) {
-            out += std::to_string(run) + " ";
+            runs.push_back(run);
             run = 0;
             on = b;
         }
         ++run;
     }
-    out += std::to_string(run) + "] D";
-    return out;
+    runs.push_back(run);
+    return runs;
+}
+
+namespace {
+
+std::string Fixed(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.3f", v);
+    std::string s = b;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+std::string ColourOf(uint8_t v, const PageFormat& format) { return Fixed(PostScriptGrey(v, format)) + " G"; }
+
+std::string DashOf(uint16_t pattern) {
+    const std::vector<int> runs = DashRuns(pattern);
+    if (runs.empty()) return "[] D";
+    std::string out = "[";
+    for (size_t i = 0; i < runs.size(); ++i) out += (i ? " " : "") + std::to_string(runs[i]);
+    return out + "] D";
 }
 
 std::string Escaped(const std::string& text) {

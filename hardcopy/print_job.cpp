@@ -1,5 +1,7 @@
 #include "hardcopy/print_job.h"
 
+#include <cctype>
+
 #include "platform/dos_files.h"
 #include "platform/keys.h"
 #include "platform/printer_port.h"
@@ -22,6 +24,15 @@ int DeliverOutput(const std::string& bytes, const std::string& port) {
     ok = ok && out.Write(bytes) == 0;
     ok = out.Close() == 0 && ok;
     return job.status = ok ? StatusNormal : StatusPrinterIO;
+}
+
+bool OutputNamedAs(const std::string& extension) {
+    const std::string& name = CurrentPrintJob().outputFile;
+    if (name.size() <= extension.size()) return false;
+    for (size_t i = 0; i < extension.size(); ++i)
+        if (std::toupper(uint8_t(name[name.size() - extension.size() + i])) != std::toupper(uint8_t(extension[i])))
+            return false;
+    return true;
 }
 
 std::string PrinterStatusText(int status) {

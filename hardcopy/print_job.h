@@ -29,5 +29,10 @@ PrintJob& CurrentPrintJob();
 // chosen name) or to the port. Sets and returns the job status.
 int DeliverOutput(const std::string& bytes, const std::string& port);
 
+// Whether the job goes to a file whose name ends in `extension` (".PNG"),
+// whatever its letter case: the bitmap and PostScript printers then write a PNG
+// or a PDF of the same page.
+bool OutputNamedAs(const std::string& extension);
+
 // The status text of a driver status.
 std::string PrinterStatusText(int status);

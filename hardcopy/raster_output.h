@@ -24,6 +24,7 @@ std::string EncodeEscp(const PrintPage& paper);      // the families Epson9, Eps
 std::string EncodePcl(const PrintPage& paper);       // LaserJet and DeskJet colour
 std::string EncodePaintJet(const PrintPage& paper);
 std::string EncodePcx(const PrintPage& page);        // 2 or 16 colours by format.colours
+std::string EncodePng(const PrintPage& page);        // the same as a palette PNG; empty on failure
 
 // One plane of row y, eight pixels to a byte with the first in the high bit,
 // (width + 7) / 8 bytes: a pixel is set when bit `plane` of bits(colour, page) is.

@@ -18,7 +18,9 @@ VectorCanvas::VectorCanvas(int width, int height, const PageFormat& format, cons
 VectorCanvas::~VectorCanvas() {
     try {
         std::string bytes;
-        if (page_.format.family == PrinterFamily::PostScript) {
+        if (page_.format.family == PrinterFamily::PostScript && OutputNamedAs(".PDF")) {
+            bytes = EncodePdf(page_);
+        } else if (page_.format.family == PrinterFamily::PostScript) {
             std::string prolog;
             ReadWholeFile(CurrentPrintJob().prologPath, prolog);
             IOResult();
@@ -27,7 +29,10 @@ VectorCanvas::~VectorCanvas() {
             bytes = EncodeHpgl(page_);
         }
         page_.ops = {};
-        DeliverOutput(bytes, page_.mode.port);
+        if (bytes.empty())
+            CurrentPrintJob().status = StatusFileWrite;
+        else
+            DeliverOutput(bytes, page_.mode.port);
     } catch (const std::bad_alloc&) {
         CurrentPrintJob().status = StatusNoMemory;
     }

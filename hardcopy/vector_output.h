@@ -32,3 +32,12 @@ struct VectorPage {
 // `prolog` is the text of the PostScript prolog file.
 std::string EncodePostScript(const VectorPage& page, const std::string& prolog);
 std::string EncodeHpgl(const VectorPage& page);
+// A vector PDF of the same page (PostScript printer, a file named .PDF); empty
+// when the PDF could not be made.
+std::string EncodePdf(const VectorPage& page);
+
+// What the PostScript and PDF pages share: the grey of a displayed colour (0
+// black .. 1 white) and a line style's runs of dots and gaps in device units,
+// starting with dots (empty: solid).
+double PostScriptGrey(uint8_t colour, const PageFormat& format);
+std::vector<int> DashRuns(uint16_t pattern);

@@ -211,10 +211,43 @@ TEST(PostScriptOutput, SixteenGreysShowEveryColourOnPaperBrightestDarkest) {
     std::vector<double> seen;
     for (int c = 1; c < 16; ++c) {
         EXPECT_LE(greys.at(c), 0.7 + 1e-9) << c;  // dim blue and red too
-        for (int d = 1; d < 16; ++d)
-            if (luminance(d) > luminance(c)) EXPECT_LT(greys.at(d), greys.at(c)) << d << " brighter than " << c;
+        for (int d = 1; d < 16; ++d) {
+            if (luminance(d) > luminance(c)) {
+                EXPECT_LT(greys.at(d), greys.at(c)) << d << " brighter than " << c;
+            }
+        }
         seen.push_back(greys.at(c));
     }
     std::sort(seen.begin(), seen.end());
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i] - seen[i - 1], 0.04) << i;  // told apart
+}
+
+TEST(PdfOutput, LinesPatternedAreasAndTextMakeOneFinishedDocument) {
+    VectorPage page;
+    ASSERT_TRUE(PageFormatFor("PSBGI3", 3, page.format));
+    page.width = 300, page.height = 200;
+    page.mode.landscape = true;
+    VectorOp line;
+    line.xy = {0, 0, 299, 199};
+    line.colour = 15;
+    line.pattern = 0xF0F0;
+    VectorOp area;
+    area.kind = VectorOp::Fill;
+    area.colour = 4;
+    area.patterned = true;
+    for (int k = 0; k < 8; ++k) area.fill[k] = uint8_t(0x81 >> (k % 4));
+    area.xy = {10, 10, 100, 10, 100, 100};
+    area.clip[2] = 299, area.clip[3] = 199;
+    VectorOp text;
+    text.kind = VectorOp::Text;
+    text.text = "TITLE (1)";
+    text.xy = {20, 150};
+    text.width = 72, text.height = 8;
+    text.vertical = true;
+    page.ops = {line, area, text};
+    const std::string pdf = EncodePdf(page);
+    ASSERT_GT(pdf.size(), 200u);
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("%%EOF", pdf.size() - 8), std::string::npos);
+    EXPECT_NE(pdf.find("/MediaBox [ 0 0 595 842 ]"), std::string::npos);
 }

@@ -545,3 +545,80 @@ TEST(HardCopy, ColourPrintsShowTheScreensColoursOnPaper) {
         EXPECT_EQ(pageColours, screenColours);
     }
 }
+
+namespace {
+
+// A reader program run on a file of the run's directory; its standard output.
+std::string ReaderOutput(const HardCopyRun& r, const std::string& program, const std::vector<std::string>& args) {
+    Launch l{program, args, r.dir.path, {}, {}, "/dev/null", r.dir.File("reader.out"), "/dev/null", 60};
+    if (RunProgram(l).exitCode != 0) return "";
+    return r.Read("reader.out");
+}
+
+}  // namespace
+
+TEST(HardCopy, PngAndPdfNamesGiveTheSamePageInThoseFormats) {
+    HardCopyRun r;
+    ASSERT_EQ(r.Run(HardCopyKeys(12, 2, 5, 1, "VIEW.PCX", "500") + HardCopyKeys(12, 2, 5, 1, "view.png", "500") +
+                    HardCopyKeys(12, 1, 5, 1, "MONO.PCX") + HardCopyKeys(12, 1, 5, 1, "MONO.PNG") +
+                    HardCopyKeys(8, 2, 5, 1, "VIEW.PS") + HardCopyKeys(8, 2, 5, 1, "VIEW.PDF") +
+                    HardCopyKeys(8, 3, 5, 2, "A4.PDF") + HardCopyKeys(5, 1, 5, 1, "OTHER.PDF")),
+              0);
+    // The bitmap: a palette PNG (colour type 3) with the PCX's pixels.
+    for (const auto& [pcx, png] : {std::pair{"VIEW.PCX", "VIEW.PNG"}, std::pair{"MONO.PCX", "MONO.PNG"}}) {
+        SCOPED_TRACE(png);
+        const std::string bytes = r.Read(png);
+        ASSERT_GT(bytes.size(), 33u);
+        EXPECT_EQ(bytes.substr(1, 3), "PNG");
+        EXPECT_EQ(uint8_t(bytes[25]), 3);
+        const Grey fromPcx = ReadPnm(ReaderOutput(r, "/usr/bin/pcxtoppm", {pcx}));
+        const Grey fromPng = ReadPnm(ReaderOutput(r, "/usr/bin/pngtopnm", {png}));
+        ASSERT_GT(fromPcx.width, 0);
+        EXPECT_EQ(fromPng.width, fromPcx.width);
+        EXPECT_EQ(fromPng.height, fromPcx.height);
+        EXPECT_TRUE(fromPng.v == fromPcx.v);
+        EXPECT_GT(std::count(fromPng.v.begin(), fromPng.v.end(), 255), 1000);
+    }
+    // PostScript: a one-page vector PDF on the same paper that renders as the
+    // PostScript job does, and carries the window title as text.
+    auto pdfInfo = [&](const char* file) {  // the lines of pdfinfo, blanks runs made one
+        std::string info = ReaderOutput(r, "/usr/bin/pdfinfo", {file}), out;
+        for (char ch : info)
+            if (!(ch == ' ' && !out.empty() && out.back() == ' ')) out += ch;
+        return out;
+    };
+    const std::string info = pdfInfo("VIEW.PDF");
+    EXPECT_NE(info.find("Pages: 1\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page size: 612 x 792 pts"), std::string::npos) << info;
+    EXPECT_NE(pdfInfo("A4.PDF").find("Page size: 595 x 842 pts"), std::string::npos);
+    const std::string images = ReaderOutput(r, "/usr/bin/pdfimages", {"-list", "VIEW.PDF"});
+    EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;  // the heading alone
+    EXPECT_NE(ReaderOutput(r, "/usr/bin/pdftotext", {"VIEW.PDF", "-"}).find("Bundled example"), std::string::npos);
+    const Grey ps = RenderPostScript(r.Path("VIEW.PS"), 150);
+    const Grey pdf = ReadPnm(ReaderOutput(r, "/usr/bin/pdftoppm", {"-gray", "-r", "150", "-aa", "no", "-aaVector", "no", "VIEW.PDF"}));
+    ASSERT_EQ(ps.width, 1275);
+    ASSERT_EQ(pdf.width, ps.width);
+    ASSERT_EQ(pdf.height, ps.height);
+    // Each rendering's ink (any grey darker than the paper's) lies on the
+    // other's, within two pixels.
+    auto inkOn = [](const Grey& a, const Grey& b) {
+        auto ink = [](const Grey& g, int x, int y) {
+            return x >= 0 && y >= 0 && x < g.width && y < g.height && g.v[size_t(y) * g.width + x] < 200;
+        };
+        long inked = 0, matched = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                if (!ink(a, x, y)) continue;
+                ++inked;
+                bool near = false;
+                for (int dy = -2; dy <= 2 && !near; ++dy)
+                    for (int dx = -2; dx <= 2 && !near; ++dx) near = ink(b, x + dx, y + dy);
+                matched += near;
+            }
+        return inked > 2000 ? double(matched) / inked : 0.0;
+    };
+    EXPECT_GT(inkOn(ps, pdf), 0.97);
+    EXPECT_GT(inkOn(pdf, ps), 0.97);
+    // Any other printer keeps its language whatever the name.
+    EXPECT_EQ(r.Read("OTHER.PDF").substr(0, 2), "\x1B" "E");
+}
