@@ -18,9 +18,9 @@ void InfoLoop(const std::string& countLine, const std::string& prompt, int count
               std::string& text, void (*show)(int), int askY, int minimum) {
     for (;;) {
         ActivateMessageWindow(true);
-        DrawText(5, 5, countLine);
+        DrawText(5, MessageRow(5), countLine);
         int32_t k = 0;
-        AskWhole(GraphicRenderer(), 5, askY, 14, prompt, text, minimum, count, k);
+        AskWhole(GraphicRenderer(), 5, MessageRow(askY), 14, prompt, text, minimum, count, k);
         if (EscPressed) return;
         show(k);
         if (PromptAnyKey(false, "Press a key . . .") == Key::Esc) return;

@@ -40,7 +40,7 @@ const ElementLoads& LoadsOf(int e) {
 
 // Lines from y = 30 down in steps of 10.
 void ShowLines(const std::vector<std::string>& lines) {
-    for (size_t i = 0; i < lines.size(); ++i) DrawText(5, 30 + 10 * int(i), lines[i]);
+    for (size_t i = 0; i < lines.size(); ++i) DrawText(5, MessageRow(30 + 10 * int(i)), lines[i]);
 }
 
 void ShowDirections(const DirArray& values, int first, int last) {
@@ -59,7 +59,7 @@ void ShowSprings(int n) { ShowDirections(BoundaryOf(n).spring, 1, 6); }
 void ShowForces(int n) { ShowDirections(BoundaryOf(n).load, 1, 3); }
 void ShowMoments(int n) { ShowDirections(BoundaryOf(n).load, 4, 6); }
 void ShowDisplacements(int n) { ShowDirections(BoundaryOf(n).displacement, 1, 6); }
-void ShowTemperature(int e) { DrawText(5, 40, "     : " + Sci(LoadsOf(e).deltaT)); }
+void ShowTemperature(int e) { DrawText(5, MessageRow(40), "     : " + Sci(LoadsOf(e).deltaT)); }
 void ShowTrapezoid(int e) {
     const ElementLoads& l = LoadsOf(e);
     ShowLines({"  Y1 : " + Sci(l.trapY1), "  Y2 : " + Sci(l.trapY2), "  Z1 : " + Sci(l.trapZ1),
@@ -137,7 +137,7 @@ void AccelerationInfo() {
     if (!Layers()[Layer::Acceleration] || !Settings().autoInfo) return;
     const LoadSummary& a = Model().loadCase;
     ActivateMessageWindow(true);
-    DrawText(5, 5, "nn=" + WholeToText(Model().nodeCount) + " | ne=" +
+    DrawText(5, MessageRow(5), "nn=" + WholeToText(Model().nodeCount) + " | ne=" +
                        WholeToText(Model().elementCount) + "      ");
     ShowLines({"  X : " + Sci(a.accelerationX), "  Y : " + Sci(a.accelerationY),
                "  Z : " + Sci(a.accelerationZ)});

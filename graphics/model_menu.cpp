@@ -30,20 +30,20 @@ const char* TypeName(int type) {
 
 void ShowNodeInfo(int n) {
     const Vec3 p = NodePosition(n);
-    DrawText(5, 30, "   X : " + Sci(p.x));
-    DrawText(5, 40, "   Y : " + Sci(p.y));
-    DrawText(5, 50, "   Z : " + Sci(p.z));
+    DrawText(5, MessageRow(30), "   X : " + Sci(p.x));
+    DrawText(5, MessageRow(40), "   Y : " + Sci(p.y));
+    DrawText(5, MessageRow(50), "   Z : " + Sci(p.z));
 }
 
 void ShowElementInfo(int e) {
     if (!Model().elements[e]) return;
     const ElementRecord& el = *Model().elements[e];
-    DrawText(5, 30, " Node1 : " + std::to_string(el.nodeI));
-    DrawText(5, 40, " Node2 : " + std::to_string(el.nodeJ));
-    DrawText(5, 50, " Length:" + Sci(ElementLength(e)));
-    DrawText(5, 60, " Angle :" + Sci(el.rotation));
-    DrawText(5, 70, " MatGeo: " + std::to_string(el.material) + " - " + std::to_string(el.geometry));
-    DrawText(5, 80, std::string(" Type  : ") + TypeName(el.type));
+    DrawText(5, MessageRow(30), " Node1 : " + std::to_string(el.nodeI));
+    DrawText(5, MessageRow(40), " Node2 : " + std::to_string(el.nodeJ));
+    DrawText(5, MessageRow(50), " Length:" + Sci(ElementLength(e)));
+    DrawText(5, MessageRow(60), " Angle :" + Sci(el.rotation));
+    DrawText(5, MessageRow(70), " MatGeo: " + std::to_string(el.material) + " - " + std::to_string(el.geometry));
+    DrawText(5, MessageRow(80), std::string(" Type  : ") + TypeName(el.type));
 }
 
 

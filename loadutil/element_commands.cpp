@@ -44,7 +44,7 @@ void InputTemperature() {
     };
     auto v = std::make_shared<Value>();
     c.askValues = [v] {
-        AskReal(GraphicRenderer(), 5, 30, 14, "    T = ", v->text, -1e50, 1e50, v->t);
+        AskReal(GraphicRenderer(), 5, MessageRow(30), 14, "    T = ", v->text, -1e50, 1e50, v->t);
         return !EscPressed;
     };
     c.apply = [v](int e) { SetElementTemperature(e, v->t); };
@@ -75,10 +75,10 @@ void InputAcceleration() {
     double* const stored[3] = {&c.accelerationX, &c.accelerationY, &c.accelerationZ};
     const char* const labels[3] = {" Acc.X = ", " Acc.Y = ", " Acc.Z = "};
     ActivateMessageWindow(true);
-    for (int i = 0; i < 3; ++i) DrawText(5, 20 + 10 * i, labels[i]);
+    for (int i = 0; i < 3; ++i) DrawText(5, MessageRow(20 + 10 * i), labels[i]);
     double a[3] = {};
     for (int i = 0; i < 3; ++i) {
-        AskCurrentReal(GraphicRenderer(), 70, 20 + 10 * i, 14, "", *stored[i], -1e50, 1e50, a[i]);
+        AskCurrentReal(GraphicRenderer(), 70, MessageRow(20 + 10 * i), 14, "", *stored[i], -1e50, 1e50, a[i]);
         // Nothing is stored before all three are given.
         if (EscPressed) return;
     }
@@ -96,7 +96,7 @@ void ApplyLoadFactors() {
     bool present[FactorKinds];
     for (int k = 0; k < FactorKinds; ++k) {
         present[k] = FactorKindPresent(FactorKind(k));
-        if (present[k]) DrawText(5, 10 + 10 * k, labels[k]);
+        if (present[k]) DrawText(5, MessageRow(10 + 10 * k), labels[k]);
     }
     std::array<double, FactorKinds> factors;
     factors.fill(1.0);
@@ -104,7 +104,7 @@ void ApplyLoadFactors() {
         if (!present[k]) continue;
         for (;;) {
             std::string text = "1";  // offered afresh after a refused factor too
-            AskReal(GraphicRenderer(), 135, 10 + 10 * k, 14, "", text, -1e50, 1e50, factors[k]);
+            AskReal(GraphicRenderer(), 135, MessageRow(10 + 10 * k), 14, "", text, -1e50, 1e50, factors[k]);
             if (EscPressed) return;
             // A factor that would carry a value beyond the reals is refused like
             // any other invalid input.

@@ -21,17 +21,17 @@ std::string StatusLine(const PassCommand& c) {
 // Clears the message window and draws the status line, heading and labels.
 void BeginValuePass(const PassCommand& c) {
     ActivateMessageWindow(true);
-    DrawText(5, 5, StatusLine(c));
-    DrawText(5, 20, c.heading);
-    for (size_t i = 0; i < c.labels.size(); ++i) DrawText(5, 30 + 10 * int(i), c.labels[i]);
+    DrawText(5, MessageRow(5), StatusLine(c));
+    DrawText(5, MessageRow(20), c.heading);
+    for (size_t i = 0; i < c.labels.size(); ++i) DrawText(5, MessageRow(30 + 10 * int(i)), c.labels[i]);
 }
 
 // Ranges until Esc, which is taken here so that the values are asked again.
 void RangePasses(const PassCommand& c, int items, std::string& rangeText) {
     for (;;) {
         ActivateMessageWindow(false);
-        DrawText(5, 5, StatusLine(c));
-        const Range r = AskRange(5, 100, 14, c.nodes ? "Nodes > " : "Elems > ", rangeText, items);
+        DrawText(5, MessageRow(5), StatusLine(c));
+        const Range r = AskRange(5, MessageRow(100), 14, c.nodes ? "Nodes > " : "Elems > ", rangeText, items);
         if (EscPressed) {
             ClearEscPressed();
             return;
@@ -48,7 +48,7 @@ bool AskRealColumn(std::vector<std::string>& texts, std::vector<double>& values,
                    double high) {
     values.assign(texts.size(), 0.0);
     for (size_t i = 0; i < texts.size(); ++i) {
-        AskReal(GraphicRenderer(), 70, 30 + 10 * int(i), 14, "", texts[i], low, high, values[i]);
+        AskReal(GraphicRenderer(), 70, MessageRow(30 + 10 * int(i)), 14, "", texts[i], low, high, values[i]);
         if (EscPressed) return false;
     }
     return true;

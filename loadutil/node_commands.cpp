@@ -7,6 +7,7 @@
 #include "model/records.h"
 #include "graphics/edit_prompts.h"
 #include "ui/flags.h"
+#include "ui/graphic_window.h"
 #include "ui/line_editor_graphics.h"
 #include "ui/prompts.h"
 
@@ -54,7 +55,7 @@ void InputConstraints() {
         for (;;) {
             // A refused pattern opens the line again with the text as typed.
             std::string result;
-            EditLineOn(GraphicRenderer(), 5, 30, 14, "    C = ", *text, result, false);
+            EditLineOn(GraphicRenderer(), 5, MessageRow(30), 14, "    C = ", *text, result, false);
             if (EscPressed) return false;
             if (ConstraintPattern(result, *flags)) return true;
         }
@@ -102,12 +103,12 @@ void InputVectorLoads() {
     auto t = std::make_shared<Texts>();
     c.askValues = [t] {
         const int nodes = Model().nodeCount;
-        const Point3 a = AskPoint(70, 30, 14, "", t->p1, 1, nodes);
+        const Point3 a = AskPoint(70, MessageRow(30), 14, "", t->p1, 1, nodes);
         if (EscPressed) return false;
-        const Point3 b = AskPoint(70, 40, 14, "", t->p2, 1, nodes);
+        const Point3 b = AskPoint(70, MessageRow(40), 14, "", t->p2, 1, nodes);
         if (EscPressed) return false;
         double value = 0;
-        AskReal(GraphicRenderer(), 70, 50, 14, "", t->load, 0, 1e50, value);
+        AskReal(GraphicRenderer(), 70, MessageRow(50), 14, "", t->load, 0, 1e50, value);
         if (EscPressed) return false;
         t->force = VectorForce({a.x, a.y, a.z}, {b.x, b.y, b.z}, value);
         return true;

@@ -26,7 +26,7 @@ bool BeginCommand(const std::string& title, bool possible, std::initializer_list
 
 void StartPass(const std::vector<std::string>& labels) {
     ActivateMessageWindow(true);
-    DrawText(5, 5, "nn=" + std::to_string(Model().nodeCount) + " | ne=" +
+    DrawText(5, MessageRow(5), "nn=" + std::to_string(Model().nodeCount) + " | ne=" +
                        std::to_string(Model().elementCount) + "      ");
     for (size_t k = 0; k < labels.size(); ++k) DrawText(5, Row(int(k)), labels[k]);
 }

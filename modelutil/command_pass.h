@@ -10,9 +10,11 @@
 
 #include "graphics/model_draw.h"
 #include "modelutil/model_utility.h"
+#include "ui/graphic_window.h"
 
 constexpr int FirstRow = 20, RowStep = 10;
-constexpr int Row(int k) { return FirstRow + RowStep * k; }  // row of label k (0-based)
+// The row of label k (0-based) on this screen.
+inline int Row(int k) { return MessageRow(FirstRow + RowStep * k); }
 
 // Titles the message window and shows " Processing . . . "; then, when the
 // model has what the command needs, switches on the number layers it names

@@ -38,6 +38,11 @@ void DrawHotText(int x, int y, int hotColor, int barColor, int n, const std::str
 
 // Message/prompt area (client area of MessageWindow); prompt line y = inner height - 10.
 int PromptLineY();
+// The fixed rows of the message window's texts and prompts (5 the status line,
+// then 20, 30 ... 100) on this screen: as given while the client area holds
+// them above the prompt line; on a smaller one (640 x 200) one text line apart
+// from the top, the lowest above the prompt line.
+int MessageRow(int y);
 void ActivateMessageWindow(bool clear);  // makes its client area the viewport
 void ShowMessageAt(bool clear, int y, const std::string& text);
 void ShowPromptLine(bool clear, const std::string& text);

@@ -7,9 +7,21 @@
 #include "ui/console.h"
 #include "ui/flags.h"
 #include "ui/graphic_window.h"
+
+#include <algorithm>
+#include <cmath>
 #include "ui/graphic_window_device.h"
 
 int PromptLineY() { return MessageWindow.innerHeight - 10; }
+
+// A text's bar takes the row above it too, so compact lines are 9 apart: the
+// status line, a heading or prompt, six values and the range prompt fit 87
+// lines, and the six values with "Press a key . . ." fit above the prompt line.
+int MessageRow(int y) {
+    constexpr int LowestRow = 100, TextLine = 8, Step = TextLine + 1;
+    if (PromptLineY() >= LowestRow + Step) return y;
+    return Step * (y < 20 ? 0 : std::min(8, (y - 10) / 10));
+}
 
 void ActivateMessageWindow(bool clear) { SetClientViewport(MessageWindow, clear); }
 

@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "graphics/screen.h"
+#include "platform/graph.h"
+#include "platform/raster.h"
+#include "shell/config.h"
+#include "ui/graphic_window.h"
 #include "tests/apps/tavro/load_file_text.h"
 #include "tests/apps/tavro/run_tavro.h"
 
@@ -232,6 +237,67 @@ TEST_F(LoadUtilitySession, FailedWriteKeepsTheOldFileAndAsksAgain) {
     EXPECT_NE(failed.find("File access denied"), std::string::npos);
     EXPECT_NE(ReadBytes(dir.path / "snaps" / "again.txt").find("    Save Beam Load File (Y/N) > Y"),
               std::string::npos);
+}
+
+// Whether the message window of a 640 x 200 snapshot shows exactly these
+// texts at (5, MessageRow(y)) of its client area (the prompt line for "Press a
+// key . . ."), compared with the same texts drawn off screen on that card; and
+// each inside the client area below the one before with its bar (a text clears
+// the row above it).
+struct Placed {
+    int y;
+    std::string text;
+};
+void ExpectMessageLines(const IndexedImage& img, const std::vector<Placed>& lines) {
+    int driver = gr::CGA, mode = 4;  // the card's 640 x 200 mode
+    gr::OpenGraph(driver, mode, std::string(TAVRO_TEST_BIN_DIR) + "/");
+    ASSERT_EQ(gr::GraphResult(), gr::Ok);
+    const ScreenLayout l = ComputeLayout(gr::MaxX(), gr::MaxY());
+    SetWindowGeometry(MessageWindow, l.splitX + 3, 11, l.maxX, l.splitY, 9, 1);
+    ActivateMessageWindow(true);
+    int left = 0, top = 0;
+    ViewportOrigin(left, top);
+    const int paper = img.At(left + 150, top + PromptLineY() - 3);
+    int previousEnd = -2;
+    for (const Placed& p : lines) {
+        const int y = p.text == "Press a key . . ." ? PromptLineY() : MessageRow(p.y);
+        EXPECT_GT(y - 1, previousEnd) << p.text;
+        EXPECT_LE(y + 8, MessageWindow.innerHeight) << p.text;
+        previousEnd = y + 7;
+        DrawText(5, y, p.text);
+        int differing = 0;
+        for (int row = top + y; row < top + y + 8; ++row)
+            for (int col = left + 5; col < left + std::min(68, 5 + 8 * int(p.text.size())); ++col)
+                differing += (ScreenRaster().At(col, row) != 0) != (img.At(col, row) != paper);
+        EXPECT_EQ(differing, 0) << p.text;
+    }
+    gr::CloseGraph();
+}
+
+TEST_F(LoadUtilitySession, PromptsStayInsideTheMessageWindowOnTheSmallestScreen) {
+    // The 640 x 200 card: the six spring values and "Nodes > ", and the spring
+    // information with its "Press a key . . .", each on a line of its own. (The
+    // input switched the spring layer on: S switches it off, S on with AUTO INFO.)
+    ConfigRecord config = DefaultConfig(dir.path.string() + "/");
+    config.card = 1;
+    WriteBytes(dir.path / "TAVRO.CFG", EncodeConfig(config));
+    Sections start;
+    Put(start, Spring, {"   2      7.0000E+00          5"});
+    StartWith(start);
+    ASSERT_EQ(RunTavro(dir.path, "A C LINE <Enter> L I S 1 <Enter> 2 <Enter> 3 <Enter> 4 <Enter> 5 <Enter> "
+                                 "6 <Enter> <snap pass> <Esc> <Esc> Q L <Alt-N> S S 2 <Enter> <snap info> <Esc> "
+                                 "Q Q N Q Q"),
+              0);
+    const IndexedImage pass = ReadIndexedPng(dir.path / "snaps" / "pass.png");
+    const IndexedImage info = ReadIndexedPng(dir.path / "snaps" / "info.png");
+    ASSERT_EQ(pass.height, 200);
+    ASSERT_EQ(info.height, 200);
+    ExpectMessageLines(pass, {{5, "nn=3 | nspri=1"}, {20, "Spring Pattern >"}, {30, "     X = "}, {40, "     Y = "},
+                              {50, "     Z = "}, {60, "    RX = "}, {70, "    RY = "}, {80, "    RZ = "},
+                              {100, "Nodes > "}});
+    ExpectMessageLines(info, {{5, "nn=3 | nspri=1"}, {20, "Node > "}, {30, "   X : "}, {40, "   Y : "},
+                              {50, "   Z : "}, {60, "  RX : "}, {70, "  RY : "}, {80, "  RZ : "},
+                              {0, "Press a key . . ."}});
 }
 
 TEST_F(LoadUtilitySession, AccelerationDefaultsAcceptedKeepTheFileByteForByte) {
