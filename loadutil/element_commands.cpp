@@ -1,4 +1,5 @@
 // Element loads, acceleration and load factors.
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -88,6 +89,8 @@ void InputAcceleration() {
     SetLayer(Layer::Acceleration, true);
 }
 
+constexpr int FactorX = 135;
+
 void ApplyLoadFactors() {
     static const char* const labels[FactorKinds] = {
         " Load Factor   > ", " Moment Factor > ", " Disp. Factor  > ", " Trap. Factor  > ",
@@ -100,11 +103,14 @@ void ApplyLoadFactors() {
     }
     std::array<double, FactorKinds> factors;
     factors.fill(1.0);
+    // The field ends at the window's edge; a longer answer scrolls in it.
+    const int width = std::clamp((MessageWindow.innerWidth - FactorX) / std::max(1, GraphTextWidth("0")), 1, 14);
     for (int k = 0; k < FactorKinds; ++k) {
         if (!present[k]) continue;
         for (;;) {
             std::string text = "1";  // offered afresh after a refused factor too
-            AskReal(GraphicRenderer(), 135, MessageRow(10 + 10 * k), 14, "", text, -1e50, 1e50, factors[k]);
+            AskReal(GraphicRenderer(), FactorX, MessageRow(10 + 10 * k), width, "", text, -1e50, 1e50,
+                    factors[k]);
             if (EscPressed) return;
             // A factor that would carry a value beyond the reals is refused like
             // any other invalid input.

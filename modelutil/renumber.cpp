@@ -229,7 +229,12 @@ private:
     std::vector<std::pair<int16_t, int16_t>> ends_;
 };
 
-void Line(int y, const std::string& text) { DrawText(5, y, text); }
+// A line of the message window; blanks to its right edge clear a longer text
+// that stood there before.
+void Line(int y, const std::string& text) {
+    const int room = (MessageWindow.innerWidth - 5) / std::max(1, GraphTextWidth(" "));
+    DrawText(5, y, text + Blanks(std::max(0, room - int(text.size()))));
+}
 
 void NoSwapMemory(size_t bytes) {
     ActivateMessageWindow(true);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+
 #include "ui/graphic_window_device.h"
 
 int PromptLineY() { return MessageWindow.innerHeight - 10; }
@@ -25,9 +26,11 @@ int MessageRow(int y) {
 
 void ActivateMessageWindow(bool clear) { SetClientViewport(MessageWindow, clear); }
 
+// A text too long for x = 5 moves left as far as it must (at most to the
+// edge), so that its last letter stays inside the window.
 void ShowMessageAt(bool clear, int y, const std::string& text) {
     ActivateMessageWindow(clear);
-    DrawText(5, y, text);
+    DrawText(std::clamp(MessageWindow.innerWidth - GraphTextWidth(text), 0, 5), y, text);
 }
 
 void ShowPromptLine(bool clear, const std::string& text) { ShowMessageAt(clear, PromptLineY(), text); }

@@ -100,3 +100,32 @@ TEST(GraphicEditor, PromptsTakeTheGraphicRenderer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels of colour `colour` in a rectangle of the screen.
+int InkIn(int x1, int y1, int x2, int y2, int colour) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) n += ScreenRaster().At(x, y) == colour;
+    return n;
+}
+
+TEST(MessageArea, ATextLongerThanTheWindowKeepsItsLastLetterInside) {
+    // 25 letters, 200 pixels, in a client area 199 wide: moved left, whole.
+    Enter({});
+    const std::string text = "Press a key to quit . . .";
+    ActivateMessageWindow(true);
+    ShowPromptLine(true, text);
+    int left = 0, top = 0;
+    ViewportOrigin(left, top);
+    const int fg = CurrentDeviceColours().foreground;
+    const int shown = InkIn(left, top, left + MessageWindow.innerWidth - 1, top + MessageWindow.innerHeight - 1, fg);
+    SetClientViewport(ViewWindow, true);
+    DrawText(5, 5, text);
+    ViewportOrigin(left, top);
+    EXPECT_EQ(shown, InkIn(left, top, left + 300, top + 20, fg));
+    LeaveGraphicsScreen();
+}
+
+}  // namespace

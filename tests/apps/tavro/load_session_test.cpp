@@ -247,9 +247,10 @@ TEST_F(LoadUtilitySession, FailedWriteKeepsTheOldFileAndAsksAgain) {
 struct Placed {
     int y;
     std::string text;
+    int x = 5;
 };
-void ExpectMessageLines(const IndexedImage& img, const std::vector<Placed>& lines) {
-    int driver = gr::CGA, mode = 4;  // the card's 640 x 200 mode
+void ExpectMessageLines(const IndexedImage& img, const std::vector<Placed>& lines, bool smallest = true) {
+    int driver = smallest ? gr::CGA : gr::VGA, mode = smallest ? 4 : 2;  // 640 x 200 or 640 x 480
     gr::OpenGraph(driver, mode, std::string(TAVRO_TEST_BIN_DIR) + "/");
     ASSERT_EQ(gr::GraphResult(), gr::Ok);
     const ScreenLayout l = ComputeLayout(gr::MaxX(), gr::MaxY());
@@ -258,16 +259,20 @@ void ExpectMessageLines(const IndexedImage& img, const std::vector<Placed>& line
     int left = 0, top = 0;
     ViewportOrigin(left, top);
     const int paper = img.At(left + 150, top + PromptLineY() - 3);
-    int previousEnd = -2;
+    int previousEnd = -2, previousY = -100;
     for (const Placed& p : lines) {
         const int y = p.text == "Press a key . . ." ? PromptLineY() : MessageRow(p.y);
-        EXPECT_GT(y - 1, previousEnd) << p.text;
+        if (y != previousY) EXPECT_GT(y - 1, previousEnd) << p.text;  // a field beside its label shares the row
+        previousY = y;
         EXPECT_LE(y + 8, MessageWindow.innerHeight) << p.text;
         previousEnd = y + 7;
-        DrawText(5, y, p.text);
+        DrawText(p.x, y, p.text);
+        EXPECT_LE(p.x + 8 * int(p.text.size()), MessageWindow.innerWidth) << p.text;
         int differing = 0;
+        // A label's last blank may lie under its field; a field's cursor follows it.
+        const int end = p.x == 5 ? std::min(68, 5 + 8 * int(p.text.size())) : p.x + 8 * int(p.text.size()) - 2;
         for (int row = top + y; row < top + y + 8; ++row)
-            for (int col = left + 5; col < left + std::min(68, 5 + 8 * int(p.text.size())); ++col)
+            for (int col = left + p.x; col < left + end; ++col)
                 differing += (ScreenRaster().At(col, row) != 0) != (img.At(col, row) != paper);
         EXPECT_EQ(differing, 0) << p.text;
     }
@@ -298,6 +303,18 @@ TEST_F(LoadUtilitySession, PromptsStayInsideTheMessageWindowOnTheSmallestScreen)
     ExpectMessageLines(info, {{5, "nn=3 | nspri=1"}, {20, "Node > "}, {30, "   X : "}, {40, "   Y : "},
                               {50, "   Z : "}, {60, "  RX : "}, {70, "  RY : "}, {80, "  RZ : "},
                               {0, "Press a key . . ."}});
+}
+
+TEST_F(LoadUtilitySession, LoadFactorFieldEndsAtTheWindowEdgeAndScrolls) {
+    // Twelve digits typed into the factor field, which holds eight: the last
+    // seven show inside the window with the cursor in the eighth place.
+    Sections start;
+    Put(start, Force, {"   2      3.0000E+00          2"});
+    StartWith(start);
+    ASSERT_EQ(RunTavro(dir.path, "A C LINE <Enter> L I K 123456789012 <snap typed> <Esc> Q Q N Q Q"), 0);
+    const IndexedImage typed = ReadIndexedPng(dir.path / "snaps" / "typed.png");
+    ASSERT_EQ(typed.width, 640);
+    ExpectMessageLines(typed, {{10, " Load Factor   > "}, {10, "6789012", 135}}, false);
 }
 
 TEST_F(LoadUtilitySession, AccelerationDefaultsAcceptedKeepTheFileByteForByte) {
