@@ -1,6 +1,7 @@
 #include "hardcopy/hard_copy.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "graphics/model_draw.h"
 #include "graphics/result_palette.h"
@@ -82,6 +83,11 @@ std::string OutputPath(const std::string& name, const std::string& fileDirectory
     return fileDirectory + name;
 }
 
+bool DirectoryExists(const std::string& dir) {
+    std::error_code ec;
+    return dir.empty() || std::filesystem::is_directory(ResolveCase(dir), ec);
+}
+
 // The output file is tried once to see that it can be written; an existing file
 // keeps its content until the finished output replaces it, a new one is not made. False after
 // Esc; `opened` tells whether the file could be opened.
@@ -96,6 +102,9 @@ bool AskOutputFile(HardCopyRequest& a, const HardCopyPlaces& places, Status& ope
     IOResult();
     ProbeWritable(a.outputFile);  // no empty file is left for a signal to strand
     opened = IoStatus();
+    // A name in a directory that does not exist is reported as such, not as a
+    // missing file.
+    if (opened.IoCode() == 2 && !DirectoryExists(SplitPath(a.outputFile).dir)) opened = Status::Io(3);
     return true;
 }
 

@@ -20,7 +20,8 @@ struct Plot {
     bool down = false;
     int atX = -1, atY = -1;
 
-    // Plotter coordinates of a device point.
+    // Plotter coordinates of a device point. The large-format 7585 has its
+    // origin at the centre of the paper, the others at the lower-left corner.
     void Map(double x, double y, int& X, int& Y) const {
         if (page.mode.landscape) {
             X = int(std::lround(x * UnitsPerDevice));
@@ -28,6 +29,12 @@ struct Plot {
         } else {
             X = int(std::lround(y * UnitsPerDevice));
             Y = int(std::lround(x * UnitsPerDevice));
+        }
+        if (page.format.family == PrinterFamily::Plotter7585) {
+            const int across = page.mode.landscape ? page.width : page.height;
+            const int up = page.mode.landscape ? page.height : page.width;
+            X -= across * UnitsPerDevice / 2;
+            Y -= up * UnitsPerDevice / 2;
         }
     }
     int PenOf(uint8_t colour) const {

@@ -1,6 +1,7 @@
 // PostScript pages: one DSC-conforming job whose procedures come from the
 // prolog file; device units of 1/300 inch with y downwards, lines one unit
 // wide, areas clipped to the viewport they were drawn in.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -178,6 +179,44 @@ struct Writer {
     }
 };
 
+// The device rectangle the page's marks cover (lines with their width, areas
+// within their clip, text boxes); what is drawn in the paper's white leaves no
+// mark. False when nothing marks the page.
+bool MarkedExtent(const VectorPage& page, double& x0, double& y0, double& x1, double& y1) {
+    x0 = y0 = 1e300;
+    x1 = y1 = -1e300;
+    auto take = [&](double ax, double ay, double bx, double by) {
+        x0 = std::min(x0, ax), y0 = std::min(y0, ay), x1 = std::max(x1, bx), y1 = std::max(y1, by);
+    };
+    for (const VectorOp& op : page.ops) {
+        if (PostScriptGrey(op.colour, page.format) == 1.0) continue;
+        switch (op.kind) {
+            case VectorOp::Line:
+                for (size_t i = 0; i + 1 < op.xy.size(); i += 2)
+                    take(op.xy[i] - 0.5, op.xy[i + 1] - 0.5, op.xy[i] + 1.5, op.xy[i + 1] + 1.5);
+                break;
+            case VectorOp::Fill: {
+                double ax = 1e300, ay = 1e300, bx = -1e300, by = -1e300;
+                for (size_t i = 0; i + 1 < op.xy.size(); i += 2) {
+                    ax = std::min(ax, double(op.xy[i])), bx = std::max(bx, double(op.xy[i]));
+                    ay = std::min(ay, double(op.xy[i + 1])), by = std::max(by, double(op.xy[i + 1]));
+                }
+                ax = std::max(ax, op.clip[0] - 0.5), ay = std::max(ay, op.clip[1] - 0.5);
+                bx = std::min(bx + 1, op.clip[2] + 0.5), by = std::min(by + 1, op.clip[3] + 0.5);
+                if (ax < bx && ay < by) take(ax, ay, bx, by);
+                break;
+            }
+            case VectorOp::Text:
+                if (op.vertical)
+                    take(op.xy[0], op.xy[1] - op.width, op.xy[0] + op.height + 1, op.xy[1] + 1);
+                else
+                    take(op.xy[0], op.xy[1], op.xy[0] + op.width + 1, op.xy[1] + op.height + 1);
+                break;
+        }
+    }
+    return x0 < x1 && y0 < y1;
+}
+
 }  // namespace
 
 std::string EncodePostScript(const VectorPage& page, const std::string& prolog) {
@@ -191,8 +230,18 @@ std::string EncodePostScript(const VectorPage& page, const std::string& prolog) 
     std::string& out = wr.out;
     out += page.mode.formFeed ? "%!PS-Adobe-3.0\n" : "%!PS-Adobe-3.0 EPSF-3.0\n";
     out += "%%Creator: TAVRO 2.0\n%%Title: TAVRO view\n";
-    out += "%%BoundingBox: " + std::to_string(int(std::floor(left))) + " " + std::to_string(int(std::floor(bottom))) +
-           " " + std::to_string(int(std::ceil(left + across))) + " " + std::to_string(int(std::ceil(bottom + along))) + "\n";
+    // A job for a printer bounds its printable area; an encapsulated picture
+    // bounds its marks, so that a document embedding it gets no white margin.
+    double bx0 = left, by0 = bottom, bx1 = left + across, by1 = bottom + along;
+    double x0, y0, x1, y1;
+    if (!page.mode.formFeed && MarkedExtent(page, x0, y0, x1, y1)) {
+        if (landscape)
+            bx0 = left + s * y0, bx1 = left + s * y1, by0 = bottom + s * x0, by1 = bottom + s * x1;
+        else
+            bx0 = left + s * x0, bx1 = left + s * x1, by0 = bottom + along - s * y1, by1 = bottom + along - s * y0;
+    }
+    out += "%%BoundingBox: " + std::to_string(int(std::floor(bx0))) + " " + std::to_string(int(std::floor(by0))) +
+           " " + std::to_string(int(std::ceil(bx1))) + " " + std::to_string(int(std::ceil(by1))) + "\n";
     out += "%%LanguageLevel: 2\n%%Pages: 1\n%%EndComments\n";
     out += prolog;
     if (!prolog.empty() && prolog.back() != '\n') out += "\n";

@@ -251,3 +251,34 @@ TEST(PdfOutput, LinesPatternedAreasAndTextMakeOneFinishedDocument) {
     EXPECT_NE(pdf.find("%%EOF", pdf.size() - 8), std::string::npos);
     EXPECT_NE(pdf.find("/MediaBox [ 0 0 595 842 ]"), std::string::npos);
 }
+
+TEST(HpglOutput, TheLargeFormatPlotterCentresThePageOnItsOrigin) {
+    // A diagonal from corner to corner of the page: from (0, 0) up on the 7475,
+    // symmetric about (0, 0) on the 7585, in both orientations.
+    struct Case { const char* driver; int base; bool landscape, centred; };
+    for (const Case c : {Case{"HP74753", 0, false, false}, Case{"HP74753", 1, true, false},
+                         Case{"HP75853", 7, false, true}, Case{"HP75853", 0, true, true}}) {
+        SCOPED_TRACE(std::string(c.driver) + std::to_string(c.base) + (c.landscape ? " landscape" : ""));
+        VectorPage page;
+        ASSERT_TRUE(PageFormatFor(c.driver, c.base, page.format));
+        page.mode.landscape = c.landscape;
+        page.width = c.landscape ? 2000 : 1500;
+        page.height = c.landscape ? 1500 : 2000;
+        VectorOp op;
+        op.colour = 2;
+        op.xy = {0, 0, page.width, page.height};
+        page.ops = {op};
+        const std::string plot = EncodeHpgl(page);
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        ASSERT_EQ(std::sscanf(plot.c_str() + plot.find("PU"), "PU%d,%d;PD%d,%d;", &x1, &y1, &x2, &y2), 4) << plot;
+        const int lowX = std::min(x1, x2), lowY = std::min(y1, y2), highX = std::max(x1, x2), highY = std::max(y1, y2);
+        EXPECT_EQ(highX - lowX, 8000);  // the long side along X, four plotter units to a device unit
+        if (c.centred) {
+            EXPECT_NEAR(lowX + highX, 0, 8);
+            EXPECT_NEAR(lowY + highY, 0, 8);
+        } else {
+            EXPECT_EQ(lowX, 0);
+            EXPECT_LE(std::abs(lowY), 4);
+        }
+    }
+}

@@ -404,8 +404,10 @@ TEST(HardCopy, FailuresShowTheirTextEndTheUtilityAndLeaveNoPartialFile) {
     };
     const Case cases[] = {
         {"Cannot find printer files", {{"TAVRO_DATA_DIRS", ""}}, 0, HardCopyKeys(8, 1, 1, 1, ""), ""},
-        // The plot file is opened first to see that it can be written.
-        {"File not found", {}, 0, HardCopyKeys(8, 1, 5, 1, "NODIR/OUT"), "NODIR"},
+        // The plot file is opened first to see that it can be written; its
+        // directory is missing.
+        {"Directory not found", {}, 0, HardCopyKeys(8, 1, 5, 1, "NODIR/OUT"), "NODIR"},
+        {"Directory not found", {}, 0, HardCopyKeys(12, 1, 5, 1, "NODIR/SUB/OUT.PNG"), "NODIR"},
         {"BGIPRT: Printer i/o error", {{"TAVRO_LPT1", "|exit 3"}}, 0, HardCopyKeys(8, 1, 1, 1, ""), ""},
         {"BGIPRT: File write error", {}, 400, HardCopyKeys(5, 4, 5, 1, "FULL"), "FULL"},
         {"BGIPRT: File write error", {}, 400, HardCopyKeys(5, 4, 5, 1, "OLD"), ""},
@@ -621,4 +623,30 @@ TEST(HardCopy, PngAndPdfNamesGiveTheSamePageInThoseFormats) {
     EXPECT_GT(inkOn(pdf, ps), 0.97);
     // Any other printer keeps its language whatever the name.
     EXPECT_EQ(r.Read("OTHER.PDF").substr(0, 2), "\x1B" "E");
+}
+
+TEST(HardCopy, EncapsulatedPictureIsBoundedByItsMarks) {
+    // Without form feed the job is an EPS file: its BoundingBox is the picture's
+    // extent as Ghostscript measures what the job paints, not the printable area.
+    HardCopyRun r;
+    ASSERT_EQ(r.Run(HardCopyKeys(8, 1, 5, 1, "HALF.EPS", "4", "N") + HardCopyKeys(8, 3, 5, 2, "WIDE.EPS", "5", "N")), 0);
+    for (const char* file : {"HALF.EPS", "WIDE.EPS"}) {
+        SCOPED_TRACE(file);
+        const std::string job = r.Read(file);
+        EXPECT_EQ(job.substr(0, 24), "%!PS-Adobe-3.0 EPSF-3.0\n");
+        int ours[4] = {};
+        const size_t at = job.find("%%BoundingBox: ");
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(std::sscanf(job.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &ours[0], &ours[1], &ours[2], &ours[3]), 4);
+        Launch gs{"/usr/bin/gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", file}, r.dir.path, {}, {},
+                  "/dev/null", "/dev/null", r.dir.File("bbox.txt"), 60};
+        ASSERT_EQ(RunProgram(gs).exitCode, 0);
+        const std::string measured = r.Read("bbox.txt");
+        int marks[4] = {};
+        ASSERT_EQ(std::sscanf(measured.c_str(), "%%%%BoundingBox: %d %d %d %d", &marks[0], &marks[1], &marks[2], &marks[3]), 4)
+            << measured;
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(ours[k], marks[k], 2) << k;
+        // A picture 4 or 5 inches wide and a little taller, not the 8 x 10 inch area.
+        EXPECT_LT(std::max(ours[2] - ours[0], ours[3] - ours[1]), 6 * 72);
+    }
 }
