@@ -188,8 +188,7 @@ void LoadMenu() {
             case Key::AltN: Settings().autoInfo = !Settings().autoInfo; break;
             default: break;
         }
-        SetLayer(Layer::NodeNumbers, nodeNumbers);
-        SetLayer(Layer::ElementNumbers, elementNumbers);
+        SetLayers({{Layer::NodeNumbers, nodeNumbers}, {Layer::ElementNumbers, elementNumbers}});
         MendPicture();
         if (key == 'Q') return;
     }

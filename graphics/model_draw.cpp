@@ -264,6 +264,18 @@ void SetLayer(Layer layer, bool on) {
         Redraw();
 }
 
+void SetLayers(const std::vector<std::pair<Layer, bool>>& states) {
+    bool redraw = false;
+    for (const auto& [layer, on] : states)
+        if (Layers()[layer] != on && (!on || layer == Layer::Shrink)) redraw = true;
+    if (!redraw) {
+        for (const auto& [layer, on] : states) SetLayer(layer, on);
+        return;
+    }
+    for (const auto& [layer, on] : states) Layers()[layer] = on;
+    Redraw();
+}
+
 bool FullRedrawRunning() { return fullRedraw; }
 
 void NoteErasure() {

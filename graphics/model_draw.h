@@ -4,6 +4,8 @@
 // drawing colours of every output device, and the MODEL display menu
 // (Layers(), ShrinkFactor() and the colours are parts of the graphics session).
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "graphics/graphics_session.h"
 
@@ -33,6 +35,8 @@ void NoteErasure();
 void MendPicture();
 void ClearLayers();
 void SetLayer(Layer layer, bool on);
+// Several layers at once, as SetLayer, with at most one full redraw.
+void SetLayers(const std::vector<std::pair<Layer, bool>>& states);
 
 void DrawNodeMarks();
 void DrawElements();

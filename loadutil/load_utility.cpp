@@ -93,8 +93,7 @@ void InputLoadMenu() {
         const bool nodeNumbers = Layers()[Layer::NodeNumbers];
         const bool elementNumbers = Layers()[Layer::ElementNumbers];
         run();
-        SetLayer(Layer::NodeNumbers, nodeNumbers);
-        SetLayer(Layer::ElementNumbers, elementNumbers);
+        SetLayers({{Layer::NodeNumbers, nodeNumbers}, {Layer::ElementNumbers, elementNumbers}});
         MendPicture();
     }
 }

@@ -99,7 +99,7 @@ LayerNote::LayerNote(std::initializer_list<Layer> layers) {
 }
 
 LayerNote::~LayerNote() {
-    for (const auto& [layer, on] : noted_) SetLayer(layer, on);
+    SetLayers(noted_);
     MendPicture();
 }
 
