@@ -262,7 +262,9 @@ void ExpectMessageLines(const IndexedImage& img, const std::vector<Placed>& line
     int previousEnd = -2, previousY = -100;
     for (const Placed& p : lines) {
         const int y = p.text == "Press a key . . ." ? PromptLineY() : MessageRow(p.y);
-        if (y != previousY) EXPECT_GT(y - 1, previousEnd) << p.text;  // a field beside its label shares the row
+        if (y != previousY) {  // a field beside its label shares the row
+            EXPECT_GT(y - 1, previousEnd) << p.text;
+        }
         previousY = y;
         EXPECT_LE(y + 8, MessageWindow.innerHeight) << p.text;
         previousEnd = y + 7;
