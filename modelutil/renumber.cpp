@@ -233,7 +233,7 @@ private:
 // that stood there before.
 void Line(int y, const std::string& text) {
     const int room = (MessageWindow.innerWidth - 5) / std::max(1, GraphTextWidth(" "));
-    DrawText(5, y, text + Blanks(std::max(0, room - int(text.size()))));
+    DrawText(5, MessageRow(y), text + Blanks(std::max(0, room - int(text.size()))));
 }
 
 void NoSwapMemory(size_t bytes) {
@@ -257,17 +257,18 @@ bool AskRenumber(int d0, RenumberAnswers& answers) {
     Line(20, "N.Node    = " + std::to_string(nodes));
     Line(30, "N.Diff.   = " + std::to_string(d0));
     char yes = 'Y';
-    AskKey(GraphicRenderer(), 5, 55, " Renumber (Y/N) > ", "NY", yes);
+    AskKey(GraphicRenderer(), 5, MessageRow(55), " Renumber (Y/N) > ", "NY", yes);
     if (EscPressed || yes == 'N') return false;
     std::string startText = "1", endText = std::to_string(nodes);
-    AskWhole(GraphicRenderer(), 5, 65, 14, "   Start >", startText, 1, nodes - 1, answers.start);
+    AskWhole(GraphicRenderer(), 5, MessageRow(65), 14, "   Start >", startText, 1, nodes - 1,
+             answers.start);
     if (EscPressed) return false;
-    AskWhole(GraphicRenderer(), 5, 75, 14, "   End   >", endText, answers.start + 1, nodes,
+    AskWhole(GraphicRenderer(), 5, MessageRow(75), 14, "   End   >", endText, answers.start + 1, nodes,
              answers.end);
     if (EscPressed) return false;
     if (LoadFilePresent()) {
         char carry = 'Y';
-        AskKey(GraphicRenderer(), 5, 85, " Cfg Load (Y/N) > ", "NY", carry);
+        AskKey(GraphicRenderer(), 5, MessageRow(85), " Cfg Load (Y/N) > ", "NY", carry);
         if (EscPressed) return false;
         answers.carryLoads = carry == 'Y';
     }
@@ -320,7 +321,7 @@ void RenumberNodes() {
     Line(45, "New N.Node  = " + std::to_string(Model().nodeCount) + "      ");
     Line(55, "New N.Diff. = " + std::to_string(d1) + "      ");
     char accept = 'Y';
-    AskKey(GraphicRenderer(), 5, 85, "   Accept (Y/N) > ", "NY", accept);
+    AskKey(GraphicRenderer(), 5, MessageRow(85), "   Accept (Y/N) > ", "NY", accept);
     if (EscPressed || accept == 'N') {
         session.PutBack();
         Redraw();

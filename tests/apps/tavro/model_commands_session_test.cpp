@@ -466,6 +466,32 @@ TEST_F(ModelCommands, PictureStaysWholeAfterCommandsWithAutoId) {
     }
 }
 
+TEST_F(ModelCommands, RefusedRenumberingClearsTheProgressLine) {
+    // Renumbering nodes 3 to 7 of this model would put two nodes on one number:
+    // refused. Its " . . . press a key" replaces " Optimizing 1 . . .", one
+    // letter longer, and leaves nothing of it behind.
+    std::vector<std::string> nodes;
+    for (int k = 0; k < 7; ++k) nodes.push_back(" " + std::to_string(k) + ".0000E+00   0.0000E+00   0.0000E+00");
+    std::vector<std::string> elements;
+    for (const auto& [i, j] : {std::pair{6, 5}, {5, 4}, {3, 4}, {7, 2}, {7, 5}, {6, 7}, {1, 3}})
+        elements.push_back(" 1        " + std::to_string(i) + "     " + std::to_string(j) +
+                           "      0.0000E+00         1          1");
+    Write("HOOK.Z3E", ModelText("HOOK", nodes, elements, 5));
+    ASSERT_EQ(Edit("HOOK", "R <Enter> 3 <Enter> <Enter> <snap refused> x"), 0);
+    const IndexedImage img = ReadIndexedPng(dir.path / "snaps" / "refused.png");
+    ASSERT_EQ(img.width, 640);
+    constexpr int Left = 439, Top = 21, Width = 199;  // the message window's client area
+    auto inkRight = [&](int y, int from) {
+        int n = 0;
+        for (int row = Top + y; row < Top + y + 8; ++row)
+            for (int x = Left + from; x < Left + Width; ++x) n += img.At(x, row) != 0;
+        return n;
+    };
+    EXPECT_GT(inkRight(55, 5), 20);                        // " . . . press a key" is there
+    EXPECT_EQ(inkRight(55, 5 + 8 * 18), 0);                // and nothing after it
+    EXPECT_EQ(inkRight(45, 5 + 8 * 21), 0);                // nor after "Cannot renumber nodes"
+}
+
 TEST_F(ModelCommands, MovesMirrorsAndRotationsAsMovesOrCopies) {
     // Nodes at x = 0, 1, 2; a beam 1-2 and a truss 2-3 at 30 degrees with properties 4, 5.
     const std::string beam = " 1        1     2      0.0000E+00         1          1";
