@@ -38,7 +38,7 @@ bool AskNumber(int y, int lo, int hi, int defaultValue, int& value) {
     ActivateMessageWindow(false);
     std::string text = std::to_string(InRange(defaultValue, lo, hi));
     int32_t v = 0;
-    AskWhole(GraphicRenderer(), AnswerX, y, NumberWidth, "", text, lo, hi, v);
+    AskWhole(GraphicRenderer(), AnswerX, MessageRow(y), NumberWidth, "", text, lo, hi, v);
     if (EscPressed) return false;
     value = v;
     return true;
@@ -46,14 +46,14 @@ bool AskNumber(int y, int lo, int hi, int defaultValue, int& value) {
 
 void ShowChoice(int y, const std::string& name) {
     ActivateMessageWindow(false);
-    DrawText(AnswerX, y, name);
+    DrawText(AnswerX, MessageRow(y), name);
 }
 
 bool AskDevice(HardCopyRequest& a) {
     const DisplaySettings& c = Settings();
     TitleMessageWindow("Hard Copy");
     const char* labels[] = {"Printer > ", "   Mode > ", "   Port > ", " Orient > ", "   Size > ", "  FFeed > "};
-    for (int k = 0; k < 6; ++k) ShowMessageAt(false, 20 + 10 * k, labels[k]);
+    for (int k = 0; k < 6; ++k) ShowMessageAt(false, MessageRow(20 + 10 * k), labels[k]);
     if (!AskNumber(20, 1, PrinterCount, c.printer, a.printer)) return false;
     ShowChoice(20, PrinterName(a.printer).name);
     const int modes = PrinterName(a.printer).modeCount;
@@ -66,11 +66,11 @@ bool AskDevice(HardCopyRequest& a) {
     const double maxSize = MaxPrintSize(a.printer, a.mode, a.orientation);
     std::string text = RealToFixed(maxSize, 2);
     ActivateMessageWindow(false);
-    AskReal(GraphicRenderer(), AnswerX, 60, SizeWidth, "", text, 1.0, maxSize, a.size);
+    AskReal(GraphicRenderer(), AnswerX, MessageRow(60), SizeWidth, "", text, 1.0, maxSize, a.size);
     if (EscPressed) return false;
     char ff = 'Y';
     ActivateMessageWindow(false);
-    AskKey(GraphicRenderer(), AnswerX, 70, "", "YN", ff);
+    AskKey(GraphicRenderer(), AnswerX, MessageRow(70), "", "YN", ff);
     if (EscPressed) return false;
     a.formFeed = ff == 'Y';
     return true;
@@ -95,7 +95,7 @@ bool AskOutputFile(HardCopyRequest& a, const HardCopyPlaces& places, Status& ope
     std::string text = places.modelBaseName + ".000", name;
     ActivateMessageWindow(false);
     // The default comes from a model name that may be longer than a typed one.
-    AskFileName(GraphicRenderer(), 5, 80, FileNameWidth, "PlotFile> ", text, name, false, true, MaxPathEditLength);
+    AskFileName(GraphicRenderer(), 5, MessageRow(80), FileNameWidth, "PlotFile> ", text, name, false, true, MaxPathEditLength);
     if (EscPressed) return false;
     a.outputFile = OutputPath(name, places.fileDirectory);
     a.outputExisted = FileExistsAt(a.outputFile);

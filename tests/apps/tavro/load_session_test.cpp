@@ -282,9 +282,10 @@ void ExpectMessageLines(const IndexedImage& img, const std::vector<Placed>& line
 }
 
 TEST_F(LoadUtilitySession, PromptsStayInsideTheMessageWindowOnTheSmallestScreen) {
-    // The 640 x 200 card: the six spring values and "Nodes > ", and the spring
-    // information with its "Press a key . . .", each on a line of its own. (The
-    // input switched the spring layer on: S switches it off, S on with AUTO INFO.)
+    // The 640 x 200 card: the six spring values and "Nodes > ", the spring
+    // information with its "Press a key . . ." and the hard copy dialog, each on
+    // a line of its own. (The input switched the spring layer on: S switches it
+    // off, S on with AUTO INFO.)
     ConfigRecord config = DefaultConfig(dir.path.string() + "/");
     config.card = 1;
     WriteBytes(dir.path / "TAVRO.CFG", EncodeConfig(config));
@@ -293,10 +294,12 @@ TEST_F(LoadUtilitySession, PromptsStayInsideTheMessageWindowOnTheSmallestScreen)
     StartWith(start);
     ASSERT_EQ(RunTavro(dir.path, "A C LINE <Enter> L I S 1 <Enter> 2 <Enter> 3 <Enter> 4 <Enter> 5 <Enter> "
                                  "6 <Enter> <snap pass> <Esc> <Esc> Q L <Alt-N> S S 2 <Enter> <snap info> <Esc> "
+                                 "Q V H 12 <Enter> 1 <Enter> 5 <Enter> 1 <Enter> <Enter> <Enter> <snap dialog> <Esc> "
                                  "Q Q N Q Q"),
               0);
     const IndexedImage pass = ReadIndexedPng(dir.path / "snaps" / "pass.png");
     const IndexedImage info = ReadIndexedPng(dir.path / "snaps" / "info.png");
+    const IndexedImage dialog = ReadIndexedPng(dir.path / "snaps" / "dialog.png");
     ASSERT_EQ(pass.height, 200);
     ASSERT_EQ(info.height, 200);
     ExpectMessageLines(pass, {{5, "nn=3 | nspri=1"}, {20, "Spring Pattern >"}, {30, "     X = "}, {40, "     Y = "},
@@ -305,6 +308,10 @@ TEST_F(LoadUtilitySession, PromptsStayInsideTheMessageWindowOnTheSmallestScreen)
     ExpectMessageLines(info, {{5, "nn=3 | nspri=1"}, {20, "Node > "}, {30, "   X : "}, {40, "   Y : "},
                               {50, "   Z : "}, {60, "  RX : "}, {70, "  RY : "}, {80, "  RZ : "},
                               {0, "Press a key . . ."}});
+    // The hard copy dialog down to the plot file's name.
+    ASSERT_EQ(dialog.height, 200);
+    ExpectMessageLines(dialog, {{20, "Printer > "}, {30, "   Mode > "}, {40, "   Port > "}, {50, " Orient > "},
+                                {60, "   Size > "}, {70, "  FFeed > "}, {80, "PlotFile> "}});
 }
 
 TEST_F(LoadUtilitySession, LoadFactorFieldEndsAtTheWindowEdgeAndScrolls) {
