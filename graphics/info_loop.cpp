@@ -1,9 +1,11 @@
 #include "graphics/info_loop.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "model/records.h"
 #include "platform/keys.h"
+#include "ui/evaluator.h"
 #include "ui/flags.h"
 #include "ui/graphic_window.h"
 #include "ui/line_editor_graphics.h"
@@ -14,8 +16,24 @@ std::string ModelCountLine() {
            std::to_string(Model().elementCount) + "      ";
 }
 
+namespace {
+
+// The previous answer, brought inside minimum..count when the items have
+// changed since, so that Enter never meets a refused default.
+void KeepInside(std::string& text, int minimum, int count) {
+    if (text.empty()) return;
+    EvalError e;
+    const int32_t v = EvalWhole(text, e);
+    if (e != EvalError::None) return;
+    if (v < minimum) text = std::to_string(minimum);
+    if (v > count) text = std::to_string(std::max(minimum, count));
+}
+
+}  // namespace
+
 void InfoLoop(const std::string& countLine, const std::string& prompt, int count,
               std::string& text, void (*show)(int), int askY, int minimum) {
+    KeepInside(text, minimum, count);
     for (;;) {
         ActivateMessageWindow(true);
         DrawText(5, MessageRow(5), countLine);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "graphics/info_loop.h"
 #include "graphics/screen.h"
 #include "graphics/startup.h"
 #include "platform/dos_system.h"
@@ -125,6 +126,23 @@ TEST(MessageArea, ATextLongerThanTheWindowKeepsItsLastLetterInside) {
     DrawText(5, 5, text);
     ViewportOrigin(left, top);
     EXPECT_EQ(shown, InkIn(left, top, left + 300, top + 20, fg));
+    LeaveGraphicsScreen();
+}
+
+}  // namespace
+
+namespace {
+
+int shownItem = 0;
+
+TEST(InfoLoop, APreviousAnswerBeyondTheItemsIsOfferedInsideThem) {
+    // Node 25 was asked before the model shrank to ten nodes: Enter takes 10.
+    Enter(Keys({Key::Enter, Key::Esc}));
+    std::string text = "25";
+    shownItem = 0;
+    InfoLoop("nn=10", "Node > ", 10, text, [](int k) { shownItem = k; });
+    EXPECT_EQ(shownItem, 10);
+    EXPECT_EQ(text, "10");
     LeaveGraphicsScreen();
 }
 
