@@ -95,7 +95,8 @@ bool AskOutputFile(HardCopyRequest& a, const HardCopyPlaces& places, Status& ope
     std::string text = places.modelBaseName + ".000", name;
     ActivateMessageWindow(false);
     // The default comes from a model name that may be longer than a typed one.
-    AskFileName(GraphicRenderer(), 5, MessageRow(80), FileNameWidth, "PlotFile> ", text, name, false, true, MaxPathEditLength);
+    AskFileName(GraphicRenderer(), 5, MessageRow(80), FileNameWidth, "PlotFile> ", text, name, false, true,
+                MaxPathEditLength);
     if (EscPressed) return false;
     a.outputFile = OutputPath(name, places.fileDirectory);
     a.outputExisted = FileExistsAt(a.outputFile);
