@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "graphics/graphics_session.h"
 #include "graphics/info_loop.h"
+#include "graphics/load_menu.h"
 #include "graphics/screen.h"
 #include "graphics/startup.h"
 #include "platform/dos_system.h"
@@ -143,6 +145,24 @@ TEST(InfoLoop, APreviousAnswerBeyondTheItemsIsOfferedInsideThem) {
     InfoLoop("nn=10", "Node > ", 10, text, [](int k) { shownItem = k; });
     EXPECT_EQ(shownItem, 10);
     EXPECT_EQ(text, "10");
+    LeaveGraphicsScreen();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoadDisplaySize, TheOfferedDefaultBringsTheFactorBackExactly) {
+    // 3, then the default offered (a third, more digits than the field shows):
+    // the factor is 1 again, not 0.999, and the symbols have their old size.
+    Enter(Keys({'3', Key::Enter, Key::Enter}));
+    LoadDisplayFactor() = 1.0;
+    LoadSymbolSize() = 0.75;
+    SetLoadDisplaySize();
+    EXPECT_EQ(LoadDisplayFactor(), 3.0);
+    SetLoadDisplaySize();
+    EXPECT_EQ(LoadDisplayFactor(), 1.0);
+    EXPECT_DOUBLE_EQ(LoadSymbolSize(), 0.75);
     LeaveGraphicsScreen();
 }
 
