@@ -1,10 +1,12 @@
 // Script tokens, separated by blanks or line ends (names are not case-sensitive):
-//   plain text         types its characters, one key each (UTF-8 taken as CP437)
+//   plain text         types its characters, one key each: UTF-8 as the CP437
+//                      code, a character CP437 lacks as Key::NoCharacter
 //   <Enter> <Esc> <Tab> <Bksp> <Space> <Up> <Down> <Left> <Right> <Home> <End>
 //   <PgUp> <PgDn> <Ins> <Del> <F1> .. <F10> <Ctrl-End> <Ctrl-Home> <Ctrl-PgUp>
 //   <Ctrl-PgDn> <Ctrl-Left> <Ctrl-Right> <Ctrl-Bksp> <Shift-Tab> <Alt-X> (X a letter)
 //   <Lt> <Gt>          the characters < and >
-//   <key N>            the key code N (1..255)
+//   <key N>            the key code N: 1..255 a CP437 character, 256 + scan
+//                      code an extended key (<key 328> is Up)
 //   <click X Y>        left button pressed and released at X,Y (cells in text
 //   <rclick X Y>       mode, pixels in graphics mode); right button
 //   <snap NAME>        writes the screen into $TAVRO_SNAPDIR: NAME.txt and
@@ -103,22 +105,12 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 void TypeText(const std::string& w, std::vector<ScriptToken>& tokens) {
-    for (size_t i = 0; i < w.size();) {
-        unsigned char b = w[i];
-        size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        int code = b;
-        if (len > 1 && i + len <= w.size()) {
-            uint32_t cp = len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
-            for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (w[i + k] & 0x3F);
-            int c = UnicodeToCp437(cp);
-            code = c > 0 ? c : '?';
-        } else {
-            len = 1;
-        }
+    std::vector<int> keys;
+    AppendTypedKeys(w, keys);
+    for (int code : keys) {
         ScriptToken t;
         t.key = code;
         tokens.push_back(t);
-        i += len;
     }
 }
 
@@ -145,7 +137,7 @@ bool ParseBracket(const std::string& inner, bool visible, ScriptToken& t) {
         t.kind = ScriptToken::Wait;
         return ParseInt(args[0], t.x);
     }
-    if (h == "key" && args.size() == 1) return ParseInt(args[0], t.key) && t.key >= 1 && t.key <= 255;
+    if (h == "key" && args.size() == 1) return ParseInt(args[0], t.key) && t.key >= 1 && t.key <= Key::LastCode;
     if (!args.empty()) return false;
     if (h.size() == 5 && h.compare(0, 4, "alt-") == 0 && std::isalpha((unsigned char)h[4])) {
         t.key = Key::AltOfLetter(h[4]);

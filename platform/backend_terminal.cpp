@@ -125,24 +125,18 @@ size_t KeyDecoder::DecodeEscape(std::vector<int>& keys, bool final) {
     return 1;
 }
 
+// Characters arrive as UTF-8 and become their CP437 codes (Key::NoCharacter where
+// CP437 has none); a byte that starts no UTF-8 sequence is a Latin-1 character.
 size_t KeyDecoder::DecodeUtf8(std::vector<int>& keys, bool final) {
-    unsigned char b = pending_[0];
-    size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    if (len > 1 && pending_.size() < len && !final) return 0;
-    uint32_t cp = len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
-    bool valid = len > 1 && pending_.size() >= len;
-    for (size_t i = 1; valid && i < len; ++i) {
-        unsigned char n = pending_[i];
-        if ((n & 0xC0) != 0x80) valid = false;
-        cp = (cp << 6) | (n & 0x3F);
+    uint32_t cp = 0;
+    int n = ::DecodeUtf8(pending_.data(), pending_.size(), cp);
+    if (n == 0 && !final) return 0;
+    if (n <= 0) {
+        n = 1;
+        cp = (unsigned char)pending_[0];
     }
-    int code = valid ? UnicodeToCp437(cp) : -1;
-    if (!valid) {
-        keys.push_back(b);  // not UTF-8: the byte itself is the character
-        return 1;
-    }
-    if (code > 0) keys.push_back(code);
-    return len;
+    keys.push_back(TypedKeyCode(cp));
+    return size_t(n);
 }
 
 size_t KeyDecoder::DecodeOne(std::vector<int>& keys, bool final) {

@@ -99,6 +99,16 @@ int WindowKeyCode(int keycode, int modifiers) {
     return -1;
 }
 
+bool TextIsItsOwn(int keycode, const std::string& text) {
+    uint32_t cp = 0;
+    const int n = DecodeUtf8(text.data(), text.size(), cp);
+    if (n <= 0) return false;
+    if (size_t(n) != text.size()) return true;  // a composed text, no key's own
+    auto lower = [](uint32_t c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    // The key's own character (Alt-M gives "m" on some systems) is the command.
+    return keycode <= 0 || lower(cp) != lower(uint32_t(keycode));
+}
+
 namespace {
 
 // ---- speaker ----
@@ -216,6 +226,14 @@ private:
     Speaker speaker_;
     std::deque<int> keys_;
     bool dropText_ = false;  // the key press was translated; its text event is not a key
+    // A press with Ctrl or Alt, waiting to see whether it typed a character.
+    struct ModifiedKey {
+        bool pending = false;
+        int code = -1;  // its command code, -1 when it has none
+        int sym = 0;
+    };
+    ModifiedKey modified_;
+    void FlushModifiedKey();
     bool graphics_ = false;
     bool dirty_ = true;
     bool shownBlink_ = true;
@@ -413,27 +431,36 @@ void WindowBackend::SetGraphicsMode(bool on) {
 void WindowBackend::Handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN: {
-        int code = WindowKeyCode(e.key.keysym.sym, e.key.keysym.mod);
-        dropText_ = code >= 0 || (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT));
-        if (code >= 0) keys_.push_back(code);
+        FlushModifiedKey();
+        const int mod = e.key.keysym.mod;
+        const int code = WindowKeyCode(e.key.keysym.sym, mod);
+        if (mod & (KMOD_CTRL | KMOD_ALT)) {
+            // Alt or Ctrl with a key may be AltGr making a character: the text
+            // event that follows in the same batch decides (FlushModifiedKey).
+            modified_ = {true, code, int(e.key.keysym.sym)};
+            dropText_ = false;
+        } else {
+            dropText_ = code >= 0;
+            if (code >= 0) keys_.push_back(code);
+        }
         break;
     }
     case SDL_TEXTINPUT: {
-        if (dropText_) {
+        const std::string text = e.text.text;
+        if (modified_.pending) {
+            const ModifiedKey k = modified_;
+            modified_ = {};
+            if (!TextIsItsOwn(k.sym, text)) {
+                if (k.code >= 0) keys_.push_back(k.code);
+                break;
+            }
+        } else if (dropText_) {
             dropText_ = false;
             break;
         }
-        // UTF-8 to code points to CP437; characters without one are ignored.
-        const unsigned char* s = reinterpret_cast<const unsigned char*>(e.text.text);
-        while (*s) {
-            uint32_t cp = *s;
-            int more = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
-            cp = more ? cp & (0x3F >> more) : cp;
-            ++s;
-            while (more-- > 0 && (*s & 0xC0) == 0x80) cp = cp << 6 | (*s++ & 0x3F);
-            int ch = UnicodeToCp437(cp);
-            if (ch > 0) keys_.push_back(ch);
-        }
+        std::vector<int> typed;
+        AppendTypedKeys(text, typed);
+        keys_.insert(keys_.end(), typed.begin(), typed.end());
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -454,6 +481,12 @@ void WindowBackend::Handle(const SDL_Event& e) {
 void WindowBackend::Pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
+    FlushModifiedKey();  // a key's text comes in the same batch as its press, or never
+}
+
+void WindowBackend::FlushModifiedKey() {
+    if (modified_.pending && modified_.code >= 0) keys_.push_back(modified_.code);
+    modified_ = {};
 }
 
 // Waits up to ms for events, keeping the blink and any exposed window current.

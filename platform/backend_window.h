@@ -14,6 +14,11 @@ std::unique_ptr<Backend> MakeWindowBackend();
 // layouts work) or gives no code.
 int WindowKeyCode(int keycode, int modifiers);
 
+// Whether the text a key press with Alt or Ctrl typed is a character of its own
+// (AltGr-Q typing '@' on a German layout), not merely the key's own character
+// that some systems send with Alt-M.
+bool TextIsItsOwn(int keycode, const std::string& text);
+
 // The rows (0 to 15) of the window's 16-row text cell that the text cursor
 // covers for a cursor shape of BIOS scan lines.
 void CursorLines(int start, int end, int& first, int& last);

@@ -1,5 +1,7 @@
 #include "platform/text_screen.h"
 
+#include "platform/keys.h"
+
 // Code page 437 as the PC's character generator shows it: the control codes are
 // the glyphs of the video ROM, not control characters; 0 shows as a blank.
 namespace {
@@ -71,4 +73,76 @@ int UnicodeToCp437(uint32_t codepoint) {
     for (int i = 1; i < 256; ++i)
         if (kCp437[i] == codepoint) return i;
     return -1;
+}
+
+int DecodeUtf8(const char* bytes, size_t size, uint32_t& codepoint) {
+    if (size == 0) return 0;
+    const unsigned char b = (unsigned char)bytes[0];
+    if (b < 0x80) {
+        codepoint = b;
+        return 1;
+    }
+    int len = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    if (len == 0) return -1;
+    uint32_t cp = b & (0x7F >> len);
+    for (int i = 1; i < len; ++i) {
+        if (size_t(i) >= size) return 0;
+        const unsigned char n = (unsigned char)bytes[i];
+        if ((n & 0xC0) != 0x80) return -1;
+        cp = cp << 6 | (n & 0x3F);
+    }
+    const uint32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+    codepoint = cp;
+    return len;
+}
+
+bool IsValidUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp;
+        int n = DecodeUtf8(text.data() + i, text.size() - i, cp);
+        if (n <= 0) return false;
+        i += size_t(n);
+    }
+    return true;
+}
+
+int TypedKeyCode(uint32_t codepoint) {
+    if (codepoint < 0x80) return codepoint == 0 ? Key::NoCharacter : int(codepoint);
+    int c = UnicodeToCp437(codepoint);
+    return c >= 0x80 ? c : Key::NoCharacter;
+}
+
+void AppendTypedKeys(const std::string& utf8, std::vector<int>& keys) {
+    for (size_t i = 0; i < utf8.size();) {
+        uint32_t cp = (unsigned char)utf8[i];
+        int n = DecodeUtf8(utf8.data() + i, utf8.size() - i, cp);
+        if (n <= 0) n = 1, cp = (unsigned char)utf8[i];
+        keys.push_back(TypedKeyCode(cp));
+        i += size_t(n);
+    }
+}
+
+std::string DiskName(const std::string& name) {
+    if (IsValidUtf8(name)) return name;
+    std::string out;
+    for (unsigned char c : name) {
+        if (c < 0x80) out.push_back(char(c));
+        else AppendUtf8(out, kCp437[c]);
+    }
+    return out;
+}
+
+std::string ProgramName(const std::string& diskName) {
+    std::string out;
+    for (size_t i = 0; i < diskName.size();) {
+        uint32_t cp;
+        int n = DecodeUtf8(diskName.data() + i, diskName.size() - i, cp);
+        int c = n > 0 && cp >= 0x80 ? UnicodeToCp437(cp) : n > 0 ? int(cp) : -1;
+        if (c < 0 || (cp >= 0x80 && c < 0x80)) return diskName;
+        out.push_back(char(c));
+        i += size_t(n);
+    }
+    // A CP437 spelling that reads as other UTF-8 would name another file.
+    return IsValidUtf8(out) && out != diskName ? diskName : out;
 }

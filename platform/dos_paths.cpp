@@ -5,12 +5,14 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cctype>
 #include <climits>
 #include <strings.h>
 
 #include "platform/io_result.h"
+#include "platform/text_screen.h"
 
 namespace {
 bool Exists(const std::string& path) {
@@ -90,24 +92,34 @@ std::string ExpandPath(const std::string& path) {
 }
 
 std::string ResolveCase(const std::string& path) {
-    if (path.empty() || Exists(path)) return path;
+    if (path.empty()) return path;
+    const bool ascii = std::all_of(path.begin(), path.end(), [](char c) { return (unsigned char)c < 0x80; });
+    if (ascii && Exists(path)) return path;
     bool absolute = path[0] == '/';
     std::vector<std::string> parts = SplitComponents(path);
     std::string built = absolute ? "/" : "";
     size_t i = 0;
     for (; i < parts.size(); ++i) {
-        const std::string& c = parts[i];
+        const std::string& typed = parts[i];
+        // Typed names are CP437, the disk's are UTF-8; bytes that are no UTF-8 may
+        // also name a file of an older system as they are.
+        const std::string c = DiskName(typed);
         std::string candidate = built + c;
         if (c == "." || c == ".." || Exists(candidate)) {
             built = candidate + "/";
             continue;
         }
+        if (typed != c && Exists(built + typed)) {
+            built += typed + "/";
+            continue;
+        }
         std::string match = FindCaseless(built, c);
+        if (match.empty() && typed != c) match = FindCaseless(built, typed);
         if (match.empty()) break;
         built += match + "/";
     }
-    // Whatever could not be matched keeps the spelling it was given.
-    for (; i < parts.size(); ++i) built += parts[i] + "/";
+    // Whatever could not be matched keeps the spelling it was given, in UTF-8.
+    for (; i < parts.size(); ++i) built += DiskName(parts[i]) + "/";
     bool trailing = path.back() == '/';
     if (!trailing && built.size() > 1) built.pop_back();
     return built;
@@ -116,7 +128,7 @@ std::string ResolveCase(const std::string& path) {
 std::string DosCurrentDir(int) {
     char buf[PATH_MAX];
     if (!getcwd(buf, sizeof buf)) return "";  // the caller reports that no directory could be established
-    std::string dir = buf;
+    std::string dir = ProgramName(buf);
     if (dir.empty() || dir.back() != '/') dir += '/';
     return dir;
 }
@@ -198,12 +210,13 @@ std::vector<DirEntry> FindFiles(const std::string& pattern, int attributes) {
         std::string name = e->d_name;
         if (name == "." || name == "..") continue;
         if (name[0] == '.' && !(attributes & AttrHidden)) continue;
-        if (!WildcardMatch(namePattern, name)) continue;
+        const std::string shown = ProgramName(name);  // as typed and shown: CP437
+        if (!WildcardMatch(namePattern, shown)) continue;
         struct stat st;
         if (stat((dir + name).c_str(), &st) != 0) continue;  // dangling link
         bool isDir = S_ISDIR(st.st_mode);
         if (isDir && !(attributes & AttrDirectory)) continue;
-        found.push_back(DirEntry{name, uint64_t(st.st_size), isDir, int64_t(st.st_mtime)});
+        found.push_back(DirEntry{shown, uint64_t(st.st_size), isDir, int64_t(st.st_mtime)});
     }
     closedir(d);
     return found;

@@ -17,7 +17,8 @@ PathParts SplitPath(const std::string& path);
 // Absolute, normalised form of a path relative to the current directory.
 std::string ExpandPath(const std::string& path);
 // The existing path that matches component by component ignoring case where no exact
-// component exists; the input unchanged when nothing matches.
+// component exists; what matches nothing keeps its spelling. The result is the
+// disk's spelling (UTF-8) of the program's (CP437) path.
 std::string ResolveCase(const std::string& path);
 
 // Current directory, always ending in '/'. Drive 0 (or any) is the current file system.
@@ -31,7 +32,7 @@ void DosRemoveDir(const std::string& path);
 // Directory search with '*' and '?' (case-insensitive on the name part) in the file
 // system's order. Attributes follow DOS: directories are listed only when asked for.
 struct DirEntry {
-    std::string name;   // as stored on disk
+    std::string name;   // as the program shows it (CP437 where the disk's UTF-8 name has it)
     uint64_t size = 0;
     bool isDir = false;
     int64_t mtime = 0;  // seconds since the epoch

@@ -10,5 +10,5 @@ int AltOfLetter(char letter) {
     return Extended + scan[letter - 'A'];
 }
 
-int OfScan(int scan) { return scan < 128 ? Extended + scan : scan; }
+int OfScan(int scan) { return Extended + (scan & 0xFF); }
 }  // namespace Key

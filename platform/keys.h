@@ -1,5 +1,7 @@
 #pragma once
-// Key codes: a key's character code, or 128 plus the PC scan code of an extended key.
+// Key codes. A typed character is its code page 437 code (1 to 255); an extended
+// key (cursor, function and Ctrl/Alt keys) is Extended plus its PC scan code, so
+// the two never share a code: a typed 'ä' (132) is not Ctrl-PgUp.
 #include <cstdint>
 
 namespace Key {
@@ -10,28 +12,35 @@ constexpr int Esc = 27;
 constexpr int Space = 32;
 constexpr int CtrlBackspace = 127;
 
-constexpr int Extended = 128;  // added to a scan code
-constexpr int ShiftTab = 128 + 15;
-constexpr int AltQ = 128 + 16, AltW = 128 + 17, AltE = 128 + 18, AltR = 128 + 19, AltT = 128 + 20;
-constexpr int AltY = 128 + 21, AltU = 128 + 22, AltI = 128 + 23, AltO = 128 + 24, AltP = 128 + 25;
-constexpr int AltA = 128 + 30, AltS = 128 + 31, AltD = 128 + 32, AltF = 128 + 33, AltG = 128 + 34;
-constexpr int AltH = 128 + 35, AltJ = 128 + 36, AltK = 128 + 37, AltL = 128 + 38;
-constexpr int AltZ = 128 + 44, AltX = 128 + 45, AltC = 128 + 46, AltV = 128 + 47, AltB = 128 + 48;
-constexpr int AltN = 128 + 49, AltM = 128 + 50;
-constexpr int F1 = 128 + 59, F2 = 128 + 60, F3 = 128 + 61, F4 = 128 + 62, F5 = 128 + 63;
-constexpr int F6 = 128 + 64, F7 = 128 + 65, F8 = 128 + 66, F9 = 128 + 67, F10 = 128 + 68;
-constexpr int Home = 128 + 71, Up = 128 + 72, PgUp = 128 + 73;
-constexpr int Left = 128 + 75, Right = 128 + 77;
-constexpr int End = 128 + 79, Down = 128 + 80, PgDn = 128 + 81;
-constexpr int Ins = 128 + 82, Del = 128 + 83;
-constexpr int CtrlLeft = 128 + 115, CtrlRight = 128 + 116;
-constexpr int CtrlEnd = 128 + 117, CtrlPgDn = 128 + 118, CtrlHome = 128 + 119;
-constexpr int CtrlPgUp = 132;  // scan code 132: see OfScan
+constexpr int Extended = 256;  // added to a scan code
+constexpr int ShiftTab = Extended + 15;
+constexpr int AltQ = Extended + 16, AltW = Extended + 17, AltE = Extended + 18, AltR = Extended + 19;
+constexpr int AltT = Extended + 20, AltY = Extended + 21, AltU = Extended + 22, AltI = Extended + 23;
+constexpr int AltO = Extended + 24, AltP = Extended + 25;
+constexpr int AltA = Extended + 30, AltS = Extended + 31, AltD = Extended + 32, AltF = Extended + 33;
+constexpr int AltG = Extended + 34, AltH = Extended + 35, AltJ = Extended + 36, AltK = Extended + 37;
+constexpr int AltL = Extended + 38;
+constexpr int AltZ = Extended + 44, AltX = Extended + 45, AltC = Extended + 46, AltV = Extended + 47;
+constexpr int AltB = Extended + 48, AltN = Extended + 49, AltM = Extended + 50;
+constexpr int F1 = Extended + 59, F2 = Extended + 60, F3 = Extended + 61, F4 = Extended + 62;
+constexpr int F5 = Extended + 63, F6 = Extended + 64, F7 = Extended + 65, F8 = Extended + 66;
+constexpr int F9 = Extended + 67, F10 = Extended + 68;
+constexpr int Home = Extended + 71, Up = Extended + 72, PgUp = Extended + 73;
+constexpr int Left = Extended + 75, Right = Extended + 77;
+constexpr int End = Extended + 79, Down = Extended + 80, PgDn = Extended + 81;
+constexpr int Ins = Extended + 82, Del = Extended + 83;
+constexpr int CtrlLeft = Extended + 115, CtrlRight = Extended + 116;
+constexpr int CtrlEnd = Extended + 117, CtrlPgDn = Extended + 118, CtrlHome = Extended + 119;
+constexpr int CtrlPgUp = Extended + 132;
+constexpr int LastCode = Extended + 255;
+// A typed character that code page 437 does not have: refused with a beep where
+// it is read, never a character or a command.
+constexpr int NoCharacter = LastCode + 1;
 
+// A typed character (1 to 255), not an extended key.
+constexpr bool IsCharacter(int code) { return code >= 1 && code < Extended; }
 // The Alt code of a letter 'A'..'Z' (0 for anything else).
 int AltOfLetter(char letter);
-// The key code of an extended key's scan code: 128 plus the scan, except that scan
-// codes from 128 up (Ctrl and Alt with the cursor keys, Alt with the digits) cannot
-// take 128 more in a byte and keep the scan code itself (Ctrl-PgUp is 132).
+// The key code of an extended key's scan code (0 to 255).
 int OfScan(int scan);
 }  // namespace Key

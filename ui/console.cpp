@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/keys.h"
 #include "platform/dos_files.h"
 #include "platform/dos_paths.h"
 #include "platform/text_screen.h"
@@ -198,7 +199,12 @@ void ReportNoMemory() { ShowError(NoMemory().Text()); }
 int ReadKeyCode() {
     Backend& b = CurrentBackend();
     b.Present();
-    return b.ReadKey() & 0xFF;
+    int k = b.ReadKey();
+    if (k < 0 || k > Key::NoCharacter) k = Key::NoCharacter;
+    // A character the screen cannot show is refused where it is typed; it still
+    // counts as a key, so "press any key" and a menu's wait go on as for any other.
+    if (k == Key::NoCharacter) b.Tone(450, 30);
+    return k;
 }
 
 int ReadKeyUpper() {

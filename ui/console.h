@@ -59,7 +59,8 @@ void ShowNotice(const std::string& text, bool beep);
 [[noreturn]] void EndFatally(const FatalFailure& failure);
 void ReportNoMemory();
 
-// Keyboard.
+// Keyboard. Codes as platform/keys.h: a CP437 character, Key::Extended plus a
+// scan code, or Key::NoCharacter (already refused with a short beep).
 int ReadKeyCode();
 int ReadKeyUpper();
 void WaitKey();

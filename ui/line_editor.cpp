@@ -56,7 +56,8 @@ void LineEditor::Backspace() {
 EditAction LineEditor::Key(int code) {
     bool first = firstKey_;
     firstKey_ = false;
-    if (code >= 32 && code <= 126) {
+    // Printable ASCII and the CP437 characters from 128 up; 127 is Ctrl-Backspace.
+    if ((code >= 32 && code <= 126) || (code >= 128 && code <= 255)) {
         if (first) buffer_.clear();
         Type(char(code));
     } else {

@@ -1,5 +1,7 @@
 #include "ui/menu.h"
 
+#include <algorithm>
+
 #include "platform/backend.h"
 #include "platform/dos_files.h"
 #include "platform/keys.h"
@@ -15,12 +17,17 @@ bool Hits(const MenuItem& item, int x, int y) {
     return x >= item.x1 && x <= item.x2 && y >= item.y1 && y <= item.y2;
 }
 
-std::string ValidLetters(const MenuItems& items, int count, bool escAllowed) {
-    std::string valid;
+// Whole key codes: a character never matches an extended key of the same low byte.
+std::vector<int> ValidLetters(const MenuItems& items, int count, bool escAllowed) {
+    std::vector<int> valid;
     for (int i = 0; i < count && i < MaxMenuItems; ++i)
-        if (items[i].letter != 0) valid += char(items[i].letter);
-    if (escAllowed) valid += char(Key::Esc);
+        if (items[i].letter != 0) valid.push_back(items[i].letter);
+    if (escAllowed) valid.push_back(Key::Esc);
     return valid;
+}
+
+bool IsValid(const std::vector<int>& valid, int letter) {
+    return letter != 0 && std::find(valid.begin(), valid.end(), letter) != valid.end();
 }
 
 // The letter under a left click: the last matching item in table order wins.
@@ -93,7 +100,7 @@ int RunMenu(const MenuScreen& screen, bool echo, bool escAllowed, bool clickAnyw
     ClearFlags();
     IOResult();
     screen.ShowPrompt(echo, defaultLetter);
-    std::string valid = ValidLetters(items, count, escAllowed);
+    const std::vector<int> valid = ValidLetters(items, count, escAllowed);
     if (!screen.graphics) {
         if (echo)
             CursorBlock();
@@ -110,8 +117,8 @@ int RunMenu(const MenuScreen& screen, bool echo, bool escAllowed, bool clickAnyw
             letter = PollMenuMouse(waitRelease, items, count);
         else
             letter = ReadMenuKey(screen, echo, defaultLetter);
-        if (echo && letter != 0 && letter < 256) screen.Echo(letter);
-        if (letter != 0 && valid.find(char(letter)) != std::string::npos) break;
+        if (echo && Key::IsCharacter(letter)) screen.Echo(letter);
+        if (IsValid(valid, letter)) break;
         if (clickAnywhere && fromMouse && Mouse().lastButtons != 0) break;
     }
     if (!screen.graphics) CursorUnderline();
@@ -146,7 +153,7 @@ void SetMousePos(int x, int y) { CurrentBackend().SetMousePosition(x, y); }
 MenuItem AddTextItem(int x, int y, int colorA, int colorB, int hotLength, const std::string& text,
                      int letter) {
     MenuItem item;
-    item.letter = hotLength > 0 ? uint8_t(letter) : 0;
+    item.letter = hotLength > 0 ? letter : 0;
     item.x1 = x;
     item.y1 = y;
     item.x2 = item.x1 + int(text.size()) - 1;
@@ -158,7 +165,7 @@ MenuItem AddTextItem(int x, int y, int colorA, int colorB, int hotLength, const 
 MenuItem AddGraphicItem(int x, int y, int hotColor, int barColor, int hotLength,
                         const std::string& text, int letter) {
     MenuItem item;
-    item.letter = hotLength > 0 ? uint8_t(letter) : 0;
+    item.letter = hotLength > 0 ? letter : 0;
     int left = 0, top = 0;
     ViewportOrigin(left, top);
     item.x1 = left + x;

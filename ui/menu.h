@@ -10,7 +10,7 @@
 #include "ui/ui_session.h"
 
 struct MenuItem {
-    uint8_t letter = 0;  // 0: shown but cannot be chosen; any key code otherwise
+    int32_t letter = 0;  // 0: shown but cannot be chosen; any key code otherwise
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // cells (1-based) in text mode, pixels in graphics
 };
 constexpr int MaxMenuItems = 20;

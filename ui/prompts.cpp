@@ -131,7 +131,8 @@ char RunKeyChoice(LineRenderer& r, int x, int y, const std::string& prompt, cons
             MarkEscPressed();
             break;
         }
-        if (key != Key::Enter) current = char(key);
+        // An extended key is no letter: it neither replaces nor matches the shown one.
+        if (key != Key::Enter && Key::IsCharacter(key)) current = char(key);
         if (current != 0 && c.set.find(current) != std::string::npos) {
             if (c.show) r.ShowField(std::string(1, current));
             break;

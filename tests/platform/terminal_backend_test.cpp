@@ -39,14 +39,17 @@ TEST(KeyDecoder, TerminalSequences) {
         {"\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~",
          {Key::CtrlHome, Key::CtrlEnd, Key::CtrlPgUp, Key::CtrlPgDn}},
         {"\x1b[1;5C\x1b[1;5D\x1b[Z", {Key::CtrlRight, Key::CtrlLeft, Key::ShiftTab}},
-        {"\x1b[1;2P\x1b[15;5~\x1b[1;3S", {128 + 84, 128 + 98, 128 + 107}},
+        {"\x1b[1;2P\x1b[15;5~\x1b[1;3S", {Key::Extended + 84, Key::Extended + 98, Key::Extended + 107}},
         {"\x1bm\x1bV", {Key::AltM, Key::AltV}},
-        {"\x1b" "1\x1b" "9\x1b" "0", {128 + 120, 128, 129}},  // as in the window: one byte each
+        {"\x1b" "1\x1b" "9\x1b" "0", {Key::Extended + 120, Key::Extended + 128, Key::Extended + 129}},  // as in the window
         {"\x1b", {Key::Esc}},
         {"\x1b\x1b[A", {Key::Esc, Key::Up}},
         {"\r\x7f\x08\t", {Key::Enter, Key::Backspace, Key::CtrlBackspace, Key::Tab}},
         {"\x1b[99~x", {'x'}},  // unknown sequence dropped whole
         {"\xE2\x94\x82\xC3\xA9", {0xB3, 0x82}},
+        // A character CP437 lacks is refused, never a command; one it keeps at a
+        // control position (the section sign at 21) would be Ctrl-U.
+        {"\xE2\x82\xAC\xC2\xA7\xC3\xA4", {Key::NoCharacter, Key::NoCharacter, 0x84}},
         {"\x1b[", {Key::Esc, '['}},
     };
     for (auto& t : table) EXPECT_EQ(Decode(t.bytes, true), t.keys) << t.bytes + 1;
@@ -59,7 +62,7 @@ TEST(KeyDecoder, PipedBytesAreKeys) {
         {"\x1b" "N", {Key::Esc, 'N'}},  // no Alt keys from a pipe
         {"\x1b[A\x1bOA", {Key::Up, Key::Esc, 'O', 'A'}},
         {"\x08\x7f", {Key::Backspace, Key::CtrlBackspace}},
-        {"\xff", {0xFF}},
+        {"\xff", {0x98}},  // no UTF-8: a Latin-1 character (y with diaeresis, CP437 152)
     };
     for (auto& t : table) EXPECT_EQ(Decode(t.bytes, false), t.keys) << t.bytes;
 }

@@ -21,10 +21,10 @@ TEST(WindowKeys, PressesGiveTheirKeyCodes) {
         {"Ctrl-End", SDLK_END, KMOD_LCTRL, Key::CtrlEnd},
         {"Ctrl-Left", SDLK_LEFT, KMOD_LCTRL, Key::CtrlLeft},
         {"Ctrl-Right", SDLK_RIGHT, KMOD_LCTRL, Key::CtrlRight},
-        {"Ctrl-Up", SDLK_UP, KMOD_LCTRL, 141},
-        {"Alt-Left", SDLK_LEFT, KMOD_LALT, 155},
-        {"Alt-Down", SDLK_DOWN, KMOD_LALT, 160},
-        {"Alt-Del", SDLK_DELETE, KMOD_LALT, 163},
+        {"Ctrl-Up", SDLK_UP, KMOD_LCTRL, Key::Extended + 141},
+        {"Alt-Left", SDLK_LEFT, KMOD_LALT, Key::Extended + 155},
+        {"Alt-Down", SDLK_DOWN, KMOD_LALT, Key::Extended + 160},
+        {"Alt-Del", SDLK_DELETE, KMOD_LALT, Key::Extended + 163},
         {"F1", SDLK_F1, 0, Key::F1},
         {"Shift-F1", SDLK_F1, KMOD_LSHIFT, Key::Extended + 84},
         {"Ctrl-F10", SDLK_F10, KMOD_LCTRL, Key::Extended + 103},
@@ -33,8 +33,8 @@ TEST(WindowKeys, PressesGiveTheirKeyCodes) {
         {"Alt-V", SDLK_v, KMOD_RALT, Key::AltV},
         {"Alt-1", SDLK_1, KMOD_LALT, Key::Extended + 120},
         {"Alt-8", SDLK_8, KMOD_LALT, Key::Extended + 127},
-        {"Alt-9", SDLK_9, KMOD_LALT, 128},
-        {"Alt-0", SDLK_0, KMOD_LALT, 129},
+        {"Alt-9", SDLK_9, KMOD_LALT, Key::Extended + 128},
+        {"Alt-0", SDLK_0, KMOD_LALT, Key::Extended + 129},
         {"Ctrl-A", SDLK_a, KMOD_LCTRL, 1},
         {"Ctrl-Backspace", SDLK_BACKSPACE, KMOD_LCTRL, Key::CtrlBackspace},
         {"Backspace", SDLK_BACKSPACE, 0, Key::Backspace},
@@ -48,6 +48,25 @@ TEST(WindowKeys, PressesGiveTheirKeyCodes) {
         {"a digit is text", SDLK_5, KMOD_LSHIFT, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(WindowKeyCode(c.sym, c.mod), c.code) << c.name;
+}
+
+// With Alt or Ctrl held the text a press typed decides: AltGr characters of
+// other layouts are characters, the key's own letter or digit keeps the command.
+TEST(WindowKeys, AltGrTextIsACharacterTheKeysOwnIsTheCommand) {
+    struct Case { const char* name; SDL_Keycode sym; const char* text; bool character; };
+    const Case cases[] = {
+        {"AltGr-Q on a German layout", SDLK_q, "@", true},
+        {"AltGr-7", SDLK_7, "{", true},
+        {"AltGr-sharp-s", SDLK_MINUS, "\\", true},
+        {"AltGr-E euro", SDLK_e, "\xE2\x82\xAC", true},
+        {"Alt-M sending its letter", SDLK_m, "m", false},
+        {"Alt-Shift-M", SDLK_m, "M", false},
+        {"Alt-1", SDLK_1, "1", false},
+        {"no text", SDLK_m, "", false},
+        {"broken text", SDLK_m, "\xC3", false},
+        {"composed text", SDLK_m, "mm", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextIsItsOwn(c.sym, c.text), c.character) << c.name;
 }
 
 TEST(WindowKeys, CursorShapesCoverTheirRowsOfTheCell) {

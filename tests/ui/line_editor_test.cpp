@@ -44,7 +44,11 @@ TEST(LineEditor, KeySequences) {
         {"ctrl pgup restores", "abcdef", 10, {End, Backspace, 'x', CtrlHome, CtrlPgUp}, "abcdef", 1},
         {"left bounded", "ab", 10, {Left, Left}, "ab", 1},
         {"right bounded", "ab", 10, {Right, Right, Right, Right}, "ab", 3},
-        {"other keys ignored", "ab", 10, {F1, Tab, 200 + 55, 'c'}, "cab", 2},
+        {"other keys ignored", "ab", 10, {F1, Tab, Extended + 200, NoCharacter, 'c'}, "cab", 2},
+        // CP437 characters from 128 up are typed; the same low byte of an extended
+        // key is not (132 is a-umlaut, Ctrl-PgUp is Extended + 132).
+        {"cp437 characters typed", "old", 10, {'T', 'r', 0x84, 'g', 'e', 'r', Enter}, "Tr\x84ger", 7},
+        {"a-umlaut is no restore", "old", 10, {End, 0x84, 0x82, 0xFF, Enter}, "old\x84\x82\xFF", 7},
         {"full insert pushes out", Full79, 10, {Home, 'Q'}, "Q" + Full79.substr(0, 78), 2},
         {"full append dropped", Full79, 10, {End, 'Q'}, Full79, 80},
         {"full overwrite at end dropped", Full79, 10, {Ins, End, 'Q'}, Full79, 80},
