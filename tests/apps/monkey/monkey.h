@@ -88,7 +88,7 @@ inline std::string RandomToken(Rng& r, Program p) {
     if (k < 58) return r.Pick(keys);
     if (k < 72) return RandomText(r);
     if (k < 78) return std::string("<Alt-") + hot[r.Below(sizeof hot - 1)] + ">";
-    if (k < 82) return "<key " + std::to_string(1 + r.Below(255)) + ">";
+    if (k < 82) return "<key " + std::to_string(1 + r.Below(511)) + ">";  // characters and extended keys
     if (k < 88 && p == Program::Tavro) return Click(r);
     if (k < 88) return r.Chance(50) ? "Y" : "N";
     return std::string(1, "0123456789+-*^()"[r.Below(16)]);
