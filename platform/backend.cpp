@@ -9,6 +9,7 @@
 
 #include "platform/backend_script.h"
 #include "platform/backend_terminal.h"
+#include "platform/display_probe.h"
 #include "platform/dos_system.h"
 #include "platform/open_temporaries.h"
 // The window backend joins the build once its source is in the tree.
@@ -23,23 +24,40 @@ bool g_defaultSet = false;
 BackendKind g_default = BackendKind::Terminal;
 bool g_shutDown = false;
 
-bool DisplayAvailable() {
-#ifdef TAVRO_HAVE_WINDOW
-    return WindowDisplayAvailable();
-#else
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
+constexpr int kDisplayAnswerMs = 2000;
+
+// A display server answers (its socket takes a connection); whether SDL can use
+// it is seen when the window opens.
+bool DisplayAvailable(std::string& problem) {
+    DisplayProbe p = ProbeDisplays(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                   std::getenv("XDG_RUNTIME_DIR"), kDisplayAnswerMs);
+#ifndef TAVRO_HAVE_WINDOW
+    if (p.problem.empty()) p.problem = "this build has no window";
+    p.drivers.clear();
 #endif
+    problem = p.problem;
+    return !p.drivers.empty();
+}
+
+std::string ProgramName() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    std::string exe(buf, n > 0 ? size_t(n) : 0);
+    return exe.substr(exe.rfind('/') + 1);
+}
+
+// Said once on standard error, before the terminal takes the screen.
+std::string g_noWindow;
+void SayNoWindow() {
+    if (g_noWindow.empty()) return;
+    std::fprintf(stderr, "%s: no window: %s; running on the terminal\n", ProgramName().c_str(), g_noWindow.c_str());
+    std::fflush(stderr);
+    g_noWindow.clear();
 }
 
 BackendKind ProgramDefault() {
     if (g_defaultSet) return g_default;
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string exe(buf, n > 0 ? size_t(n) : 0);
-    std::string name = exe.substr(exe.rfind('/') + 1);
-    return name == "tavro" ? BackendKind::Window : BackendKind::Terminal;
+    return ProgramName() == "tavro" ? BackendKind::Window : BackendKind::Terminal;
 }
 
 std::string g_closingMessage, g_closingResults;
@@ -66,9 +84,12 @@ std::unique_ptr<Backend> MakeBackend(BackendKind kind) {
     if (kind == BackendKind::Script) return MakeScriptBackendFromEnvironment();
 #ifdef TAVRO_HAVE_WINDOW
     if (kind == BackendKind::Window) {
-        if (auto w = MakeWindowBackend()) return w;
+        std::string problem;
+        if (auto w = MakeWindowBackend(problem)) return w;
+        g_noWindow = problem;
     }
 #endif
+    SayNoWindow();
     return MakeTerminalBackend();
 }
 }  // namespace
@@ -80,7 +101,11 @@ BackendKind ChosenBackendKind() {
     if (want == "terminal") return BackendKind::Terminal;
     if (want == "window") return BackendKind::Window;
     BackendKind k = ProgramDefault();
-    if (k == BackendKind::Window && !DisplayAvailable()) k = BackendKind::Terminal;
+    std::string problem;
+    if (k == BackendKind::Window && !DisplayAvailable(problem)) {
+        k = BackendKind::Terminal;
+        g_noWindow = problem;
+    }
     return k;
 }
 

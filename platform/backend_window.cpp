@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_probe.h"
 #include "platform/font.h"
 #include "platform/keys.h"
 #include "platform/raster.h"
@@ -25,6 +26,7 @@ constexpr int CellW = 8, CellH = 16;
 constexpr int TextW = TextCols * CellW, TextH = TextRows * CellH;  // 640 x 400
 constexpr int BlinkMs = 267;        // text blink and cursor phase
 constexpr int PollPresentMs = 15;   // key tests redraw at most this often
+constexpr int DisplayAnswerMs = 2000;  // a display server that takes longer is not there
 
 uint32_t Argb(int colour) {
     const Rgb& c = PaletteRgb[colour & 15];
@@ -549,19 +551,40 @@ void WindowBackend::SetMousePosition(int x, int y) {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeWindowBackend() {
+std::unique_ptr<Backend> MakeWindowBackend(std::string& problem) {
+    if (!WindowDisplayAvailable(problem)) return nullptr;
     auto w = std::make_unique<WindowBackend>();
-    if (!w->Open()) return nullptr;
+    if (!w->Open()) {
+        problem = std::string("the window cannot be opened: ") + SDL_GetError();
+        return nullptr;
+    }
     return w;
 }
 
-bool WindowDisplayAvailable() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wl = std::getenv("WAYLAND_DISPLAY");
-    if (!((x && *x) || (wl && *wl))) return false;
+bool WindowDisplayAvailable(std::string& problem) {
+    const DisplayProbe probe = ProbeDisplays(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                             std::getenv("XDG_RUNTIME_DIR"), DisplayAnswerMs);
+    if (probe.drivers.empty()) {
+        problem = probe.problem;
+        return false;
+    }
+    // Only the servers that answered: SDL would otherwise go on to an offscreen
+    // driver, whose window nobody can see. A driver the user names still wins.
+    std::string order;
+    for (const std::string& d : probe.drivers) order += (order.empty() ? "" : ",") + d;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, order.c_str());
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        problem = std::string("the display cannot be used: ") + SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (name != "x11" && name != "wayland") {
+        problem = "the video driver '" + name + "' shows no window";
+        return false;
+    }
     return true;
 }
 

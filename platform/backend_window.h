@@ -7,8 +7,8 @@
 
 #include "platform/backend.h"
 
-// A window backend, or nullptr when no window can be opened.
-std::unique_ptr<Backend> MakeWindowBackend();
+// A window backend, or nullptr with the reason when no window can be opened.
+std::unique_ptr<Backend> MakeWindowBackend(std::string& problem);
 // The key code of a key press (SDL key code and modifier mask), or -1 when the
 // key is left to text input (printable characters arrive as text, so keyboard
 // layouts work) or gives no code.
@@ -23,9 +23,9 @@ bool TextIsItsOwn(int keycode, const std::string& text);
 // covers for a cursor shape of BIOS scan lines.
 void CursorLines(int start, int end, int& first, int& last);
 
-// True when a display can be reached (an X11 or Wayland display is set and SDL
-// can start its video subsystem).
-bool WindowDisplayAvailable();
+// True when an X11 or Wayland server answers and SDL starts its video on it (never
+// on an offscreen or dummy driver); otherwise false with the reason.
+bool WindowDisplayAvailable(std::string& problem);
 
 // What this machine offers for sound, found without opening any device.
 struct SoundFacts {

@@ -133,7 +133,7 @@ std::string DiskName(const std::string& name) {
     return out;
 }
 
-std::string ProgramName(const std::string& diskName) {
+std::string NameFromDisk(const std::string& diskName) {
     std::string out;
     for (size_t i = 0; i < diskName.size();) {
         uint32_t cp;

@@ -128,7 +128,7 @@ std::string ResolveCase(const std::string& path) {
 std::string DosCurrentDir(int) {
     char buf[PATH_MAX];
     if (!getcwd(buf, sizeof buf)) return "";  // the caller reports that no directory could be established
-    std::string dir = ProgramName(buf);
+    std::string dir = NameFromDisk(buf);
     if (dir.empty() || dir.back() != '/') dir += '/';
     return dir;
 }
@@ -210,7 +210,7 @@ std::vector<DirEntry> FindFiles(const std::string& pattern, int attributes) {
         std::string name = e->d_name;
         if (name == "." || name == "..") continue;
         if (name[0] == '.' && !(attributes & AttrHidden)) continue;
-        const std::string shown = ProgramName(name);  // as typed and shown: CP437
+        const std::string shown = NameFromDisk(name);  // as typed and shown: CP437
         if (!WildcardMatch(namePattern, shown)) continue;
         struct stat st;
         if (stat((dir + name).c_str(), &st) != 0) continue;  // dangling link

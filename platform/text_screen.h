@@ -56,4 +56,4 @@ void AppendTypedKeys(const std::string& utf8, std::vector<int>& keys);
 std::string DiskName(const std::string& name);
 // A name from the disk as the program shows and types it: CP437 when every
 // character has a code there, otherwise the disk's bytes unchanged.
-std::string ProgramName(const std::string& diskName);
+std::string NameFromDisk(const std::string& diskName);

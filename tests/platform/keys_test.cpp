@@ -83,11 +83,11 @@ TEST(FileNameSpelling, Cp437AndUtf8RoundTrip) {
     };
     for (auto& t : table) {
         EXPECT_EQ(DiskName(t.program), t.disk) << t.program;
-        EXPECT_EQ(ProgramName(t.disk), t.program) << t.disk;
+        EXPECT_EQ(NameFromDisk(t.disk), t.program) << t.disk;
     }
     const std::string cjk = "\xE7\x94\xA8\xE6\x88\xB7";  // no CP437 spelling
-    EXPECT_EQ(ProgramName(cjk), cjk);
+    EXPECT_EQ(NameFromDisk(cjk), cjk);
     EXPECT_EQ(DiskName(cjk), cjk);
     const std::string latin1 = "Tr\xE4ger";  // not UTF-8 on the disk: kept as it is
-    EXPECT_EQ(ProgramName(latin1), latin1);
+    EXPECT_EQ(NameFromDisk(latin1), latin1);
 }
