@@ -7,6 +7,7 @@
 #include "ui/line_editor_graphics.h"
 #include "model/records.h"
 #include "platform/backend.h"
+#include "platform/close_request.h"
 #include "ui/console.h"
 #include "ui/evaluator.h"
 #include "ui/flags.h"
@@ -135,6 +136,7 @@ void ShowProgressLine(int row, const std::string& text) {
 }
 
 void AskToSave(const std::string& question, const std::function<bool()>& write) {
+    const CloseHold hold;  // closing the window asks this too; the edits are not dropped unasked
     for (;;) {
         ClearTextScreen();
         char answer = 'Y';

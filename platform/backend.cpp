@@ -9,6 +9,7 @@
 
 #include "platform/backend_script.h"
 #include "platform/backend_terminal.h"
+#include "platform/close_request.h"
 #include "platform/display_probe.h"
 #include "platform/dos_system.h"
 #include "platform/open_temporaries.h"
@@ -122,6 +123,7 @@ Backend& CurrentBackend() {
         // its own restore when it takes the screen).
         InstallFatalSignalCleanup(nullptr);
         g_backend = MakeBackend(ChosenBackendKind());
+        if (CloseRequestsAccepted()) CatchInterruptAsClose();  // Ctrl-C leaves as the menus do
         static bool registered = false;
         if (!registered) {
             registered = true;

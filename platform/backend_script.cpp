@@ -12,6 +12,9 @@
 //   <snap NAME>        writes the screen into $TAVRO_SNAPDIR: NAME.txt and
 //                      NAME.attr in text mode, NAME.png in graphics mode
 //   <wait MS>          reserved; does nothing
+//   <close>            the window manager's close request (the close button):
+//                      read as a key; from then on reads answer Esc (and take no
+//                      snapshot) until a save question holds the request
 //   !<...>             the key is also seen by a key test (KeyPressed); without
 //                      '!' a key test sees no key, so polls for Esc stay predictable
 // When a snapshot is taken: when the program next waits for input, that is at a
@@ -35,6 +38,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/close_request.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
 #if __has_include("platform/raster.cpp")
@@ -44,6 +48,8 @@
 
 namespace {
 constexpr int kScriptEnded = 99;
+// A close request arrives like a key: it waits for a read.
+bool IsKeyLike(const ScriptToken& t) { return t.kind == ScriptToken::KeyPress || t.kind == ScriptToken::Close; }
 // Key tests in a row, with no read between, after which the program is taken
 // to be waiting (for a key it only polls for, or after the script ran out).
 constexpr long kIdlePollLimit = 10000000;
@@ -139,6 +145,10 @@ bool ParseBracket(const std::string& inner, bool visible, ScriptToken& t) {
     }
     if (h == "key" && args.size() == 1) return ParseInt(args[0], t.key) && t.key >= 1 && t.key <= Key::LastCode;
     if (!args.empty()) return false;
+    if (h == "close") {
+        t.kind = ScriptToken::Close;
+        return true;
+    }
     if (h.size() == 5 && h.compare(0, 4, "alt-") == 0 && std::isalpha((unsigned char)h[4])) {
         t.key = Key::AltOfLetter(h[4]);
         return true;
@@ -246,6 +256,7 @@ void ScriptBackend::End() {
 int ScriptBackend::ReadKey() {
     idlePolls_ = 0;
     for (;;) {
+        if (Closing()) return CloseAnswer();
         RunSnaps();
         if (Exhausted()) {
             End();
@@ -259,15 +270,20 @@ int ScriptBackend::ReadKey() {
             continue;
         }
         keyShown_ = false;
+        if (t.kind == ScriptToken::Close) {
+            RequestClose();
+            continue;
+        }
         return t.key;
     }
 }
 
 bool ScriptBackend::KeyPressed() {
+    if (Closing()) return true;
     while (next_ < tokens_.size() && tokens_[next_].kind == ScriptToken::Wait) ++next_;
     if (!Exhausted()) {
         const ScriptToken& t = tokens_[next_];
-        if (t.kind == ScriptToken::KeyPress && (t.visible || keyShown_)) return true;
+        if (IsKeyLike(t) && (t.visible || keyShown_)) return true;
     }
     if (++idlePolls_ <= kIdlePollLimit) return false;
     idlePolls_ = 0;
@@ -285,7 +301,7 @@ bool ScriptBackend::KeyPressed() {
         return false;
     }
     keyShown_ = true;
-    return tokens_[next_].kind == ScriptToken::KeyPress;
+    return IsKeyLike(tokens_[next_]);
 }
 
 void ScriptBackend::PresentFrame() {
@@ -296,6 +312,10 @@ void ScriptBackend::PresentFrame() {
 
 MouseState ScriptBackend::ReadMouse() {
     idlePolls_ = 0;
+    if (Closing()) {
+        mouse_.left = mouse_.right = false;
+        return mouse_;
+    }
     RunSnaps();
     if (Exhausted()) {
         End();

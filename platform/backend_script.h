@@ -10,7 +10,7 @@
 #include "platform/backend.h"
 
 struct ScriptToken {
-    enum Kind { KeyPress, Click, Snap, Wait };
+    enum Kind { KeyPress, Click, Snap, Wait, Close };
     Kind kind = KeyPress;
     int key = 0;           // KeyPress
     bool visible = false;  // KeyPress marked '!': seen by a key test

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <deque>
 
+#include "platform/close_request.h"
 #include "platform/dos_system.h"
 #include "platform/keys.h"
 #include "platform/open_temporaries.h"
@@ -413,7 +414,8 @@ bool TerminalBackend::Fill(int timeoutMs) {
 int TerminalBackend::ReadKey() {
     Present();
     if (!outTty_ && ScreenDump(Screen()) != lastDump_) Dump();
-    while (keys_.empty()) {
+    while (keys_.empty() || Closing()) {
+        if (Closing()) return CloseAnswer();
         if (eof_) {
             // End of input: every further wait is left with Esc. A program that keeps
             // asking although Esc cannot end its prompt would hang, so it is stopped.
@@ -434,7 +436,7 @@ int TerminalBackend::ReadKey() {
 bool TerminalBackend::KeyPressed() {
     Present();
     if (keys_.empty()) Fill(0);
-    return !keys_.empty();
+    return !keys_.empty() || Closing();
 }
 
 void TerminalBackend::Delay(int ms) {

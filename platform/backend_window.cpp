@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/close_request.h"
 #include "platform/display_probe.h"
 #include "platform/font.h"
 #include "platform/keys.h"
@@ -472,10 +473,14 @@ void WindowBackend::Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             dirty_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) RequestClose();
+        break;
+    case SDL_QUIT:
+        // The close button or the window manager's close: leave as the menus do,
+        // asking the save questions on the way.
+        RequestClose();
         break;
     default:
-        // Closing the window is ignored: the program leaves through its menus,
-        // which ask before any model is dropped.
         break;
     }
 }
@@ -501,7 +506,11 @@ void WindowBackend::WaitSlice(int ms) {
 
 int WindowBackend::ReadKey() {
     Present();
-    while (keys_.empty()) WaitSlice(BlinkMs / 4);
+    Pump();
+    while (keys_.empty() || Closing()) {
+        if (Closing()) return CloseAnswer();
+        WaitSlice(BlinkMs / 4);
+    }
     int k = keys_.front();
     keys_.pop_front();
     return k;
@@ -510,7 +519,7 @@ int WindowBackend::ReadKey() {
 bool WindowBackend::KeyPressed() {
     Pump();
     if (SDL_GetTicks() - lastPresent_ >= Uint32(PollPresentMs)) Present();
-    return !keys_.empty();
+    return !keys_.empty() || Closing();
 }
 
 void WindowBackend::Delay(int milliseconds) {

@@ -4,6 +4,7 @@
 
 #include "graphics/startup.h"
 #include "hardcopy/printer_tables.h"
+#include "platform/close_request.h"
 #include "platform/dos_files.h"
 #include "platform/dos_paths.h"
 #include "shell/config.h"
@@ -190,9 +191,14 @@ FatalOutcome EditConfig() {
     AskKey(5, 25, "Edit TAVRO.CFG (Y/N) > ", "YN", answer);
     if (EscPressed || answer != 'Y') return std::nullopt;
     ClearLine(25);
-    if (!EditValues(edit)) return std::nullopt;
+    const bool edited = EditValues(edit);
+    // A window closed in the form still offers what was entered before.
+    if (!edited && !(Closing() && EncodeConfig(edit) != EncodeConfig(Config()))) return std::nullopt;
     answer = 'Y';
-    AskKey(5, 25, "Save TAVRO.CFG (Y/N) > ", "YN", answer);
+    {
+        const CloseHold hold;
+        AskKey(5, 25, "Save TAVRO.CFG (Y/N) > ", "YN", answer);
+    }
     if (EscPressed || answer != 'Y') return std::nullopt;
     Config() = edit;
     if (FatalOutcome fatal = WriteConfig()) return fatal;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/property_tables.h"
+#include "platform/close_request.h"
 #include "platform/keys.h"
 #include "shell/key_bar.h"
 #include "shell/property_file_writer.h"
@@ -228,6 +229,7 @@ struct EntryScreen {
 
     // A failed write asks again, until the write succeeds, N or Esc.
     void OfferSave() const {
+        const CloseHold hold;  // closing the window asks this too
         for (;;) {
             ClearLine(25);
             char answer = 'Y';

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/backend.h"
+#include "platform/close_request.h"
 #include "platform/dos_files.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
@@ -28,6 +29,13 @@ std::vector<int> ValidLetters(const MenuItems& items, int count, bool escAllowed
 
 bool IsValid(const std::vector<int>& valid, int letter) {
     return letter != 0 && std::find(valid.begin(), valid.end(), letter) != valid.end();
+}
+
+// A close request leaves a menu the way the user would: Esc where it is a
+// choice, else its Q (Quit or GoUp), which every menu without Esc has.
+int WayOut(const std::vector<int>& valid) {
+    if (IsValid(valid, Key::Esc)) return Key::Esc;
+    return IsValid(valid, 'Q') ? 'Q' : Key::Esc;
 }
 
 // The letter under a left click: the last matching item in table order wins.
@@ -111,6 +119,11 @@ int RunMenu(const MenuScreen& screen, bool echo, bool escAllowed, bool clickAnyw
     int letter = 0;
     for (;;) {
         letter = 0;
+        if (Closing()) {
+            CountCloseAnswer();
+            letter = WayOut(valid);
+            break;
+        }
         if (!screen.graphics) Screen().cursorX = screen.EchoX(), Screen().cursorY = screen.y;
         bool fromMouse = Mouse().active && !CurrentBackend().KeyPressed();
         if (fromMouse)

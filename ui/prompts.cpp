@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/close_request.h"
 #include "platform/keys.h"
 #include "ui/console.h"
 #include "ui/evaluator.h"
@@ -131,6 +132,7 @@ char RunKeyChoice(LineRenderer& r, int x, int y, const std::string& prompt, cons
             MarkEscPressed();
             break;
         }
+        if (Closing()) break;  // no Esc here: the caller takes the letter as it stands
         // An extended key is no letter: it neither replaces nor matches the shown one.
         if (key != Key::Enter && Key::IsCharacter(key)) current = char(key);
         if (current != 0 && c.set.find(current) != std::string::npos) {

@@ -1,6 +1,7 @@
 // TAVRO: the interactive pre-processor, analysis and post-processor.
 #include "apps/common/program_options.h"
 #include "platform/backend.h"
+#include "platform/close_request.h"
 #include "shell/shell.h"
 
 namespace {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     int answered = AnswerProgramOptions(options, "tavro", HelpText);
     if (answered >= 0) return answered;
     SetDefaultBackend(BackendKind::Window);
+    AcceptCloseRequests();  // Ctrl-C and the window's close ask the save questions first
     ArgvOf left(argc > 0 ? argv[0] : "tavro", options.args);
     return RunTavro(left.argc(), left.argv());
 }

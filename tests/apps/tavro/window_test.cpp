@@ -13,9 +13,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifdef TAVRO_TEST_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
@@ -275,5 +281,94 @@ TEST_F(WindowBackend, ModelUtilityScreenInARealWindow) {
     ASSERT_TRUE(Xdotool(display, "key --delay 200 q n q q"));
     EXPECT_EQ(tavro.Wait(20).exitCode, 0);
 }
+
+#ifdef TAVRO_TEST_HAVE_X11
+// What a window manager sends for the close button (wmctrl -c asks it to): a
+// WM_DELETE_WINDOW message to the client's window, found by its _NET_WM_PID.
+bool SendCloseRequest(int display, pid_t pid) {
+    Display* dpy = XOpenDisplay((":" + std::to_string(display)).c_str());
+    if (!dpy) return false;
+    const Atom pidAtom = XInternAtom(dpy, "_NET_WM_PID", False);
+    const Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    const Atom del = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+    Window root = DefaultRootWindow(dpy), parent = 0, *children = nullptr;
+    unsigned n = 0;
+    bool sent = false;
+    if (XQueryTree(dpy, root, &root, &parent, &children, &n)) {
+        for (unsigned i = 0; i < n && !sent; ++i) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(dpy, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                   &after, &data) == Success && data && items == 1 &&
+                pid_t(*reinterpret_cast<unsigned long*>(data)) == pid) {
+                XEvent ev{};
+                ev.xclient.type = ClientMessage;
+                ev.xclient.window = children[i];
+                ev.xclient.message_type = protocols;
+                ev.xclient.format = 32;
+                ev.xclient.data.l[0] = long(del);
+                ev.xclient.data.l[1] = CurrentTime;
+                sent = XSendEvent(dpy, children[i], False, NoEventMask, &ev) != 0;
+            }
+            if (data) XFree(data);
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(dpy);
+    return sent;
+}
+
+// The close button in the model utility with an unsaved node: the save question
+// comes first, and the answer Y keeps the node; then the program ends by itself.
+TEST_F(WindowBackend, CloseRequestAsksToSaveTheEdits) {
+    if (!EnsureTools()) GTEST_SKIP() << "Xvfb, xdotool or imagemagick cannot be installed";
+    Process xvfb;
+    const int display = StartXvfb(xvfb);
+    ASSERT_GE(display, 0) << "Xvfb did not start";
+    StartedProgram tavro({"tavro",
+                          {"M=N"},
+                          dir,
+                          {{"DISPLAY", ":" + std::to_string(display)},
+                           {"TAVRO_DISPLAY", "window"},
+                           {"TAVRO_HOME", dir.string()},
+                           {"SDL_AUDIODRIVER", "dummy"}},
+                          {},
+                          "/dev/null",
+                          (dir / "out.txt").string(),
+                          (dir / "err.txt").string()});
+    const std::string pid = std::to_string(tavro.Pid());
+    bool found = false;
+    for (auto end = Clock::now() + std::chrono::seconds(20); !found && Clock::now() < end;) {
+        found = Xdotool(display, "search --pid " + pid + " windowfocus");
+        if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_TRUE(found) << "no tavro window";
+    ASSERT_TRUE(Xdotool(display, "key --delay 150 a c"));
+    ASSERT_TRUE(Xdotool(display, "type --delay 80 SQUARE"));
+    ASSERT_TRUE(Xdotool(display, "key --delay 150 Return m"));
+    bool shown = false;
+    Placement place;
+    for (auto end = Clock::now() + std::chrono::seconds(30); !shown && Clock::now() < end;) {
+        const Capture cap = CaptureRoot(display);
+        shown = cap.width > 0 && ModelScreenShown(cap, place);
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    ASSERT_TRUE(shown) << "the model utility screen did not appear";
+    // NODE, Node: a fifth node at 1,2,3; its next prompt waits when the close comes.
+    ASSERT_TRUE(Xdotool(display, "key --delay 200 n n"));
+    ASSERT_TRUE(Xdotool(display, "type --delay 80 1,2,3"));
+    ASSERT_TRUE(Xdotool(display, "key --delay 300 Return"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(SendCloseRequest(display, tavro.Pid()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(Xdotool(display, "key y"));  // kept for the save question, whenever it comes
+    EXPECT_EQ(tavro.Wait(30).exitCode, 0);
+    std::ifstream in(dir / "SQUARE.Z3E", std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("   5          TOTAL NUMBER OF NODES"), std::string::npos) << saved;
+}
+#endif
 
 }  // namespace
