@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -100,6 +101,28 @@ int WindowKeyCode(int keycode, int modifiers) {
     if (alt && sym >= SDLK_1 && sym <= SDLK_9) return Ext(120 + int(sym - SDLK_1));
     if (alt && sym == SDLK_0) return Ext(129);
     return -1;
+}
+
+bool ParseWindowScale(const char* text, int& scale) {
+    if (!text || !*text || std::strlen(text) > 1 || *text < '1' || *text > '8') return false;
+    scale = *text - '0';
+    return true;
+}
+
+int FittingScale(int wanted, int w, int h, int availW, int availH) {
+    int s = std::max(wanted, 1);
+    while (s > 1 && (w * s > availW || h * s > availH)) --s;
+    return s;
+}
+
+WindowRect PlaceInside(WindowRect window, WindowRect usable, int top, int left, int bottom, int right) {
+    // The frame's right and bottom edges first, so that when the window is larger
+    // than the room its title bar and left edge stay reachable.
+    window.x = std::min(window.x, usable.x + usable.w - window.w - right);
+    window.y = std::min(window.y, usable.y + usable.h - window.h - bottom);
+    window.x = std::max(window.x, usable.x + left);
+    window.y = std::max(window.y, usable.y + top);
+    return window;
 }
 
 bool TextIsItsOwn(int keycode, const std::string& text) {
@@ -246,20 +269,39 @@ private:
     TextScreen shownMeta_{};
     std::vector<uint8_t> shownRaster_;
     bool leftLatched_ = false, rightLatched_ = false;
+    WindowRect textPlace_;  // the text-mode size and place while graphics are shown
+    void FitWindow(int w, int h);
 };
 
-// Starts at the largest whole scale that fits the desktop, unless
-// TAVRO_WINDOW_SCALE names one.
+// The room a window may take on its display: the usable bounds (without panels),
+// less a tenth of the height for the frame the window manager adds.
+SDL_Rect UsableBounds(int display) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return {0, 0, 0, 0};
+    return usable;
+}
+
+// Starts at the largest whole scale whose graphics screen fits the desktop, or
+// at the one TAVRO_WINDOW_SCALE names, lowered when that one does not fit.
 int InitialScale() {
-    if (const char* s = std::getenv("TAVRO_WINDOW_SCALE")) {
-        int v = std::atoi(s);
-        if (v >= 1 && v <= 8) return v;
+    const SDL_Rect usable = UsableBounds(0);
+    const bool known = usable.w > 0 && usable.h > 0;
+    const int roomW = usable.w, roomH = usable.h * 9 / 10;
+    const char* text = std::getenv("TAVRO_WINDOW_SCALE");
+    int forced = 0;
+    if (text && !ParseWindowScale(text, forced)) {
+        std::fprintf(stderr, "tavro: TAVRO_WINDOW_SCALE=%s is not a whole number from 1 to 8; the automatic scale is used\n",
+                     text);
+        forced = 0;
     }
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    int scale = 1;
-    while (640 * (scale + 1) <= usable.w && 480 * (scale + 1) <= usable.h * 9 / 10 && scale < 4) ++scale;
-    return scale;
+    if (forced > 0) {
+        const int fits = known ? FittingScale(forced, 640, 480, roomW, roomH) : forced;
+        if (fits < forced)
+            std::fprintf(stderr, "tavro: TAVRO_WINDOW_SCALE=%d does not fit the display (%dx%d usable); scale %d is used\n",
+                         forced, usable.w, usable.h, fits);
+        return fits;
+    }
+    return known ? FittingScale(4, 640, 480, roomW, roomH) : 1;
 }
 
 bool WindowBackend::Open() {
@@ -352,11 +394,7 @@ void WindowBackend::Render() {
     int w = ImageW(), h = ImageH() * RowRepeat();
     if (!image_ || image_->w != w || image_->h != h) {
         if (image_) {
-            // Text screen and raster differ in size: keep the scale, fit the window.
-            int ww = 0, wh = 0;
-            SDL_GetWindowSize(window_, &ww, &wh);
-            int scale = std::max(1, std::min(ww / image_->w, wh / image_->h));
-            SDL_SetWindowSize(window_, w * scale, h * scale);
+            FitWindow(w, h);
             SDL_FreeSurface(image_);
         }
         image_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -422,13 +460,33 @@ void WindowBackend::PresentFrame() {
 void WindowBackend::SetGraphicsMode(bool on) {
     graphics_ = on;
     dirty_ = true;
-    // A raster taller than the text screen (480 rows) must not be cut off:
-    // grow the window until the whole image fits at least once.
-    int ww = 0, wh = 0;
+    Present();  // a raster of another size refits the window (FitWindow)
+}
+
+// The emulated screen changed size (graphics on or off): the window takes it at
+// the scale it had, lowered until it fits the display, and is moved into the
+// display's usable area; back in text mode it returns to its text-mode size and place.
+void WindowBackend::FitWindow(int w, int h) {
+    int ww = 0, wh = 0, x = 0, y = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    const int w = ImageW(), h = ImageH() * RowRepeat();
-    if (ww < w || wh < h) SDL_SetWindowSize(window_, std::max(ww, w), std::max(wh, h));
-    Present();
+    SDL_GetWindowPosition(window_, &x, &y);
+    if (w == TextW && h == TextH && textPlace_.w > 0) {
+        SDL_SetWindowSize(window_, textPlace_.w, textPlace_.h);
+        SDL_SetWindowPosition(window_, textPlace_.x, textPlace_.y);
+        textPlace_ = {};
+        return;
+    }
+    if (image_ && image_->w == TextW && image_->h == TextH) textPlace_ = {x, y, ww, wh};
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    const SDL_Rect u = UsableBounds(display < 0 ? 0 : display);
+    int scale = image_ ? std::max(1, std::min(ww / image_->w, wh / image_->h)) : 1;
+    if (u.w > 0 && u.h > 0) scale = FittingScale(scale, w, h, u.w - left - right, u.h - top - bottom);
+    WindowRect place{x, y, w * scale, h * scale};
+    if (u.w > 0 && u.h > 0) place = PlaceInside(place, {u.x, u.y, u.w, u.h}, top, left, bottom, right);
+    SDL_SetWindowSize(window_, place.w, place.h);
+    SDL_SetWindowPosition(window_, place.x, place.y);
 }
 
 void WindowBackend::Handle(const SDL_Event& e) {

@@ -19,6 +19,17 @@ int WindowKeyCode(int keycode, int modifiers);
 // that some systems send with Alt-M.
 bool TextIsItsOwn(int keycode, const std::string& text);
 
+// Window geometry. TAVRO_WINDOW_SCALE: a whole number 1 to 8, false for anything else.
+bool ParseWindowScale(const char* text, int& scale);
+// The largest scale up to `wanted` (at least 1) at which a w x h image fits the room.
+int FittingScale(int wanted, int w, int h, int availW, int availH);
+struct WindowRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+// A window's client area moved so that it and its frame (border widths top, left,
+// bottom, right) lie in the usable area; when it cannot fit, its top-left does.
+WindowRect PlaceInside(WindowRect window, WindowRect usable, int top, int left, int bottom, int right);
+
 // The rows (0 to 15) of the window's 16-row text cell that the text cursor
 // covers for a cursor shape of BIOS scan lines.
 void CursorLines(int start, int end, int& first, int& last);

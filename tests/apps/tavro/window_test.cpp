@@ -70,7 +70,7 @@ struct Process {
 };
 
 // Starts Xvfb on a free display; returns the display number or -1.
-int StartXvfb(Process& x) {
+int StartXvfb(Process& x, const char* screen = "1280x1024x24") {
     int fds[2];
     if (pipe(fds) != 0) return -1;
     x.pid = fork();
@@ -78,7 +78,7 @@ int StartXvfb(Process& x) {
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         freopen("/dev/null", "w", stderr);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen,
                "-nolisten", "tcp", (char*)nullptr);
         _exit(127);
     }
@@ -283,41 +283,75 @@ TEST_F(WindowBackend, ModelUtilityScreenInARealWindow) {
 }
 
 #ifdef TAVRO_TEST_HAVE_X11
+// The top-level window of a process, by its _NET_WM_PID; 0 when there is none.
+Window WindowOfPid(Display* dpy, pid_t pid) {
+    const Atom pidAtom = XInternAtom(dpy, "_NET_WM_PID", False);
+    Window root = DefaultRootWindow(dpy), parent = 0, *children = nullptr, found = 0;
+    unsigned n = 0;
+    if (!XQueryTree(dpy, root, &root, &parent, &children, &n)) return 0;
+    for (unsigned i = 0; i < n && !found; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(dpy, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &data) == Success && data && items == 1 &&
+            pid_t(*reinterpret_cast<unsigned long*>(data)) == pid)
+            found = children[i];
+        if (data) XFree(data);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
 // What a window manager sends for the close button (wmctrl -c asks it to): a
-// WM_DELETE_WINDOW message to the client's window, found by its _NET_WM_PID.
+// WM_DELETE_WINDOW message to the client's window.
 bool SendCloseRequest(int display, pid_t pid) {
     Display* dpy = XOpenDisplay((":" + std::to_string(display)).c_str());
     if (!dpy) return false;
-    const Atom pidAtom = XInternAtom(dpy, "_NET_WM_PID", False);
-    const Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
-    const Atom del = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-    Window root = DefaultRootWindow(dpy), parent = 0, *children = nullptr;
-    unsigned n = 0;
     bool sent = false;
-    if (XQueryTree(dpy, root, &root, &parent, &children, &n)) {
-        for (unsigned i = 0; i < n && !sent; ++i) {
-            Atom type = 0;
-            int format = 0;
-            unsigned long items = 0, after = 0;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(dpy, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                                   &after, &data) == Success && data && items == 1 &&
-                pid_t(*reinterpret_cast<unsigned long*>(data)) == pid) {
-                XEvent ev{};
-                ev.xclient.type = ClientMessage;
-                ev.xclient.window = children[i];
-                ev.xclient.message_type = protocols;
-                ev.xclient.format = 32;
-                ev.xclient.data.l[0] = long(del);
-                ev.xclient.data.l[1] = CurrentTime;
-                sent = XSendEvent(dpy, children[i], False, NoEventMask, &ev) != 0;
-            }
-            if (data) XFree(data);
-        }
-        if (children) XFree(children);
+    if (Window w = WindowOfPid(dpy, pid)) {
+        XEvent ev{};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = w;
+        ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = long(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+        ev.xclient.data.l[1] = CurrentTime;
+        sent = XSendEvent(dpy, w, False, NoEventMask, &ev) != 0;
     }
     XCloseDisplay(dpy);
     return sent;
+}
+
+struct Geometry {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Geometry& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+};
+
+// Where the process's window is on the screen; w 0 when it has none.
+Geometry WindowGeometry(int display, pid_t pid) {
+    Geometry g;
+    Display* dpy = XOpenDisplay((":" + std::to_string(display)).c_str());
+    if (!dpy) return g;
+    XWindowAttributes a{};
+    Window child = 0;
+    if (Window w = WindowOfPid(dpy, pid); w && XGetWindowAttributes(dpy, w, &a) &&
+        XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &g.x, &g.y, &child))
+        g.w = a.width, g.h = a.height;
+    XCloseDisplay(dpy);
+    return g;
+}
+
+// Waits until the window has the size (the window system applies a resize a moment later).
+Geometry WaitForSize(int display, pid_t pid, int w, int h) {
+    Geometry g;
+    for (auto end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
+        g = WindowGeometry(display, pid);
+        if (g.w == w && g.h == h) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return g;
 }
 
 // The close button in the model utility with an unsaved node: the save question
@@ -368,6 +402,55 @@ TEST_F(WindowBackend, CloseRequestAsksToSaveTheEdits) {
     std::ifstream in(dir / "SQUARE.Z3E", std::ios::binary);
     const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(saved.find("   5          TOTAL NUMBER OF NODES"), std::string::npos) << saved;
+}
+
+// On a 1280 x 540 display scale 2 cannot show the 480 rows of graphics: it is
+// lowered, with a line saying so. The centred text window (rows 70 to 470)
+// grows for graphics and moves up to stay on the screen, and returns to its
+// text-mode size and place after them. An invalid
+// scale is reported and the automatic one used.
+TEST_F(WindowBackend, WindowFitsTheDisplayAndReturnsAfterGraphics) {
+    if (!EnsureTools()) GTEST_SKIP() << "Xvfb, xdotool or imagemagick cannot be installed";
+    Process xvfb;
+    const int display = StartXvfb(xvfb, "1280x540x24");
+    ASSERT_GE(display, 0) << "Xvfb did not start";
+    auto launch = [&](const char* scale, const char* err) {
+        return Launch{"tavro", {"M=N"}, dir,
+                      {{"DISPLAY", ":" + std::to_string(display)}, {"TAVRO_DISPLAY", "window"},
+                       {"TAVRO_HOME", dir.string()}, {"SDL_AUDIODRIVER", "dummy"}, {"TAVRO_WINDOW_SCALE", scale}},
+                      {}, "/dev/null", (dir / "out.txt").string(), (dir / err).string()};
+    };
+    auto firstLine = [&](const char* err) {
+        std::ifstream in(dir / err);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    };
+    {
+        StartedProgram invalid(launch("1.5", "invalid.txt"));
+        const Geometry g = WaitForSize(display, invalid.Pid(), 640, 400);  // automatic: 1 on this screen
+        EXPECT_EQ(g.w, 640);
+        EXPECT_EQ(firstLine("invalid.txt"),
+                  "tavro: TAVRO_WINDOW_SCALE=1.5 is not a whole number from 1 to 8; the automatic scale is used");
+    }
+    StartedProgram tavro(launch("2", "err.txt"));
+    const Geometry text = WaitForSize(display, tavro.Pid(), 640, 400);
+    ASSERT_EQ(text.w, 640) << "scale 1";
+    EXPECT_EQ(firstLine("err.txt"), "tavro: TAVRO_WINDOW_SCALE=2 does not fit the display (1280x540 usable); scale 1 is used");
+    ASSERT_TRUE(Xdotool(display, "search --pid " + std::to_string(tavro.Pid()) + " windowfocus"));
+    ASSERT_TRUE(Xdotool(display, "key --delay 150 a c"));
+    ASSERT_TRUE(Xdotool(display, "type --delay 80 SQUARE"));
+    ASSERT_TRUE(Xdotool(display, "key --delay 150 Return m"));
+    const Geometry graphics = WaitForSize(display, tavro.Pid(), 640, 480);
+    EXPECT_EQ(graphics.h, 480);
+    EXPECT_GE(graphics.y, 0);
+    EXPECT_LE(graphics.y + graphics.h, 540) << "moved up from " << text.y;
+    ASSERT_TRUE(Xdotool(display, "key --delay 300 q n"));
+    const Geometry back = WaitForSize(display, tavro.Pid(), 640, 400);
+    EXPECT_TRUE(back == text) << back.x << "," << back.y << " " << back.w << "x" << back.h << " was " << text.x << ","
+                              << text.y;
+    ASSERT_TRUE(Xdotool(display, "key --delay 200 q q"));
+    EXPECT_EQ(tavro.Wait(20).exitCode, 0);
 }
 #endif
 
