@@ -199,9 +199,10 @@ struct Speaker {
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (device) SDL_PauseAudioDevice(device, 0);
     }
-    void Close() {
-        if (device) SDL_CloseAudioDevice(device);
-        device = 0;
+    // Pausing stops the callbacks at once; the device itself stays open.
+    void Silence() {
+        if (device) SDL_PauseAudioDevice(device, 1);
+        remaining = 0;
     }
     void Start(int f, int ms) {
         frequency = f;
@@ -328,12 +329,15 @@ bool WindowBackend::Open() {
 
 void WindowBackend::Shutdown() {
     if (!window_) return;
-    speaker_.Close();
+    // Closing the sound device waits for the sound server (0.7 s with PulseAudio,
+    // over a second with PipeWire) after the user has already quit. Silenced, it
+    // calls nothing of ours any more and goes with the process.
+    speaker_.Silence();
     if (image_) SDL_FreeSurface(image_);
     image_ = nullptr;
     SDL_DestroyWindow(window_);
     window_ = nullptr;
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 SDL_Rect WindowBackend::Placement() const {
