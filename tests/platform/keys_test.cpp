@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend_terminal.h"
 #include "platform/text_screen.h"
 
 // The PC scan codes of the named keys, each above every character code.
@@ -69,6 +70,24 @@ TEST(TypedCharacters, AnyBytesGiveCharactersOrTheRefusal) {
         AppendTypedKeys(bytes, keys);
         EXPECT_LE(keys.size(), bytes.size());
         for (int k : keys) EXPECT_TRUE(Key::IsCharacter(k) || k == Key::NoCharacter) << k;
+    }
+}
+
+// Random bytes in random pieces, from a terminal and from a pipe: every key is a
+// character, an extended key or the refusal, and nothing is left behind.
+TEST(TypedCharacters, DecoderSurvivesAnyBytes) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 3000; ++round) {
+        KeyDecoder d(round % 2 == 0);
+        std::vector<int> keys;
+        for (int piece = int(rng() % 4); piece >= 0; --piece) {
+            std::string bytes(size_t(rng() % 9), '\0');
+            for (char& c : bytes) c = char(rng() % 4 == 0 ? 0x1b : rng() % 256);
+            d.Feed(bytes, keys);
+        }
+        d.Flush(keys);
+        EXPECT_FALSE(d.HasPending());
+        for (int k : keys) EXPECT_TRUE((k >= 1 && k <= Key::LastCode) || k == Key::NoCharacter) << k;
     }
 }
 
