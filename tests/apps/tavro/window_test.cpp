@@ -208,6 +208,53 @@ protected:
         fs::copy_file(fs::path(TAVRO_TEST_BIN_DIR) / "LITT.CHR", dir / "LITT.CHR", ec);
         std::ofstream(dir / "SQUARE.Z3E", std::ios::binary) << SquareModel;
     }
+
+    // tavro in a window on the display, standard error into `errors`.
+    Launch InWindow(int display, const std::string& errors, const Env& extra = {}) const {
+        Launch l{"tavro",
+                 {"M=N"},
+                 dir,
+                 {{"DISPLAY", ":" + std::to_string(display)},
+                  {"TAVRO_DISPLAY", "window"},
+                  {"TAVRO_HOME", dir.string()},
+                  {"SDL_AUDIODRIVER", "dummy"}},
+                 {},
+                 "/dev/null",
+                 (dir / "out.txt").string(),
+                 (dir / errors).string()};
+        l.env.insert(l.env.end(), extra.begin(), extra.end());
+        return l;
+    }
+
+    // Gives the program's window the keyboard once it appears, agrees, retrieves
+    // SQUARE and opens the model utility; false when no window came.
+    static bool OpenSquare(int display, pid_t pid) {
+        bool found = false;
+        for (auto end = Clock::now() + std::chrono::seconds(20); !found && Clock::now() < end;) {
+            found = Xdotool(display, "search --pid " + std::to_string(pid) + " windowfocus");
+            if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return found && Xdotool(display, "key --delay 150 a c") && Xdotool(display, "type --delay 80 SQUARE") &&
+               Xdotool(display, "key --delay 150 Return m");
+    }
+
+    // Waits for the model utility's screen; the last capture is kept on failure.
+    static bool WaitForModelScreen(int display, Capture& cap, Placement& place) {
+        bool shown = false;
+        for (auto end = Clock::now() + std::chrono::seconds(30); !shown && Clock::now() < end;) {
+            cap = CaptureRoot(display);
+            shown = cap.width > 0 && ModelScreenShown(cap, place);
+            if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        if (!shown && cap.width > 0) {
+            // Leave the last capture for whoever reads the failure.
+            std::ofstream out(LastCapture(), std::ios::binary);
+            out << "P6\n" << cap.width << " " << cap.height << "\n255\n";
+            out.write(reinterpret_cast<const char*>(cap.rgb.data()), std::streamsize(cap.rgb.size()));
+        }
+        return shown;
+    }
+    static fs::path LastCapture() { return fs::temp_directory_path() / "tavro-window-last.ppm"; }
 };
 
 TEST_F(WindowBackend, ModelUtilityScreenInARealWindow) {
@@ -216,49 +263,12 @@ TEST_F(WindowBackend, ModelUtilityScreenInARealWindow) {
     const int display = StartXvfb(xvfb);
     ASSERT_GE(display, 0) << "Xvfb did not start";
 
-    StartedProgram tavro({"tavro",
-                          {"M=N"},
-                          dir,
-                          {{"DISPLAY", ":" + std::to_string(display)},
-                           {"TAVRO_DISPLAY", "window"},
-                           {"TAVRO_HOME", dir.string()},
-                           {"SDL_AUDIODRIVER", "dummy"}},
-                          {},
-                          "/dev/null",
-                          (dir / "out.txt").string(),
-                          (dir / "err.txt").string()});
-
-    // The window appears; give it the keyboard.
-    const std::string pid = std::to_string(tavro.Pid());
-    bool found = false;
-    for (auto end = Clock::now() + std::chrono::seconds(20); !found && Clock::now() < end;) {
-        found = Xdotool(display, "search --pid " + pid + " windowfocus");
-        if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    ASSERT_TRUE(found) << "no tavro window";
-
-    // Agree, retrieve SQUARE, model utility.
-    ASSERT_TRUE(Xdotool(display, "key --delay 150 a c"));
-    ASSERT_TRUE(Xdotool(display, "type --delay 80 SQUARE"));
-    ASSERT_TRUE(Xdotool(display, "key --delay 150 Return m"));
-
+    StartedProgram tavro(InWindow(display, "err.txt"));
+    ASSERT_TRUE(OpenSquare(display, tavro.Pid())) << "no tavro window";
     Capture cap;
     Placement place;
-    bool shown = false;
-    for (auto end = Clock::now() + std::chrono::seconds(30); !shown && Clock::now() < end;) {
-        cap = CaptureRoot(display);
-        shown = cap.width > 0 && ModelScreenShown(cap, place);
-        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
-    if (!shown && cap.width > 0) {
-        // Leave the last capture for whoever reads the failure.
-        const fs::path keep = fs::temp_directory_path() / "tavro-window-last.ppm";
-        std::ofstream out(keep, std::ios::binary);
-        out << "P6\n" << cap.width << " " << cap.height << "\n255\n";
-        out.write(reinterpret_cast<const char*>(cap.rgb.data()), std::streamsize(cap.rgb.size()));
-    }
-    ASSERT_TRUE(shown) << "the model utility screen did not appear (last capture in "
-                       << (fs::temp_directory_path() / "tavro-window-last.ppm") << ")";
+    ASSERT_TRUE(WaitForModelScreen(display, cap, place))
+        << "the model utility screen did not appear (last capture in " << LastCapture() << ")";
 
     // Frames in white, node marks in light green, element lines in green.
     EXPECT_TRUE(PixelIs(cap, place, 0, 300, 255, 255, 255));
@@ -361,35 +371,11 @@ TEST_F(WindowBackend, CloseRequestAsksToSaveTheEdits) {
     Process xvfb;
     const int display = StartXvfb(xvfb);
     ASSERT_GE(display, 0) << "Xvfb did not start";
-    StartedProgram tavro({"tavro",
-                          {"M=N"},
-                          dir,
-                          {{"DISPLAY", ":" + std::to_string(display)},
-                           {"TAVRO_DISPLAY", "window"},
-                           {"TAVRO_HOME", dir.string()},
-                           {"SDL_AUDIODRIVER", "dummy"}},
-                          {},
-                          "/dev/null",
-                          (dir / "out.txt").string(),
-                          (dir / "err.txt").string()});
-    const std::string pid = std::to_string(tavro.Pid());
-    bool found = false;
-    for (auto end = Clock::now() + std::chrono::seconds(20); !found && Clock::now() < end;) {
-        found = Xdotool(display, "search --pid " + pid + " windowfocus");
-        if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    ASSERT_TRUE(found) << "no tavro window";
-    ASSERT_TRUE(Xdotool(display, "key --delay 150 a c"));
-    ASSERT_TRUE(Xdotool(display, "type --delay 80 SQUARE"));
-    ASSERT_TRUE(Xdotool(display, "key --delay 150 Return m"));
-    bool shown = false;
+    StartedProgram tavro(InWindow(display, "err.txt"));
+    ASSERT_TRUE(OpenSquare(display, tavro.Pid())) << "no tavro window";
+    Capture cap;
     Placement place;
-    for (auto end = Clock::now() + std::chrono::seconds(30); !shown && Clock::now() < end;) {
-        const Capture cap = CaptureRoot(display);
-        shown = cap.width > 0 && ModelScreenShown(cap, place);
-        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
-    ASSERT_TRUE(shown) << "the model utility screen did not appear";
+    ASSERT_TRUE(WaitForModelScreen(display, cap, place)) << "the model utility screen did not appear";
     // NODE, Node: a fifth node at 1,2,3; its next prompt waits when the close comes.
     ASSERT_TRUE(Xdotool(display, "key --delay 200 n n"));
     ASSERT_TRUE(Xdotool(display, "type --delay 80 1,2,3"));
@@ -414,12 +400,7 @@ TEST_F(WindowBackend, WindowFitsTheDisplayAndReturnsAfterGraphics) {
     Process xvfb;
     const int display = StartXvfb(xvfb, "1280x540x24");
     ASSERT_GE(display, 0) << "Xvfb did not start";
-    auto launch = [&](const char* scale, const char* err) {
-        return Launch{"tavro", {"M=N"}, dir,
-                      {{"DISPLAY", ":" + std::to_string(display)}, {"TAVRO_DISPLAY", "window"},
-                       {"TAVRO_HOME", dir.string()}, {"SDL_AUDIODRIVER", "dummy"}, {"TAVRO_WINDOW_SCALE", scale}},
-                      {}, "/dev/null", (dir / "out.txt").string(), (dir / err).string()};
-    };
+    auto launch = [&](const char* scale, const char* err) { return InWindow(display, err, {{"TAVRO_WINDOW_SCALE", scale}}); };
     auto firstLine = [&](const char* err) {
         std::ifstream in(dir / err);
         std::string line;
@@ -437,10 +418,7 @@ TEST_F(WindowBackend, WindowFitsTheDisplayAndReturnsAfterGraphics) {
     const Geometry text = WaitForSize(display, tavro.Pid(), 640, 400);
     ASSERT_EQ(text.w, 640) << "scale 1";
     EXPECT_EQ(firstLine("err.txt"), "tavro: TAVRO_WINDOW_SCALE=2 does not fit the display (1280x540 usable); scale 1 is used");
-    ASSERT_TRUE(Xdotool(display, "search --pid " + std::to_string(tavro.Pid()) + " windowfocus"));
-    ASSERT_TRUE(Xdotool(display, "key --delay 150 a c"));
-    ASSERT_TRUE(Xdotool(display, "type --delay 80 SQUARE"));
-    ASSERT_TRUE(Xdotool(display, "key --delay 150 Return m"));
+    ASSERT_TRUE(OpenSquare(display, tavro.Pid()));
     const Geometry graphics = WaitForSize(display, tavro.Pid(), 640, 480);
     EXPECT_EQ(graphics.h, 480);
     EXPECT_GE(graphics.y, 0);
