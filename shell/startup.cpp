@@ -8,6 +8,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_paths.h"
 #include "platform/dos_system.h"
+#include "platform/text_screen.h"
 #include "shell/config.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
@@ -35,7 +36,8 @@ bool MouseWanted(int argc, char** argv) {
 // a file), after the optional M=N; empty when there is none.
 std::string GivenModel(int argc, char** argv) {
     int at = MouseWanted(argc, argv) ? 1 : 2;
-    return argc > at && argv[at] ? argv[at] : "";
+    // The argument is the disk's UTF-8; the program spells names in CP437.
+    return argc > at && argv[at] ? NameFromDisk(argv[at]) : "";
 }
 
 FatalOutcome EstablishDirectories() {

@@ -31,7 +31,9 @@ TEST(CloseRequest, ModelUtilityAsksToSaveThenTheProgramEnds) {
         EXPECT_EQ(t.Run(c.script), 0);
         EXPECT_EQ(t.Screen("asked")[21], "    Save Beam Model File (Y/N) > Y");
         EXPECT_EQ(t.Exists("CLOSED.Z3E"), c.saved);
-        if (c.saved) EXPECT_NE(t.Read("CLOSED.Z3E").find("   4          TOTAL NUMBER OF NODES"), std::string::npos);
+        if (c.saved) {
+            EXPECT_NE(t.Read("CLOSED.Z3E").find("   4          TOTAL NUMBER OF NODES"), std::string::npos);
+        }
     }
 }
 

@@ -27,6 +27,10 @@ TEST(TypedCharacters, TitleKeepsCp437AndTheFileNameIsUtf8OnDisk) {
     const std::vector<std::string> menu = t.Screen("menu");
     EXPECT_NE(menu[2].find("TRäGER"), std::string::npos) << menu[2];
     EXPECT_NE(menu[19].find("Please select a command >"), std::string::npos) << "no create question";
+
+    // Named on the command line (a desktop's "tavro %f"), the UTF-8 name shows in CP437.
+    ASSERT_EQ(t.Run("a <snap given> q q", {"M=N", t.home + disk}), 0);
+    EXPECT_NE(t.Screen("given")[2].find("TRäGER"), std::string::npos) << t.Screen("given")[2];
 }
 
 // The file list shows the disk's UTF-8 names in CP437 and retrieves them.
