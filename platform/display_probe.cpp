@@ -101,20 +101,21 @@ DisplayProbe ProbeDisplays(const char* display, const char* waylandDisplay, cons
         return probe;
     }
     std::vector<std::string> silent;
+    bool wayland = false, x11 = false;
     if (!w.empty()) {
         const bool named = w[0] == '/' || !runtime.empty();
-        if (named && SocketAnswers(WaylandSocket(w, runtime), timeoutMs))
-            probe.drivers.push_back("wayland");
-        else
-            silent.push_back("the Wayland display " + w);
+        wayland = named && SocketAnswers(WaylandSocket(w, runtime), timeoutMs);
+        if (!wayland) silent.push_back("the Wayland display " + w);
     }
     if (!x.empty()) {
-        bool answered = false;
         for (const DisplaySocket& s : XDisplaySockets(x))
-            if ((answered = SocketAnswers(s, timeoutMs))) break;
-        if (answered) probe.drivers.push_back("x11");
-        else silent.push_back("the X display " + x);
+            if ((x11 = SocketAnswers(s, timeoutMs))) break;
+        if (!x11) silent.push_back("the X display " + x);
     }
+    // SDL's own order: X11 first, so that a desktop's Xwayland keeps the window's
+    // decorations (SDL on Wayland may draw none).
+    if (x11) probe.drivers.push_back("x11");
+    if (wayland) probe.drivers.push_back("wayland");
     if (!probe.drivers.empty()) return probe;
     probe.problem = silent.size() == 2 ? "neither " + silent[0] + " nor " + silent[1] + " answers"
                                        : silent[0] + " does not answer";

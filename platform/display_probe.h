@@ -21,7 +21,7 @@ DisplaySocket WaylandSocket(const std::string& name, const std::string& runtimeD
 bool SocketAnswers(const DisplaySocket& socket, int timeoutMs);
 
 // The display servers that answer, as SDL video driver names in the order to try
-// ("wayland", "x11"); when none answers, why not, as a short phrase.
+// ("x11", "wayland"); when none answers, why not, as a short phrase.
 struct DisplayProbe {
     std::vector<std::string> drivers;
     std::string problem;
