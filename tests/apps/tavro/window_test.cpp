@@ -229,13 +229,17 @@ protected:
     // Gives the program's window the keyboard once it appears, agrees, retrieves
     // SQUARE and opens the model utility; false when no window came.
     static bool OpenSquare(int display, pid_t pid) {
+        return FocusWindow(display, pid) && Xdotool(display, "key --delay 150 a c") &&
+               Xdotool(display, "type --delay 80 SQUARE") && Xdotool(display, "key --delay 150 Return m");
+    }
+    // Gives the program's window the keyboard once it appears.
+    static bool FocusWindow(int display, pid_t pid) {
         bool found = false;
         for (auto end = Clock::now() + std::chrono::seconds(20); !found && Clock::now() < end;) {
             found = Xdotool(display, "search --pid " + std::to_string(pid) + " windowfocus");
             if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
-        return found && Xdotool(display, "key --delay 150 a c") && Xdotool(display, "type --delay 80 SQUARE") &&
-               Xdotool(display, "key --delay 150 Return m");
+        return found;
     }
 
     // Waits for the model utility's screen; the last capture is kept on failure.
@@ -429,6 +433,39 @@ TEST_F(WindowBackend, WindowFitsTheDisplayAndReturnsAfterGraphics) {
                               << text.y;
     ASSERT_TRUE(Xdotool(display, "key --delay 200 q q"));
     EXPECT_EQ(tavro.Wait(20).exitCode, 0);
+}
+
+// On a German layout '@' and '{' are AltGr-Q and AltGr-7: they reach the title as
+// characters, with the 'ä' of its own key, and the model file keeps them in CP437.
+TEST_F(WindowBackend, AltGrCharactersOfAGermanLayoutAreTyped) {
+    if (!EnsureTools()) GTEST_SKIP() << "Xvfb, xdotool or imagemagick cannot be installed";
+    if (access("/usr/bin/setxkbmap", X_OK) != 0) GTEST_SKIP() << "setxkbmap is not installed";
+    Process xvfb;
+    const int display = StartXvfb(xvfb);
+    ASSERT_GE(display, 0) << "Xvfb did not start";
+    Launch layout;
+    layout.program = "/usr/bin/setxkbmap";
+    layout.args = {"de"};
+    layout.dir = dir;
+    layout.env = {{"DISPLAY", ":" + std::to_string(display)}};
+    layout.seconds = 20;
+    ASSERT_EQ(RunProgram(layout).exitCode, 0);
+    StartedProgram tavro(InWindow(display, "err.txt"));
+    ASSERT_TRUE(FocusWindow(display, tavro.Pid())) << "no tavro window";
+    ASSERT_TRUE(Xdotool(display, "key --delay 150 a c"));
+    ASSERT_TRUE(Xdotool(display, "type --delay 80 NEWM"));
+    ASSERT_TRUE(Xdotool(display, "key --delay 150 Return y"));
+    ASSERT_TRUE(Xdotool(display, "type --delay 150 'T\xC3\xA4@{'"));
+    ASSERT_TRUE(Xdotool(display, "key --delay 150 Return m"));
+    ASSERT_EQ(WaitForSize(display, tavro.Pid(), 640, 480).h, 480) << "the model utility's graphics";
+    ASSERT_TRUE(Xdotool(display, "key q"));
+    ASSERT_EQ(WaitForSize(display, tavro.Pid(), 640, 400).h, 400) << "the save question";
+    ASSERT_TRUE(Xdotool(display, "key --delay 300 y q q"));
+    EXPECT_EQ(tavro.Wait(20).exitCode, 0);
+    std::ifstream in(dir / "NEWM.Z3E", std::ios::binary);
+    std::string title;
+    std::getline(in, title);
+    EXPECT_EQ(title, "T\x84@{\r");
 }
 #endif
 
