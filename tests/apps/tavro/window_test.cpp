@@ -435,6 +435,24 @@ TEST_F(WindowBackend, WindowFitsTheDisplayAndReturnsAfterGraphics) {
     EXPECT_EQ(tavro.Wait(20).exitCode, 0);
 }
 
+// Only the window manager's close and Ctrl-C ask first: termination and hang-up
+// still end the program at once, with a model open in the utility.
+TEST_F(WindowBackend, TerminationAndHangUpStillEndAtOnce) {
+    if (!EnsureTools()) GTEST_SKIP() << "Xvfb, xdotool or imagemagick cannot be installed";
+    Process xvfb;
+    const int display = StartXvfb(xvfb);
+    ASSERT_GE(display, 0) << "Xvfb did not start";
+    for (int sig : {SIGTERM, SIGHUP}) {
+        StartedProgram tavro(InWindow(display, "err.txt"));
+        ASSERT_TRUE(OpenSquare(display, tavro.Pid())) << "no tavro window";
+        ASSERT_EQ(WaitForSize(display, tavro.Pid(), 640, 480).h, 480) << "the model utility's graphics";
+        ASSERT_EQ(kill(tavro.Pid(), sig), 0);
+        const Outcome o = tavro.Wait(5);
+        EXPECT_FALSE(o.timedOut) << sig;
+        EXPECT_EQ(o.signal, sig);
+    }
+}
+
 // On a German layout '@' and '{' are AltGr-Q and AltGr-7: they reach the title as
 // characters, with the 'ä' of its own key, and the model file keeps them in CP437.
 TEST_F(WindowBackend, AltGrCharactersOfAGermanLayoutAreTyped) {
