@@ -45,6 +45,17 @@ TEST(TypedCharacters, FileManagementListsAndRetrievesUtf8Names) {
     EXPECT_NE(t.Screen("menu")[2].find("éTé"), std::string::npos) << t.Screen("menu")[2];
 }
 
+// The text review's User Title: "Tr", "ä", "ger" typed over the old title. When
+// 'ä' and Ctrl-PgUp shared code 132, the 'ä' brought the old title back.
+TEST(TypedCharacters, UserTitleKeepsTheUmlautAndReadsItBack) {
+    TavroRun t;
+    ASSERT_EQ(t.Run("a c BEAM <Enter> y Old <Enter> m q y q q"), 0);
+    ASSERT_EQ(t.Run("a c beam <Enter> t u Tr ä ger <snap typed> <Enter> u <snap again> <Esc> q q q"), 0);
+    EXPECT_EQ(FirstLine(t.Read("BEAM.Z3E")), "Tr\x84ger");
+    EXPECT_EQ(t.Screen("typed")[23], "    > Träger");
+    EXPECT_EQ(t.Screen("again")[23], "    > Träger") << "read back from the file as the next default";
+}
+
 // A character with no CP437 code is refused in a field; the rest is typed.
 TEST(TypedCharacters, CharacterWithoutCp437IsRefused) {
     TavroRun t;
