@@ -214,7 +214,7 @@ struct Speaker {
 
 class WindowBackend : public Backend {
 public:
-    bool Open();
+    bool Open(std::string& problem);
     ~WindowBackend() override { Shutdown(); }
 
     BackendKind Kind() const override { return BackendKind::Window; }
@@ -305,13 +305,24 @@ int InitialScale() {
     return known ? FittingScale(4, 640, 480, roomW, roomH) : 1;
 }
 
-bool WindowBackend::Open() {
+bool WindowBackend::Open(std::string& problem) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        problem = std::string("the display cannot be used: ") + SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name != "x11" && name != "wayland") {
+        problem = "the video driver '" + name + "' shows no window";
+        SDL_Quit();
+        return false;
+    }
     int scale = InitialScale();
     window_ = SDL_CreateWindow("TAVRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, TextW * scale,
                                TextH * scale, SDL_WINDOW_RESIZABLE);
     if (!window_) {
+        problem = std::string("the window cannot be opened: ") + SDL_GetError();
         SDL_Quit();
         return false;
     }
@@ -623,40 +634,21 @@ void WindowBackend::SetMousePosition(int x, int y) {
 }  // namespace
 
 std::unique_ptr<Backend> MakeWindowBackend(std::string& problem) {
-    if (!WindowDisplayAvailable(problem)) return nullptr;
-    auto w = std::make_unique<WindowBackend>();
-    if (!w->Open()) {
-        problem = std::string("the window cannot be opened: ") + SDL_GetError();
-        return nullptr;
-    }
-    return w;
-}
-
-bool WindowDisplayAvailable(std::string& problem) {
     const DisplayProbe probe = ProbeDisplays(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                                              std::getenv("XDG_RUNTIME_DIR"), DisplayAnswerMs);
     if (probe.drivers.empty()) {
         problem = probe.problem;
-        return false;
+        return nullptr;
     }
     // Only the servers that answered: SDL would otherwise go on to an offscreen
-    // driver, whose window nobody can see. A driver the user names still wins.
+    // driver, whose window nobody can see. SDL_VIDEODRIVER still wins; Open
+    // refuses it unless it is one of the two.
     std::string order;
     for (const std::string& d : probe.drivers) order += (order.empty() ? "" : ",") + d;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, order.c_str());
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        problem = std::string("the display cannot be used: ") + SDL_GetError();
-        return false;
-    }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const std::string name = driver ? driver : "";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (name != "x11" && name != "wayland") {
-        problem = "the video driver '" + name + "' shows no window";
-        return false;
-    }
-    return true;
+    auto w = std::make_unique<WindowBackend>();
+    if (!w->Open(problem)) return nullptr;
+    return w;
 }
 
 SoundFacts ProbeSound() {

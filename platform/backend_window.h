@@ -7,7 +7,9 @@
 
 #include "platform/backend.h"
 
-// A window backend, or nullptr with the reason when no window can be opened.
+// A window backend, or nullptr with the reason when no window can be opened: it
+// opens only on an X11 or Wayland server that answers, never on SDL's offscreen
+// or dummy driver.
 std::unique_ptr<Backend> MakeWindowBackend(std::string& problem);
 // The key code of a key press (SDL key code and modifier mask), or -1 when the
 // key is left to text input (printable characters arrive as text, so keyboard
@@ -34,9 +36,6 @@ WindowRect PlaceInside(WindowRect window, WindowRect usable, int top, int left, 
 // covers for a cursor shape of BIOS scan lines.
 void CursorLines(int start, int end, int& first, int& last);
 
-// True when an X11 or Wayland server answers and SDL starts its video on it (never
-// on an offscreen or dummy driver); otherwise false with the reason.
-bool WindowDisplayAvailable(std::string& problem);
 
 // What this machine offers for sound, found without opening any device.
 struct SoundFacts {
