@@ -13,6 +13,7 @@
 #include "platform/display_probe.h"
 #include "platform/dos_system.h"
 #include "platform/open_temporaries.h"
+#include "platform/text_screen.h"
 // The window backend joins the build once its source is in the tree.
 #if __has_include("platform/backend_window.cpp")
 #include "platform/backend_window.h"
@@ -139,8 +140,9 @@ void InstallBackend(std::unique_ptr<Backend> backend) {
 }
 
 void SetClosingLines(const std::string& message, const std::string& results) {
-    g_closingMessage = message;
-    g_closingResults = results;
+    // The screen's CP437 (a typed name in a message) goes out in the terminal's UTF-8.
+    g_closingMessage = DiskName(message);
+    g_closingResults = DiskName(results);
 }
 
 void EndProgram(int code) {

@@ -2,10 +2,12 @@
 
 #include "platform/dos_files.h"
 #include "platform/dos_paths.h"
+#include "platform/text_screen.h"
 #include "ui/console.h"
 #include "ui/prompts.h"
 
-std::string CommandLineName(const std::string& argument) { return UpperNamePart(argument); }
+// Arguments come in the disk's UTF-8; the program spells names in CP437, as typed.
+std::string CommandLineName(const std::string& argument) { return UpperNamePart(NameFromDisk(argument)); }
 
 namespace {
 std::string WithoutExtension(const std::string& path) {
