@@ -200,7 +200,9 @@ std::vector<DirEntry> FindFiles(const std::string& pattern, int attributes) {
     std::vector<DirEntry> found;
     PathParts parts = SplitPath(pattern);
     std::string dir = parts.dir.empty() ? "" : ResolveCase(parts.dir);
-    std::string namePattern = parts.name + parts.ext;
+    // Matched against the names as the program shows them: a pattern from the
+    // command line comes in UTF-8, a typed one in CP437 already.
+    std::string namePattern = NameFromDisk(parts.name + parts.ext);
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d) {
         SetIOResult(DirErrorCode(errno));

@@ -132,6 +132,23 @@ TEST(Paths, FindFilesMatchesIgnoringCaseAndListsDirectoriesOnRequest) {
     EXPECT_EQ(IOResult(), 3);
 }
 
+// Names with letters beyond ASCII: UTF-8 on the disk, CP437 in the program.
+TEST(Paths, Utf8NamesOnDiskAreFoundByTheirCp437Spelling) {
+    TempDir d{"platform"};
+    mkdir((d / "Br\xC3\xBC" "cke").c_str(), 0777);
+    d.Put("Br\xC3\xBC" "cke/TR\xC3\xA4GER.Z3E", "x");
+    const std::string disk = d / "Br\xC3\xBC" "cke/TR\xC3\xA4GER.Z3E";
+    EXPECT_EQ(ResolveCase(d / "Br\x81" "cke/TR\x84GER.Z3E"), disk);  // typed
+    EXPECT_EQ(ResolveCase(d / "br\x81" "cke/tr\x84ger.z3e"), disk);  // in another case
+    EXPECT_EQ(ResolveCase(disk), disk);                               // from the command line
+    EXPECT_EQ(ResolveCase(d / "Br\x81" "cke/NEU\x84.Z3E"), d / "Br\xC3\xBC" "cke/NEU\xC3\xA4.Z3E");  // a new name
+    IOResult();
+    for (const std::string pattern : {"TR\x84*", "Tr\xC3\xA4*", "*.Z3E"})
+        EXPECT_EQ(Names(FindFiles(d / "Br\x81" "cke/" + pattern)), (std::vector<std::string>{"TR\x84GER.Z3E"})) << pattern;
+    ASSERT_EQ(chdir((d / "Br\xC3\xBC" "cke").c_str()), 0);
+    EXPECT_EQ(DosCurrentDir(), d.Dir() + "Br\x81" "cke/") << "the current directory in CP437";
+}
+
 TEST(Paths, DiskSizeAndFree) {
     EXPECT_GT(DiskSize(), 0);
     EXPECT_GE(DiskFree(), 0);
