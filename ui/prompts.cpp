@@ -133,8 +133,9 @@ char RunKeyChoice(LineRenderer& r, int x, int y, const std::string& prompt, cons
             break;
         }
         if (Closing()) break;  // no Esc here: the caller takes the letter as it stands
-        // An extended key is no letter: it neither replaces nor matches the shown one.
-        if (key != Key::Enter && Key::IsCharacter(key)) current = char(key);
+        // Any other key replaces the shown letter; an extended key is no letter at
+        // all (shown blank), so it never matches one of the set.
+        if (key != Key::Enter) current = Key::IsCharacter(key) ? char(key) : 0;
         if (current != 0 && c.set.find(current) != std::string::npos) {
             if (c.show) r.ShowField(std::string(1, current));
             break;

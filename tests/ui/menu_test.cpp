@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/close_request.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
 #include "tests/ui/fake_display.h"
@@ -38,6 +39,9 @@ TEST(TextMenu, KeysChooseOnlyAvailableLetters) {
         {"Esc not allowed", Keys({Key::Esc, 'a'}), false, ' ', 'A', false},
         {"Esc allowed", Keys({Key::Esc}), true, ' ', Key::Esc, true},
         {"Alt-M without mouse", Keys({Key::AltM, 'a'}), false, ' ', 'A', false},
+        // F9 is Extended + 'C': a hot letter matches only the character.
+        {"extended key with a letter's low byte", Keys({Key::F9, 'a'}), false, ' ', 'A', false},
+        {"CP437 character", Keys({0x84, 'c'}), false, ' ', 'C', false},
     };
     for (const Case& c : cases) {
         FakeDisplay& d = UseDisplay(c.keys);
@@ -131,6 +135,30 @@ TEST(KeyBar, AvailableKeysAreWhiteOnGreen) {
     EXPECT_EQ(items[1].letter, 0);
     UseDisplay({K(Key::PgUp), K(Key::PgDn)});
     EXPECT_EQ(RunTextMenu(false, true, false, true, 1, 24, "", ' ', items, 3), Key::PgDn);
+    // PgDn is Extended + 'Q': the character does not choose the key.
+    UseDisplay({K('Q'), K(Key::PgDn & 0xFF), K(Key::PgDn)});
+    EXPECT_EQ(RunTextMenu(false, false, false, true, 1, 24, "", ' ', items, 3), Key::PgDn);
+}
+
+// A close request leaves a menu the way the user would: Esc where the menu
+// takes it, else its Q, else Esc all the same; no key is read for it.
+TEST(TextMenu, CloseRequestTakesTheMenusWayOut) {
+    struct Case { const char* what; bool escAllowed; bool withQuit; int letter; };
+    const Case cases[] = {
+        {"Esc allowed", true, true, Key::Esc},
+        {"Quit item", false, true, 'Q'},
+        {"neither", false, false, Key::Esc},
+    };
+    for (const Case& c : cases) {
+        FakeDisplay& d = UseDisplay(Keys({'a'}));
+        UseMouse(false);
+        MenuItems items;
+        int n = AddShellItems(items, 30, 7, {{" A lpha", 'A'}, {" Q uit", c.withQuit ? 'Q' : 'Z'}});
+        RequestClose();
+        EXPECT_EQ(RunTextMenu(true, c.escAllowed, false, true, 28, 17, "> ", ' ', items, n), c.letter) << c.what;
+        ClearCloseRequest();
+        EXPECT_FALSE(d.events.empty()) << c.what << ": the key stays for later";
+    }
 }
 
 }  // namespace

@@ -90,6 +90,8 @@ TEST(AskKey, AcceptsAtOnceEnterTakesTheCurrentLetter) {
         {{'y', 'z'}, 'Y', 1, false},
         {{'x', Enter, 'n'}, 'N', 0, false},  // X stays shown; Enter does not take it
         {{Esc}, 'N', 0, true},
+        // Extended + 'Y' (Alt-F2) is no letter: it takes none, and Enter takes no blank.
+        {{Key::Extended + 'Y', Enter, 'y', 'z'}, 'Y', 1, false},
     };
     for (const Case& c : cases) {
         auto& k = UseKeys(c.keys);
