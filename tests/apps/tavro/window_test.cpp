@@ -479,7 +479,7 @@ TEST_F(WindowBackend, AltGrCharactersOfAGermanLayoutAreTyped) {
     ASSERT_TRUE(Xdotool(display, "key q"));
     ASSERT_EQ(WaitForSize(display, tavro.Pid(), 640, 400).h, 400) << "the save question";
     ASSERT_TRUE(Xdotool(display, "key --delay 300 y q q"));
-    EXPECT_EQ(tavro.Wait(20).exitCode, 0);
+    EXPECT_EQ(tavro.Wait(20).exitCode, 0) << ReadBytes(dir / "err.txt");
     std::ifstream in(dir / "NEWM.Z3E", std::ios::binary);
     std::string title;
     std::getline(in, title);
