@@ -254,7 +254,9 @@ TEST(Conventions, DesktopEntryValidates) {
 // into root/; neither rebuilds the programs.
 bool MakePackage(const ProgramRun& run) {
     std::string config = std::string(TAVRO_TEST_BIN_DIR) + "/../CPackConfig.cmake";
-    bool made = run.Shell("cpack -G DEB --config " + ProgramRun::Quote(config) +
+    // Two cpack runs on one build tree at once were seen to fail: one at a time.
+    std::string lock = std::string(TAVRO_TEST_BIN_DIR) + "/../cpack.lock";
+    bool made = run.Shell("flock " + ProgramRun::Quote(lock) + " cpack -G DEB --config " + ProgramRun::Quote(config) +
                           " -B pkg >cpack.txt 2>&1 && dpkg-deb -x pkg/tavro_*.deb root >>cpack.txt 2>&1") == 0;
     EXPECT_TRUE(made) << run.Read("cpack.txt");
     return made;
