@@ -24,6 +24,8 @@ constexpr CardRow Cards[CardSettings] = {
 void ReportStartFailure(int code) {
     ClearTextScreen();
     WriteAt(1, 23, ">> " + gr::GraphErrorText(code));
+    // The backend may know the way out (a terminal without pictures).
+    if (std::string hint = CurrentBackend().GraphicsRefusal(); !hint.empty()) WriteAt(1, 24, hint);
     ShowError(">> Could not initialize graphic.");
 }
 

@@ -92,6 +92,13 @@ std::unique_ptr<Backend> MakeBackend(BackendKind kind) {
     }
 #endif
     SayNoWindow();
+    // The full-screen program cannot work on a terminal without cursor movement;
+    // the line-by-line programs print their screens as plain text there.
+    if (DumbTerminal() && ProgramName() == "tavro") {
+        std::fprintf(stderr, "tavro: this terminal (TERM=dumb) cannot show the full-screen program; "
+                             "use another terminal or a window (TAVRO_DISPLAY=window)\n");
+        std::exit(1);
+    }
     return MakeTerminalBackend();
 }
 }  // namespace

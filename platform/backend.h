@@ -44,6 +44,8 @@ public:
     // Graphics: the raster is shown instead of the text screen while on.
     virtual bool GraphicsAvailable() const { return false; }
     virtual void SetGraphicsMode(bool /*on*/) {}
+    // Why graphics cannot start here and the way out; empty when nothing to add.
+    virtual std::string GraphicsRefusal() const { return ""; }
 
     // Called once before the program ends (restores the user's terminal).
     virtual void Shutdown() {}

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <ctime>
 #include <deque>
 
@@ -17,6 +18,9 @@
 #include "platform/dos_system.h"
 #include "platform/keys.h"
 #include "platform/open_temporaries.h"
+#include "platform/raster.h"
+#include "platform/terminal_graphics.h"
+#include "platform/terminal_replies.h"
 
 // ---- key decoding ----
 
@@ -198,8 +202,15 @@ std::string ScreenDump(const TextScreen& screen) {
 namespace {
 const int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-std::string Sgr(uint8_t attr) {
+std::string Sgr(uint8_t attr, bool mono) {
     int fg = attr & 0x0F, bg = (attr >> 4) & 7;
+    if (mono) {  // as a monochrome adapter: bright is bold, a coloured background reverse
+        std::string m = "\x1b[0";
+        if (fg & 8) m += ";1";
+        if (bg != 0) m += ";7";
+        if (attr & 0x80) m += ";5";
+        return m + "m";
+    }
     std::string s = "\x1b[0;";
     s += std::to_string(fg < 8 ? 30 + kAnsiOfPc[fg] : 90 + kAnsiOfPc[fg - 8]);
     s += ';' + std::to_string(40 + kAnsiOfPc[bg]);
@@ -210,18 +221,20 @@ std::string Sgr(uint8_t attr) {
 bool SameCell(const TextCell& a, const TextCell& b) { return a.ch == b.ch && a.attr == b.attr; }
 }  // namespace
 
-std::string ScreenUpdate(const TextScreen* shown, const TextScreen& now, int termCols, int termRows) {
+std::string ScreenUpdate(const TextScreen* shown, const TextScreen& now, int termCols, int termRows, int originX,
+                         int originY, bool mono) {
     std::string out;
     int attr = -1;
     int atX = -1, atY = -1;  // where the terminal cursor is after the last write
-    int rows = std::min(TextRows, termRows), cols = std::min(TextCols, termCols);
+    int rows = std::min(TextRows, termRows - originY), cols = std::min(TextCols, termCols - originX);
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < cols; ++x) {
             const TextCell& c = now.cells[y][x];
             if (shown && SameCell(shown->cells[y][x], c)) continue;
-            if (atX != x || atY != y) out += "\x1b[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H";
+            if (atX != x || atY != y)
+                out += "\x1b[" + std::to_string(originY + y + 1) + ";" + std::to_string(originX + x + 1) + "H";
             if (c.attr != attr) {
-                out += Sgr(c.attr);
+                out += Sgr(c.attr, mono);
                 attr = c.attr;
             }
             out += Cp437ToUtf8(c.ch == 0 ? ' ' : c.ch);
@@ -242,14 +255,26 @@ struct TerminalRestore {
     bool rawSet = false;
     termios saved{};
     bool altScreen = false;
+    char leave[128] = {};  // written as it is from a signal handler
+    size_t leaveLen = 0;
 };
 TerminalRestore g_restore;
 
-const char kLeave[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+// Mouse reports off, then the user's screen back (that comes last: what follows
+// it is what the user keeps).
+const char kLeave[] = "\x1b[?1016l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+const char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+
+void SetLeave(const std::string& first) {
+    std::string all = first + kLeave;
+    if (all.size() > sizeof g_restore.leave) all = kLeave;
+    std::memcpy(g_restore.leave, all.data(), all.size());
+    g_restore.leaveLen = all.size();
+}
 
 void RestoreTerminalNow() {
     if (!g_restore.active) return;
-    if (g_restore.altScreen && write(g_restore.outFd, kLeave, sizeof kLeave - 1) < 0) {}
+    if (g_restore.altScreen && write(g_restore.outFd, g_restore.leave, g_restore.leaveLen) < 0) {}
     if (g_restore.rawSet) tcsetattr(g_restore.inFd, TCSAFLUSH, &g_restore.saved);
     g_restore.active = false;
 }
@@ -259,12 +284,13 @@ constexpr long kEscAfterEndLimit = 10000;
 // Piped keys that end are the user's last word: the program ends normally, as the
 // programs whose prompts take Esc do at once (only a test script's end is 99).
 constexpr int kInputUsedUp = 0;
+constexpr int kAnswerWaitMs = 300;  // a terminal that never answers costs this once
 void OnResize(int) { g_resized = 1; }
 
 class TerminalBackend : public Backend {
 public:
-    TerminalBackend(int inFd, int outFd)
-        : in_(inFd), out_(outFd), inTty_(isatty(inFd)), outTty_(isatty(outFd)), decoder_(inTty_) {
+    TerminalBackend(int inFd, int outFd, bool dumb = false)
+        : in_(inFd), out_(outFd), inTty_(isatty(inFd)), outTty_(isatty(outFd) && !dumb), decoder_(inTty_) {
         Start();
     }
     ~TerminalBackend() override { Shutdown(); }
@@ -278,6 +304,15 @@ public:
     }
     void Delay(int ms) override;
     void Shutdown() override;
+
+    bool MouseAvailable() const override { return inTty_ && outTty_; }
+    MouseState ReadMouse() override;
+    bool MouseButtonHeld() override;
+    void SetMousePosition(int x, int y) override { mouse_.MoveTo(x, y); }
+    void ShowMousePointer(bool on) override;
+    bool GraphicsAvailable() const override { return outTty_ && picture_.Protocol() != ImageProtocol::None; }
+    void SetGraphicsMode(bool on) override;
+    std::string GraphicsRefusal() const override;
 
 private:
     int in_, out_;
@@ -293,8 +328,24 @@ private:
     std::string lastDump_;
     bool dumped_ = false;
     std::string cursorState_;
+    bool mono_ = false;            // NO_COLOR: monochrome attributes
+    int originX_ = 0, originY_ = 0;  // where the 80 x 25 screen starts on a larger terminal
+    ReplySplitter splitter_;
+    TerminalFacts facts_;
+    TerminalPicture picture_;
+    bool graphics_ = false;
+    TerminalMouse mouse_;
+    bool mouseOn_ = false, pixelMouseOn_ = false;
 
     void Start();
+    void Detect();
+    void Decode(const std::string& bytes, std::vector<int>& k);
+    void FlushInput(std::vector<int>& k);
+    bool InputPending() const { return splitter_.HasPending() || decoder_.HasPending(); }
+    void TakeReply(const TerminalReply& r);
+    void TerminalSize(int& cols, int& rows, int& cellW, int& cellH);
+    void PresentPicture(bool full);
+    bool WaitUntilLargeEnough(int cols, int rows);
     void Out(const std::string& s);
     bool Fill(int timeoutMs);
     void TakeKeys(std::vector<int>& k) { keys_.insert(keys_.end(), k.begin(), k.end()); }
@@ -322,8 +373,12 @@ void TerminalBackend::Start() {
         Out("\x1b[?1049h\x1b[0m\x1b[2J");
     }
     g_restore.active = true;
+    SetLeave("");
     InstallFatalSignalCleanup(RestoreTerminalNow);
     if (outTty_) signal(SIGWINCH, OnResize);
+    const char* noColor = std::getenv("NO_COLOR");
+    mono_ = noColor && *noColor;
+    if (inTty_ && outTty_) Detect();
 }
 
 void TerminalBackend::Out(const std::string& s) {
@@ -342,22 +397,25 @@ std::string TerminalBackend::CursorCodes(const TextScreen& s) {
     int x = std::clamp(s.cursorX, 1, TextCols), y = std::clamp(s.cursorY, 1, TextRows);
     bool block = s.cursorEnd - s.cursorStart >= 3;
     c += block ? "\x1b[1 q" : "\x1b[3 q";  // blinking block or underline
-    c += "\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "H\x1b[?25h";
+    c += "\x1b[" + std::to_string(originY_ + y) + ";" + std::to_string(originX_ + x) + "H\x1b[?25h";
     return c;
 }
 
 void TerminalBackend::Present() {
     if (!outTty_ || finished_) return;
-    winsize ws{};
-    int cols = TextCols, rows = TextRows;
-    if (ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) {
-        cols = ws.ws_col;
-        rows = ws.ws_row;
+    if (graphics_) {
+        PresentPicture(false);
+        return;
     }
+    int cols = TextCols, rows = TextRows, cellW = 0, cellH = 0;
+    TerminalSize(cols, rows, cellW, cellH);
     bool full = !drawnOnce_ || g_resized;
     g_resized = 0;
+    if (cols < TextCols || rows < TextRows) full = WaitUntilLargeEnough(cols, rows) || full;
+    TerminalSize(cols, rows, cellW, cellH);
+    originX_ = std::max(0, (cols - TextCols) / 2), originY_ = std::max(0, (rows - TextRows) / 2);
     const TextScreen& now = Screen();
-    std::string upd = ScreenUpdate(full ? nullptr : &shown_, now, cols, rows);
+    std::string upd = ScreenUpdate(full ? nullptr : &shown_, now, cols, rows, originX_, originY_, mono_);
     std::string cur = CursorCodes(now);
     if (upd.empty() && cur == cursorState_) return;
     Out("\x1b[?25l" + (full ? std::string("\x1b[0m\x1b[2J") : std::string()) + upd + cur);
@@ -388,23 +446,23 @@ bool TerminalBackend::Fill(int timeoutMs) {
     std::vector<int> k;
     if (n <= 0) {
         eof_ = true;
-        decoder_.Flush(k);
+        FlushInput(k);
     } else {
-        decoder_.Feed(std::string(buf, size_t(n)), k);
+        Decode(std::string(buf, size_t(n)), k);
         // A sequence split across reads: give the rest a moment (or none, for pipes).
-        while (decoder_.HasPending()) {
+        while (InputPending()) {
             pollfd q{in_, POLLIN, 0};
             if (poll(&q, 1, inTty_ ? 50 : 0) <= 0) {
-                decoder_.Flush(k);
+                FlushInput(k);
                 break;
             }
             n = read(in_, buf, sizeof buf);
             if (n <= 0) {
                 if (n == 0) eof_ = true;
-                decoder_.Flush(k);
+                FlushInput(k);
                 break;
             }
-            decoder_.Feed(std::string(buf, size_t(n)), k);
+            Decode(std::string(buf, size_t(n)), k);
         }
     }
     TakeKeys(k);
@@ -454,7 +512,173 @@ void TerminalBackend::Shutdown() {
         if (!d.empty() && d != lastDump_) Dump();
     }
     finished_ = true;
+    if (graphics_) Out(picture_.Remove());
     RestoreTerminalNow();
+}
+
+// ---- terminal answers, pictures and the mouse ----
+
+// Asks what the terminal can do; waits a fraction of a second at most. Keys
+// typed meanwhile stay keys, and a late answer is still taken out of the input.
+void TerminalBackend::Detect() {
+    const char* g = std::getenv("TAVRO_GRAPHICS");
+    const std::string want = g ? g : "";
+    if (want != "none") {
+        Out(kTerminalQueries);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
+        while (!facts_.answered && !eof_) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now()).count();
+            if (left <= 0) break;
+            Fill(int(left));
+        }
+    }
+    ImageProtocol protocol = ImageProtocol::None;
+    if (want == "sixel") protocol = ImageProtocol::Sixel;
+    else if (want == "kitty") protocol = ImageProtocol::Kitty;
+    else if (want != "none") protocol = facts_.kitty ? ImageProtocol::Kitty
+                                        : facts_.sixel ? ImageProtocol::Sixel : ImageProtocol::None;
+    picture_ = TerminalPicture(protocol);
+    if (protocol == ImageProtocol::Kitty) SetLeave(KittyDelete(kKittyImageId));
+}
+
+void TerminalBackend::Decode(const std::string& bytes, std::vector<int>& k) {
+    if (!inTty_) {
+        decoder_.Feed(bytes, k);
+        return;
+    }
+    std::string keyBytes;
+    std::vector<TerminalReply> replies;
+    splitter_.Feed(bytes, keyBytes, replies);
+    decoder_.Feed(keyBytes, k);
+    for (const TerminalReply& r : replies) TakeReply(r);
+}
+
+void TerminalBackend::FlushInput(std::vector<int>& k) {
+    std::string keyBytes;
+    splitter_.Flush(keyBytes);
+    decoder_.Feed(keyBytes, k);
+    decoder_.Flush(k);
+}
+
+void TerminalBackend::TakeReply(const TerminalReply& r) {
+    if (r.kind != TerminalReply::Mouse) {
+        facts_.Take(r);
+        return;
+    }
+    mouse_.Take(r, [this](int cx, int cy, int& x, int& y) {
+        if (!graphics_) {
+            x = std::clamp(cx - originX_, 1, TextCols), y = std::clamp(cy - originY_, 1, TextRows);
+            return;
+        }
+        const ImagePlacement& p = picture_.Placement();
+        // SGR-Pixels report pixels from 1; cells otherwise, taken at their middle.
+        const int px = pixelMouseOn_ ? cx - 1 : (cx - 1) * p.cellW + p.cellW / 2;
+        const int py = pixelMouseOn_ ? cy - 1 : (cy - 1) * p.cellH + p.cellH / 2;
+        p.RasterPixel(px, py, x, y);
+    });
+}
+
+// Cells of the terminal and pixels of one cell: the kernel's pixel size when it
+// has one, else what the terminal answered, else 8 x 16.
+void TerminalBackend::TerminalSize(int& cols, int& rows, int& cellW, int& cellH) {
+    winsize ws{};
+    if (ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        cols = ws.ws_col;
+        rows = ws.ws_row;
+    }
+    cellW = 8, cellH = 16;
+    if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        cellW = ws.ws_xpixel / ws.ws_col, cellH = ws.ws_ypixel / ws.ws_row;
+    } else if (facts_.cellW > 0) {
+        cellW = facts_.cellW, cellH = facts_.cellH;
+    } else if (facts_.areaW > 0 && cols > 0 && rows > 0) {
+        cellW = facts_.areaW / cols, cellH = facts_.areaH / rows;
+    }
+    cellW = std::max(cellW, 1), cellH = std::max(cellH, 1);
+}
+
+void TerminalBackend::PresentPicture(bool full) {
+    int cols = TextCols, rows = TextRows, cellW = 0, cellH = 0;
+    TerminalSize(cols, rows, cellW, cellH);
+    full = full || g_resized;
+    g_resized = 0;
+    const Raster& r = ScreenRaster();
+    // A sixel image reaching the last row would scroll the screen: keep it free.
+    const int usable = picture_.Protocol() == ImageProtocol::Sixel ? std::max(rows - 1, 1) : rows;
+    const std::string bytes = picture_.Update(r, PlaceImage(r.width, r.height, cols, usable, cellW, cellH), full);
+    if (!bytes.empty()) Out(bytes);
+}
+
+// A terminal too small for the screen: one line asking for more room, until the
+// user gives it. True when it waited (the screen is then drawn whole).
+bool TerminalBackend::WaitUntilLargeEnough(int cols, int rows) {
+    bool waited = false;
+    int shownCols = -1, shownRows = -1;
+    while (cols < TextCols || rows < TextRows) {
+        if (cols != shownCols || rows != shownRows) {
+            std::string line = "Please enlarge the terminal to 80 x 25 (now " + std::to_string(cols) + " x " +
+                               std::to_string(rows) + ").";
+            if (int(line.size()) > cols) line.resize(size_t(std::max(cols, 1)));
+            Out("\x1b[?25l\x1b[0m\x1b[2J\x1b[1;1H" + line);
+            shownCols = cols, shownRows = rows;
+        }
+        waited = true;
+        // Woken by the resize signal, or looks again after a moment.
+        poll(nullptr, 0, 200);
+        g_resized = 0;
+        int cw = 0, ch = 0;
+        TerminalSize(cols, rows, cw, ch);
+    }
+    return waited;
+}
+
+MouseState TerminalBackend::ReadMouse() {
+    while (Fill(0)) {}
+    return mouse_.Read();
+}
+
+bool TerminalBackend::MouseButtonHeld() {
+    while (Fill(0)) {}
+    return mouse_.Held();
+}
+
+// The terminal shows its own pointer; showing ours means reports are wanted.
+// Shift with a button keeps the terminal's own selection.
+void TerminalBackend::ShowMousePointer(bool on) {
+    if (!on || mouseOn_ || !MouseAvailable()) return;
+    mouseOn_ = true;
+    Out(kMouseOn);
+    if (graphics_ && facts_.pixelMouse) {
+        Out("\x1b[?1016h");
+        pixelMouseOn_ = true;
+    }
+}
+
+void TerminalBackend::SetGraphicsMode(bool on) {
+    if (on == graphics_ || !outTty_) {
+        graphics_ = on && outTty_;
+        return;
+    }
+    graphics_ = on;
+    if (on) {
+        if (mouseOn_ && facts_.pixelMouse) {
+            Out("\x1b[?1016h");
+            pixelMouseOn_ = true;
+        }
+        PresentPicture(true);
+        return;
+    }
+    Out(picture_.Remove() + (pixelMouseOn_ ? "\x1b[?1016l" : "") + "\x1b[0m\x1b[2J");
+    pixelMouseOn_ = false;
+    drawnOnce_ = false;
+    cursorState_.clear();
+    Present();
+}
+
+std::string TerminalBackend::GraphicsRefusal() const {
+    if (GraphicsAvailable()) return "";
+    return ">> Terminal shows no pictures: TAVRO_GRAPHICS=sixel|kitty, or use a window.";
 }
 }  // namespace
 
@@ -462,4 +686,12 @@ std::unique_ptr<Backend> MakeTerminalBackend(int inFd, int outFd) {
     return std::make_unique<TerminalBackend>(inFd, outFd);
 }
 
-std::unique_ptr<Backend> MakeTerminalBackend() { return MakeTerminalBackend(0, 1); }
+std::unique_ptr<Backend> MakeTerminalBackend() {
+    // A dumb terminal takes no escape codes: it gets the plain screen dumps.
+    return std::make_unique<TerminalBackend>(0, 1, DumbTerminal());
+}
+
+bool DumbTerminal() {
+    const char* term = std::getenv("TERM");
+    return term && std::strcmp(term, "dumb") == 0 && isatty(STDOUT_FILENO);
+}

@@ -39,8 +39,13 @@ std::string ScreenDump(const TextScreen& screen);
 
 // The escape codes that bring a terminal from the shown screen to the new one,
 // changed cells only (all cells when shown is null).
-std::string ScreenUpdate(const TextScreen* shown, const TextScreen& now, int termCols, int termRows);
+// The screen starts at cell (originX, originY) (0-based) of the terminal; `mono`
+// shows the attributes as a monochrome adapter does.
+std::string ScreenUpdate(const TextScreen* shown, const TextScreen& now, int termCols, int termRows,
+                         int originX = 0, int originY = 0, bool mono = false);
 
 std::unique_ptr<Backend> MakeTerminalBackend();
+// True when standard output is a terminal that says it is dumb (TERM=dumb).
+bool DumbTerminal();
 // On given descriptors (tests): input fd, output fd.
 std::unique_ptr<Backend> MakeTerminalBackend(int inFd, int outFd);

@@ -4,9 +4,11 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -116,6 +118,91 @@ TerminalRun RunOnTerminal(const Launch& launch, const std::string& keys) {
     close(master);
     int status = 0;
     // The terminal closes a moment before the program has ended.
+    if (!EndedBy(pid, deadline, status)) {
+        run.outcome.timedOut = true;
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return run;
+    }
+    NoteEnd(status, run.outcome);
+    return run;
+}
+
+std::vector<TerminalStep> Typed(const std::string& keys) {
+    std::vector<TerminalStep> steps;
+    for (char c : keys) steps.push_back({std::string(1, c)});
+    return steps;
+}
+
+namespace {
+// Answers each query in the output once, from where the last search ended.
+struct Answerer {
+    const EmulatedTerminal& t;
+    struct Query { std::string asked, answer; size_t next = 0; };
+    std::vector<Query> queries;
+    explicit Answerer(const EmulatedTerminal& term) : t(term) {
+        const std::string cell = std::to_string(t.cellH) + ";" + std::to_string(t.cellW);
+        const std::string area = std::to_string(t.rows * t.cellH) + ";" + std::to_string(t.cols * t.cellW);
+        queries = {
+            {"\x1b[c", t.sixel ? "\x1b[?63;1;4;22c" : "\x1b[?63;1;22c"},
+            {"\x1b_Gi=31,", t.kitty ? "\x1b_Gi=31;OK\x1b\\" : ""},
+            {"\x1b[16t", "\x1b[6;" + cell + "t"},
+            {"\x1b[14t", "\x1b[4;" + area + "t"},
+            {"\x1b[?1016$p", t.pixelMouse ? "\x1b[?1016;2$y" : "\x1b[?1016;0$y"},
+        };
+    }
+    void Answer(const std::string& received, int master) {
+        for (Query& q : queries) {
+            for (size_t at; (at = received.find(q.asked, q.next)) != std::string::npos;) {
+                q.next = at + q.asked.size();
+                if (t.answers && !q.answer.empty() && write(master, q.answer.data(), q.answer.size()) < 0) {}
+            }
+            // Only the tail can still hold the start of a query.
+            if (received.size() >= q.asked.size()) q.next = std::max(q.next, received.size() - q.asked.size() + 1);
+        }
+    }
+};
+}  // namespace
+
+EmulatedRun RunOnTerminal(const Launch& launch, const std::vector<TerminalStep>& steps, const EmulatedTerminal& term) {
+    EmulatedRun run;
+    int master = -1;
+    winsize ws{};
+    ws.ws_col = (unsigned short)term.cols, ws.ws_row = (unsigned short)term.rows;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid < 0) return run;
+    if (pid == 0) StartChild(launch, true);
+    Answerer answerer(term);
+    size_t next = 0;
+    char buf[65536];
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(launch.seconds);
+    auto lastStep = Clock::now();
+    while (Clock::now() < deadline) {
+        pollfd p{master, POLLIN, 0};
+        const bool quiet = poll(&p, 1, 100) <= 0;
+        const bool overdue = next < steps.size() &&
+                             Clock::now() - lastStep > std::chrono::milliseconds(steps[next].maxWaitMs);
+        if ((quiet || overdue) && next < steps.size()) {
+            const TerminalStep& s = steps[next++];
+            run.marks.push_back(run.received.size());
+            if (!s.bytes.empty() && write(master, s.bytes.data(), s.bytes.size()) < 0) {}
+            if (s.cols > 0) {
+                winsize size{};
+                size.ws_col = (unsigned short)s.cols, size.ws_row = (unsigned short)s.rows;
+                ioctl(master, TIOCSWINSZ, &size);  // the kernel tells the program
+            }
+            if (s.signal) kill(pid, s.signal);
+            lastStep = Clock::now();
+        }
+        if (quiet) continue;
+        const ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) break;  // the program closed the terminal: it ended
+        run.received.append(buf, size_t(n));
+        answerer.Answer(run.received, master);
+    }
+    close(master);
+    int status = 0;
     if (!EndedBy(pid, deadline, status)) {
         run.outcome.timedOut = true;
         kill(pid, SIGKILL);

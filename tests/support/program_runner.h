@@ -65,6 +65,34 @@ struct TerminalRun {
 };
 TerminalRun RunOnTerminal(const Launch& launch, const std::string& keys);
 
+// A terminal played for a program on a pseudo-terminal: its size and how it
+// answers the program's queries (device attributes, kitty graphics, cell and
+// text area size, the SGR-Pixels mode).
+struct EmulatedTerminal {
+    int cols = 80, rows = 31, cellW = 8, cellH = 16;
+    bool sixel = true;        // the device attributes name sixel (4)
+    bool kitty = false;       // the kitty graphics query is answered OK
+    bool pixelMouse = false;  // mode 1016 is known
+    bool answers = true;      // false: the terminal answers nothing at all
+};
+// What the terminal does next: bytes typed, then a signal sent or a new size.
+// A step comes when the program has been quiet for 100 ms, or at the latest
+// `maxWaitMs` after the step before (a blinking cursor is never quiet).
+struct TerminalStep {
+    std::string bytes;
+    int signal = 0;
+    int cols = 0, rows = 0;  // resize to this when not 0
+    int maxWaitMs = 1500;
+};
+// One step per character of `keys`.
+std::vector<TerminalStep> Typed(const std::string& keys);
+struct EmulatedRun {
+    Outcome outcome;
+    std::string received;
+    std::vector<size_t> marks;  // how much had been received when each step came
+};
+EmulatedRun RunOnTerminal(const Launch& launch, const std::vector<TerminalStep>& steps, const EmulatedTerminal& term);
+
 // Script backend settings: keys from `script` (a file), snapshots into `snapDir`.
 std::vector<std::pair<std::string, std::string>> ScriptEnv(const std::string& script, const std::string& snapDir);
 

@@ -1,0 +1,267 @@
+#include "platform/terminal_graphics.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+int RowRepeat(int rasterH) { return rasterH <= 240 ? 2 : 1; }
+
+// Picture column -> raster column.
+std::vector<int> ColumnMap(const ImagePlacement& p) {
+    std::vector<int> m(size_t(std::max(p.width, 0)));
+    for (int x = 0; x < p.width; ++x) m[size_t(x)] = int(int64_t(x) * p.rasterW / p.width);
+    return m;
+}
+int RasterRow(const ImagePlacement& p, int y) { return int(int64_t(y) * p.rasterH / p.height); }
+
+int Percent(uint8_t v) { return (v * 100 + 127) / 255; }
+
+void AppendNumber(std::string& out, int n) {
+    char buf[16];
+    int len = 0;
+    do buf[len++] = char('0' + n % 10); while ((n /= 10) > 0);
+    while (len > 0) out += buf[--len];
+}
+
+void AppendRun(std::string& out, char ch, int n) {
+    if (n > 3) {
+        out += '!';
+        AppendNumber(out, n);
+        out += ch;
+    } else {
+        out.append(size_t(n), ch);
+    }
+}
+
+void AppendPng(png_structp png, png_bytep data, png_size_t size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+
+// libpng reports errors by longjmp, so nothing with a destructor lives in this
+// frame; the caller owns both buffers.
+bool WritePng(std::vector<uint8_t>* out, const uint8_t* picture, int width, int height) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_set_write_fn(png, out, AppendPng, nullptr);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[16];
+    for (int i = 0; i < 16; ++i) palette[i] = {PaletteRgb[i].r, PaletteRgb[i].g, PaletteRgb[i].b};
+    png_set_PLTE(png, info, palette, 16);
+    png_set_compression_level(png, 6);
+    png_write_info(png, info);
+    png_set_packing(png);  // one index per byte in, four bits per pixel out
+    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(picture + size_t(y) * width));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+}  // namespace
+
+void ImagePlacement::RasterPixel(int px, int py, int& x, int& y) const {
+    const int lx = px - col * cellW, ly = py - row * cellH;
+    x = width > 0 ? int(int64_t(std::max(lx, 0)) * rasterW / width) : 0;
+    y = height > 0 ? int(int64_t(std::max(ly, 0)) * rasterH / height) : 0;
+    x = std::clamp(x, 0, std::max(rasterW - 1, 0));
+    y = std::clamp(y, 0, std::max(rasterH - 1, 0));
+}
+
+ImagePlacement PlaceImage(int rasterW, int rasterH, int cols, int rows, int cellW, int cellH) {
+    ImagePlacement p;
+    p.rasterW = std::max(rasterW, 1), p.rasterH = std::max(rasterH, 1);
+    p.cellW = std::max(cellW, 1), p.cellH = std::max(cellH, 1);
+    const int64_t areaW = int64_t(std::max(cols, 1)) * p.cellW, areaH = int64_t(std::max(rows, 1)) * p.cellH;
+    const int64_t shownH = int64_t(p.rasterH) * RowRepeat(p.rasterH);
+    const int64_t scale = std::min(areaW / p.rasterW, areaH / shownH);
+    if (scale >= 1) {
+        p.width = int(p.rasterW * scale), p.height = int(shownH * scale);
+    } else {
+        // Smaller than one to one: the largest picture of the same shape that fits.
+        const double f = std::min(double(areaW) / p.rasterW, double(areaH) / double(shownH));
+        p.width = std::max(1, int(p.rasterW * f)), p.height = std::max(1, int(double(shownH) * f));
+    }
+    p.col = int((areaW - p.width) / 2 / p.cellW);
+    p.row = int((areaH - p.height) / 2 / p.cellH);
+    return p;
+}
+
+std::vector<uint8_t> ScaledPicture(const Raster& raster, const ImagePlacement& p) {
+    std::vector<uint8_t> out(size_t(p.width) * size_t(p.height));
+    if (raster.width != p.rasterW || raster.height != p.rasterH) return out;
+    const std::vector<int> xmap = ColumnMap(p);
+    for (int y = 0; y < p.height; ++y) {
+        const uint8_t* src = &raster.pixels[size_t(RasterRow(p, y)) * raster.width];
+        uint8_t* dst = &out[size_t(y) * p.width];
+        for (int x = 0; x < p.width; ++x) dst[x] = src[xmap[size_t(x)]] & 15;
+    }
+    return out;
+}
+
+std::string EncodeSixel(const Raster& raster, const ImagePlacement& p, int first, int last) {
+    first = std::max(first, 0), last = std::min(last, p.height - 1);
+    if (first > last || raster.width != p.rasterW || raster.height != p.rasterH) return "";
+    const int w = p.width, h = last - first + 1;
+    std::string out = "\x1bP9;1q\"1;1;";
+    AppendNumber(out, w);
+    out += ';';
+    AppendNumber(out, h);
+    for (int c = 0; c < 16; ++c) {
+        out += '#';
+        AppendNumber(out, c);
+        out += ";2;";
+        AppendNumber(out, Percent(PaletteRgb[c].r));
+        out += ';';
+        AppendNumber(out, Percent(PaletteRgb[c].g));
+        out += ';';
+        AppendNumber(out, Percent(PaletteRgb[c].b));
+    }
+    const std::vector<int> xmap = ColumnMap(p);
+    std::vector<uint8_t> masks(size_t(16) * w);
+    std::vector<int> lastX(16);
+    for (int band = first; band <= last; band += 6) {
+        std::fill(masks.begin(), masks.end(), 0);
+        std::fill(lastX.begin(), lastX.end(), -1);
+        const int rows = std::min(6, last - band + 1);
+        for (int r = 0; r < rows; ++r) {
+            const uint8_t* src = &raster.pixels[size_t(RasterRow(p, band + r)) * raster.width];
+            const uint8_t bit = uint8_t(1 << r);
+            for (int x = 0; x < w; ++x) {
+                const int c = src[xmap[size_t(x)]] & 15;
+                masks[size_t(c) * w + x] |= bit;
+                lastX[size_t(c)] = std::max(lastX[size_t(c)], x);
+            }
+        }
+        bool firstColour = true;
+        for (int c = 0; c < 16; ++c) {
+            if (lastX[size_t(c)] < 0) continue;
+            if (!firstColour) out += '$';
+            firstColour = false;
+            out += '#';
+            AppendNumber(out, c);
+            const uint8_t* m = &masks[size_t(c) * w];
+            char run = char(63 + m[0]);
+            int n = 0;
+            for (int x = 0; x <= lastX[size_t(c)]; ++x) {
+                const char ch = char(63 + m[x]);
+                if (ch == run) {
+                    ++n;
+                    continue;
+                }
+                AppendRun(out, run, n);
+                run = ch, n = 1;
+            }
+            AppendRun(out, run, n);
+        }
+        if (band + 6 <= last) out += '-';
+    }
+    return out + "\x1b\\";
+}
+
+std::vector<uint8_t> PicturePng(const std::vector<uint8_t>& picture, int width, int height) {
+    std::vector<uint8_t> out;
+    if (width <= 0 || height <= 0 || picture.size() < size_t(width) * height) return out;
+    if (!WritePng(&out, picture.data(), width, height)) out.clear();
+    return out;
+}
+
+std::string Base64(const uint8_t* data, size_t size) {
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((size + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 2 < size; i += 3) {
+        const uint32_t v = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8 | data[i + 2];
+        out += digits[v >> 18], out += digits[(v >> 12) & 63], out += digits[(v >> 6) & 63], out += digits[v & 63];
+    }
+    if (i < size) {
+        const uint32_t v = uint32_t(data[i]) << 16 | (i + 1 < size ? uint32_t(data[i + 1]) << 8 : 0);
+        out += digits[v >> 18], out += digits[(v >> 12) & 63];
+        out += i + 1 < size ? digits[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+std::string EncodeKitty(const Raster& raster, const ImagePlacement& p, int id) {
+    const std::vector<uint8_t> png = PicturePng(ScaledPicture(raster, p), p.width, p.height);
+    if (png.empty()) return "";
+    const std::string payload = Base64(png.data(), png.size());
+    constexpr size_t kChunk = 4096;  // the protocol's largest chunk
+    std::string out;
+    for (size_t at = 0; at < payload.size(); at += kChunk) {
+        const bool more = at + kChunk < payload.size();
+        out += "\x1b_G";
+        if (at == 0) out += "a=T,f=100,q=2,C=1,i=" + std::to_string(id) + ",p=1,";
+        out += more ? "m=1;" : "m=0;";
+        out.append(payload, at, kChunk);
+        out += "\x1b\\";
+    }
+    return out;
+}
+
+std::string KittyDelete(int id) { return "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(id) + "\x1b\\"; }
+
+bool ChangedRows(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width, int& first, int& last) {
+    if (width <= 0 || a.size() != b.size()) return false;
+    const int rows = int(a.size() / size_t(width));
+    first = -1, last = -1;
+    for (int y = 0; y < rows; ++y)
+        if (std::memcmp(&a[size_t(y) * width], &b[size_t(y) * width], size_t(width)) != 0) {
+            first = y;
+            break;
+        }
+    if (first < 0) return false;
+    for (int y = rows - 1; y >= first; --y)
+        if (std::memcmp(&a[size_t(y) * width], &b[size_t(y) * width], size_t(width)) != 0) {
+            last = y;
+            break;
+        }
+    return true;
+}
+
+void PictureRows(const ImagePlacement& p, int first, int last, int& top, int& bottom) {
+    top = int((int64_t(first) * p.height + p.rasterH - 1) / p.rasterH);
+    bottom = int(((int64_t(last) + 1) * p.height - 1) / p.rasterH);
+    top = std::clamp(top, 0, p.height - 1), bottom = std::clamp(bottom, top, p.height - 1);
+}
+
+std::string TerminalPicture::Update(const Raster& raster, const ImagePlacement& p, bool full) {
+    if (protocol_ == ImageProtocol::None || raster.width != p.rasterW || raster.height != p.rasterH) return "";
+    full = full || !showing_ || p != shown_ || shownPixels_.size() != raster.pixels.size();
+    int top = 0, bottom = p.height - 1;
+    if (!full) {
+        int first = 0, last = 0;
+        if (!ChangedRows(shownPixels_, raster.pixels, raster.width, first, last)) return "";
+        PictureRows(p, first, last, top, bottom);
+    }
+    std::string out = "\x1b[?25l";
+    if (full) out += "\x1b[0m\x1b[2J";
+    if (protocol_ == ImageProtocol::Kitty) {
+        out += "\x1b[" + std::to_string(p.row + 1) + ";" + std::to_string(p.col + 1) + "H";
+        out += EncodeKitty(raster, p, kKittyImageId);
+    } else {
+        // A sixel image starts at the top of a cell: the band begins on a cell row.
+        top = top / p.cellH * p.cellH;
+        out += "\x1b[" + std::to_string(p.row + top / p.cellH + 1) + ";" + std::to_string(p.col + 1) + "H";
+        out += EncodeSixel(raster, p, top, bottom);
+    }
+    showing_ = true;
+    shown_ = p;
+    shownPixels_ = raster.pixels;
+    return out;
+}
+
+std::string TerminalPicture::Remove() {
+    const bool was = showing_;
+    showing_ = false;
+    shownPixels_.clear();
+    return was && protocol_ == ImageProtocol::Kitty ? KittyDelete(kKittyImageId) : "";
+}
