@@ -211,8 +211,8 @@ TEST(TerminalBackend, ResizeWhileWaitingRedrawsAtOnce) {
     std::string redrawn;
     std::thread user([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        winsize small{20, 70, 0, 0};
-        ioctl(slave, TIOCSWINSZ, &small);
+        winsize larger{30, 100, 0, 0};
+        ioctl(slave, TIOCSWINSZ, &larger);
         pthread_kill(waiting, SIGWINCH);
         for (int i = 0; i < 100 && redrawn.find("Hello") == std::string::npos; ++i) redrawn += Drain(master);
         if (write(master, "x", 1) != 1) {}
@@ -221,6 +221,35 @@ TEST(TerminalBackend, ResizeWhileWaitingRedrawsAtOnce) {
     user.join();
     EXPECT_NE(redrawn.find("\x1b[2J"), std::string::npos);
     EXPECT_NE(redrawn.find("Hello"), std::string::npos);
+    b->Shutdown();
+    close(master);
+    close(slave);
+}
+
+// Smaller than 80 x 25: one line asks for room and the program waits; given the
+// room, the screen comes back whole, centred on a larger terminal.
+TEST(TerminalBackend, SmallTerminalAsksForRoomLargeOneCentres) {
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) GTEST_SKIP() << "no pseudo-terminals here";
+    winsize small{20, 60, 0, 0};
+    ioctl(slave, TIOCSWINSZ, &small);
+    auto b = MakeTerminalBackend(slave, slave);
+    Drain(master);
+    TextScreen& s = Screen();
+    s.attr = 0x07;
+    s.Clear();
+    s.Write("Hello");
+    std::string shown;
+    std::thread user([&] {
+        for (int i = 0; i < 100 && shown.find("(now 60 x 20)") == std::string::npos; ++i) shown += Drain(master);
+        winsize larger{31, 100, 0, 0};
+        ioctl(slave, TIOCSWINSZ, &larger);
+        for (int i = 0; i < 100 && shown.find("Hello") == std::string::npos; ++i) shown += Drain(master);
+    });
+    b->Present();
+    user.join();
+    EXPECT_NE(shown.find("\x1b[1;1HPlease enlarge the terminal to 80 x 25 (now 60 x 20)."), std::string::npos);
+    EXPECT_NE(shown.find("\x1b[4;11H\x1b[0;37;40mHello"), std::string::npos);  // rows 4 .. 28, columns 11 .. 90
     b->Shutdown();
     close(master);
     close(slave);

@@ -64,7 +64,6 @@ void ExpectShown(const EmulatedRun& r, size_t mark, const EmulatedTerminal& t, c
     EXPECT_GT(c.sixels + c.kittyImages, 0);
     int box[4];
     const int n = Differences(c, x0, y0, raster, box);
-    fprintf(stderr, "DBG sixels=%d kitty=%d n=%d bytes=%zu\n", c.sixels, c.kittyImages, n, r.marks[mark]);
     EXPECT_TRUE(n == 0 || (box[2] - box[0] < 9 && box[3] - box[1] < 9))
         << n << " pixels differ in " << box[0] << "," << box[1] << " .. " << box[2] << "," << box[3];
 }
@@ -89,6 +88,88 @@ TEST_F(TerminalGraphics, ModelUtilityAsSixelAndKittyEqualsTheRaster) {
         ExpectShown(r, OpenModelUtility.size() + 1, t, raster, 0, 0, run);
         ExpectShown(r, OpenModelUtility.size() + 3, t, front, 0, 0, run);
     }
+}
+
+// A click as an SGR report: press and release at a 1-based position.
+std::string Click(int x, int y, int button = 0) {
+    const std::string at = std::to_string(button) + ";" + std::to_string(x) + ";" + std::to_string(y);
+    return "\x1b[<" + at + "M\x1b[<" + at + "m";
+}
+
+// The mouse picks VIEW and then Isometric: with SGR-Pixels positions are pixels
+// (from 1); without, the middle of the clicked cell counts.
+TEST_F(TerminalGraphics, MouseSelectsAViewMenuItem) {
+    {
+        const IndexedImage iso = Reference("A C FRAME3D <Enter> M V I <snap iso> Q Q N Q Q", "iso");
+        EmulatedTerminal t;
+        t.pixelMouse = true;
+        const EmulatedRun r = OnTerminal(OpenModelUtility + std::vector<TerminalStep>{Settle(), {Click(516, 290)}, Settle(),
+                                                                                    {Click(561, 290)}, Settle(), {"Q"}} +
+                                             LeaveModelUtility,
+                                         t, "", true);
+        EXPECT_EQ(r.outcome.exitCode, 0);
+        EXPECT_NE(r.received.find("\x1b[?1006h"), std::string::npos);
+        EXPECT_NE(r.received.find("\x1b[?1016h"), std::string::npos);
+        ExpectShown(r, OpenModelUtility.size() + 5, t, iso, 0, 0, run);
+    }
+    {
+        // Cell 65, 19 is pixels 512 .. 519, 288 .. 303; its middle row 296 is "Model".
+        const IndexedImage model = Reference("A C FRAME3D <Enter> M M <snap model> Q Q N Q Q", "model");
+        EmulatedTerminal t;
+        const EmulatedRun r = OnTerminal(
+            OpenModelUtility + std::vector<TerminalStep>{Settle(), {Click(65, 19)}, Settle(), {"Q"}} + LeaveModelUtility,
+            t, "", true);
+        EXPECT_EQ(r.outcome.exitCode, 0);
+        EXPECT_EQ(r.received.find("\x1b[?1016h"), std::string::npos);
+        ExpectShown(r, OpenModelUtility.size() + 3, t, model, 0, 0, run);
+    }
+}
+
+// Leaving by the menus, by SIGTERM or by SIGHUP in the middle of a graphics
+// screen: the kitty image deleted, mouse reports off, the user's screen back.
+TEST_F(TerminalGraphics, TerminalRestoredWhateverEndsTheProgram) {
+    struct Case { const char* graphics; int signal; };
+    for (const Case& c : {Case{"sixel", 0}, Case{"kitty", 0}, Case{"sixel", SIGTERM}, Case{"kitty", SIGHUP},
+                          Case{"kitty", SIGTERM}}) {
+        SCOPED_TRACE(std::string(c.graphics) + " signal " + std::to_string(c.signal));
+        EmulatedTerminal t;
+        std::vector<TerminalStep> steps = OpenModelUtility;
+        steps.push_back(Settle());
+        if (c.signal) steps.push_back({"", c.signal});
+        else steps = steps + LeaveModelUtility;
+        const EmulatedRun r = OnTerminal(steps, t, c.graphics, true);
+        EXPECT_FALSE(r.outcome.timedOut);
+        if (c.signal) EXPECT_EQ(r.outcome.signal, c.signal);
+        else EXPECT_EQ(r.outcome.exitCode, 0);
+        const size_t lastPicture = r.received.rfind(std::string(c.graphics) == "kitty" ? "\x1b_Ga=T" : "\x1bP9;1q");
+        ASSERT_NE(lastPicture, std::string::npos);
+        const std::string after = r.received.substr(lastPicture);
+        for (const char* restore : {"\x1b[?1000l", "\x1b[?1006l", "\x1b[?1016l", "\x1b[?25h"})
+            EXPECT_NE(after.find(restore), std::string::npos) << restore;
+        const std::string end = "\x1b[?1049l";
+        EXPECT_EQ(r.received.substr(r.received.size() - std::min(r.received.size(), end.size())), end);
+        EXPECT_EQ(after.find("a=d,d=I") != std::string::npos, std::string(c.graphics) == "kitty");
+    }
+}
+
+// A new size draws the picture again, at the scale the new size allows.
+TEST_F(TerminalGraphics, ResizeRedrawsAtTheNewScale) {
+    const IndexedImage raster = Reference("A C FRAME3D <Enter> M <snap main> Q N Q Q", "main");
+    EmulatedTerminal big;
+    big.cols = 170, big.rows = 64;  // 1360 x 1024 pixels: scale 2, centred
+    const EmulatedRun r = OnTerminal(
+        OpenModelUtility + std::vector<TerminalStep>{Settle(), {"", 0, big.cols, big.rows}, Settle(), {"Q"}} +
+            LeaveModelUtility,
+        EmulatedTerminal{}, "sixel");
+    EXPECT_EQ(r.outcome.exitCode, 0);
+    const TerminalCanvas c = ShownPictures(r.received, r.marks[OpenModelUtility.size() + 2], big, run);
+    const int x0 = 5 * 8, y0 = 1 * 16;  // (1360 - 1280) / 2 and (63 * 16 - 960) / 2 on whole cells
+    int wrong = 0;
+    for (int y = 0; y < raster.height; ++y)
+        for (int x = 0; x < raster.width; ++x)
+            if (c.At(x0 + 2 * x, y0 + 2 * y) != raster.At(x, y) || c.At(x0 + 2 * x + 1, y0 + 2 * y + 1) != raster.At(x, y))
+                ++wrong;
+    EXPECT_LE(wrong, 64);  // the blinking prompt cursor at most
 }
 
 }  // namespace
