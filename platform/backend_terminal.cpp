@@ -13,6 +13,7 @@
 #include <chrono>
 #include <ctime>
 #include <deque>
+#include <thread>
 
 #include "platform/close_request.h"
 #include "platform/dos_system.h"
@@ -305,6 +306,7 @@ public:
     void Delay(int ms) override;
     void Shutdown() override;
 
+    void PresentFrame() override;
     bool MouseAvailable() const override { return inTty_ && outTty_; }
     MouseState ReadMouse() override;
     bool MouseButtonHeld() override;
@@ -336,6 +338,7 @@ private:
     bool graphics_ = false;
     TerminalMouse mouse_;
     bool mouseOn_ = false, pixelMouseOn_ = false;
+    std::chrono::steady_clock::time_point nextFrame_{};
 
     void Start();
     void Detect();
@@ -631,6 +634,18 @@ bool TerminalBackend::WaitUntilLargeEnough(int cols, int rows) {
         TerminalSize(cols, rows, cw, ch);
     }
     return waited;
+}
+
+// Animation frames at most 30 a second, what a terminal link carries without
+// building a backlog; after a pause the clock starts again.
+void TerminalBackend::PresentFrame() {
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::microseconds(1000000 / 30);
+    const auto now = Clock::now();
+    if (nextFrame_ == Clock::time_point{} || now > nextFrame_ + period) nextFrame_ = now;
+    std::this_thread::sleep_until(nextFrame_);
+    nextFrame_ += period;
+    Present();
 }
 
 MouseState TerminalBackend::ReadMouse() {

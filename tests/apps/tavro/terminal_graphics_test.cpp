@@ -35,6 +35,16 @@ protected:
         PutExample(reference.path);
         PutExample(run.path);
     }
+    // The results of the batch solver beside both copies of the example.
+    void Analyse() {
+        for (const TempDir* d : {&reference, &run}) {
+            WriteBytes(d->File("keys"), "NNNN\r\r\r\r");
+            const Outcome o = RunProgram({"tavroc", {"FRAME3D", "MATERIAL", "GEOMETRY"}, d->path,
+                                          {{"TAVRO_HOME", d->path.string() + "/"}}, {"TAVRO_MEMORY"}, d->File("keys"),
+                                          "/dev/null", "", 120});
+            ASSERT_EQ(o.exitCode, 0);
+        }
+    }
     // The emulated screen after `keys` on the script backend, snapshot `name`.
     IndexedImage Reference(const std::string& keys, const std::string& name) {
         EXPECT_EQ(RunTavro(reference.path, keys), 0);
@@ -88,6 +98,52 @@ TEST_F(TerminalGraphics, ModelUtilityAsSixelAndKittyEqualsTheRaster) {
         ExpectShown(r, OpenModelUtility.size() + 1, t, raster, 0, 0, run);
         ExpectShown(r, OpenModelUtility.size() + 3, t, front, 0, 0, run);
     }
+}
+
+// The plot utility's axial stress diagram of the analysed example.
+TEST_F(TerminalGraphics, StressDiagramAsSixelAndKittyEqualsTheRaster) {
+    Analyse();
+    const IndexedImage raster = Reference("A C FRAME3D <Enter> P P L <snap stress> Q Q Q Q", "stress");
+    for (const char* graphics : {"sixel", "kitty"}) {
+        SCOPED_TRACE(graphics);
+        EmulatedTerminal t;
+        const std::vector<TerminalStep> open = Typed("AC") + std::vector<TerminalStep>{{"FRAME3D\r"}} + Typed("PPL");
+        const EmulatedRun r = OnTerminal(open + std::vector<TerminalStep>{Settle()} + Typed("QQQQ"), t, graphics);
+        EXPECT_EQ(r.outcome.exitCode, 0);
+        ExpectShown(r, open.size() + 1, t, raster, 0, 0, run);
+    }
+}
+
+// The animation's playback: each picture sent is a whole frame, two frames take
+// turns (of which the one the script backend catches), and nothing outside the
+// frames' box changes.
+TEST_F(TerminalGraphics, AnimationFramesAreThePlaybackImages) {
+    Analyse();
+    const IndexedImage frame = Reference("A C FRAME3D <Enter> P P A <Enter> 2 <Enter> <snap playing> x Q Q Q Q", "playing");
+    ASSERT_EQ(frame.width, 640);
+    EmulatedTerminal t;
+    const std::vector<TerminalStep> open =
+        Typed("AC") + std::vector<TerminalStep>{{"FRAME3D\r"}} + Typed("PPA") + std::vector<TerminalStep>{{"\r"}, {"2\r"}};
+    const EmulatedRun r =
+        OnTerminal(open + std::vector<TerminalStep>{{"", 0, 0, 0, 1000}, {"x"}} + Typed("QQQQ"), t, "kitty");
+    EXPECT_EQ(r.outcome.exitCode, 0);
+    const size_t to = r.marks[open.size() + 1];
+    struct Shown { std::vector<int> pixels; bool isFrame; };
+    std::vector<Shown> shown;
+    ShownPictures(r.received, to, t, run, [&](const TerminalCanvas& c, size_t) {
+        int box[4];
+        shown.push_back({c.pixels, Differences(c, 0, 0, frame, box) == 0});
+    });
+    // The last pictures before the key are the playback (making the frames came before).
+    ASSERT_GT(shown.size(), 12u);
+    std::vector<std::vector<int>> states;
+    int frames = 0;
+    for (size_t i = shown.size() - 12; i < shown.size(); ++i) {
+        if (std::find(states.begin(), states.end(), shown[i].pixels) == states.end()) states.push_back(shown[i].pixels);
+        frames += shown[i].isFrame;
+    }
+    EXPECT_EQ(states.size(), 2u);
+    EXPECT_EQ(frames, 6);  // every other picture
 }
 
 // A click as an SGR report: press and release at a 1-based position.

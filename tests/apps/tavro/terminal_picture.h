@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,9 +81,11 @@ struct TerminalCanvas {
     }
 };
 
-// The pictures of `received[0, end)` on a terminal of cols x rows cells of cellW x cellH.
+// The pictures of `received[0, end)` on a terminal of cols x rows cells of cellW x cellH;
+// `each` sees the canvas after every picture with the offset where it ended.
 inline TerminalCanvas ShownPictures(const std::string& received, size_t end, const EmulatedTerminal& t,
-                                    const TempDir& scratch) {
+                                    const TempDir& scratch,
+                                    const std::function<void(const TerminalCanvas&, size_t)>& each = {}) {
     TerminalCanvas c;
     c.width = t.cols * t.cellW, c.height = t.rows * t.cellH;
     c.pixels.assign(size_t(c.width) * c.height, -1);
@@ -112,6 +115,7 @@ inline TerminalCanvas ShownPictures(const std::string& received, size_t end, con
             if (kind == 'P') {
                 c.Put(DecodeSixel(body, scratch), (col - 1) * t.cellW, (row - 1) * t.cellH);
                 ++c.sixels;
+                if (each) each(c, stop + 2);
             } else if (body.compare(2, 1, "G") == 0) {
                 const size_t semi = body.find(';');
                 const std::string keys = body.substr(3, semi == std::string::npos ? std::string::npos : semi - 3);
@@ -122,6 +126,7 @@ inline TerminalCanvas ShownPictures(const std::string& received, size_t end, con
                     c.Put(PngToIndices(FromBase64(kittyData)), (kittyCol - 1) * t.cellW, (kittyRow - 1) * t.cellH);
                     ++c.kittyImages;
                     kittyData.clear();
+                    if (each) each(c, stop + 2);
                 }
             }
             i = stop + 2;
