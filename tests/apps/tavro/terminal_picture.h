@@ -151,3 +151,56 @@ inline int Differences(const TerminalCanvas& c, int x0, int y0, const IndexedIma
             }
     return n;
 }
+
+// The text a terminal of cols x rows shows after `received[0, end)`: cursor
+// positioning and clearing followed, pictures and other sequences skipped; each
+// row as UTF-8, blanks kept.
+inline std::vector<std::string> ShownText(const std::string& received, size_t end, int cols, int rows) {
+    std::vector<std::vector<std::string>> cells(size_t(rows), std::vector<std::string>(size_t(cols), " "));
+    int row = 0, col = 0;
+    const std::string s = received.substr(0, std::min(end, received.size()));
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char b = s[i];
+        if (b == 0x1b && i + 1 < s.size() && s[i + 1] == '[') {
+            size_t j = i + 2;
+            while (j < s.size() && s[j] >= 0x20 && s[j] <= 0x3F) ++j;
+            if (j >= s.size()) break;
+            const std::string p = s.substr(i + 2, j - i - 2);
+            if (s[j] == 'H') {
+                row = std::max(std::atoi(p.c_str()), 1) - 1;
+                const size_t semi = p.find(';');
+                col = semi == std::string::npos ? 0 : std::max(std::atoi(p.c_str() + semi + 1), 1) - 1;
+            } else if (s[j] == 'J' && p == "2") {
+                for (auto& r : cells) std::fill(r.begin(), r.end(), " ");
+            }
+            i = j + 1;
+        } else if (b == 0x1b && i + 1 < s.size() && (s[i + 1] == 'P' || s[i + 1] == '_')) {
+            const size_t stop = s.find("\x1b\\", i);
+            i = stop == std::string::npos ? s.size() : stop + 2;
+        } else if (b == 0x1b) {
+            i += 2;
+        } else if (b < 0x20) {
+            if (b == '\r') col = 0;
+            if (b == '\n') ++row;
+            ++i;
+        } else {
+            const size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+            if (row < rows && col < cols) cells[size_t(row)][size_t(col)] = s.substr(i, len);
+            ++col;
+            i += len;
+        }
+    }
+    std::vector<std::string> out;
+    for (const auto& r : cells) {
+        std::string line;
+        for (const std::string& c : r) line += c;
+        out.push_back(line);
+    }
+    return out;
+}
+
+inline std::string Joined(const std::vector<std::string>& rows) {
+    std::string all;
+    for (const std::string& r : rows) all += r + "\n";
+    return all;
+}
