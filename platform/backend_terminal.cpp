@@ -541,8 +541,12 @@ void TerminalBackend::Detect() {
     else if (want == "kitty") protocol = ImageProtocol::Kitty;
     else if (want != "none") protocol = facts_.kitty ? ImageProtocol::Kitty
                                         : facts_.sixel ? ImageProtocol::Sixel : ImageProtocol::None;
-    picture_ = TerminalPicture(protocol);
-    if (protocol == ImageProtocol::Kitty) SetLeave(KittyDelete(kKittyImageId));
+    // Inside tmux the kitty commands pass through to the outer terminal.
+    const char* tmux = std::getenv("TMUX");
+    const bool throughTmux = tmux && *tmux;
+    picture_ = TerminalPicture(protocol, throughTmux);
+    if (protocol == ImageProtocol::Kitty)
+        SetLeave(throughTmux ? TmuxPassthrough(KittyDelete(kKittyImageId)) : KittyDelete(kKittyImageId));
 }
 
 void TerminalBackend::Decode(const std::string& bytes, std::vector<int>& k) {

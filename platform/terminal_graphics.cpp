@@ -105,15 +105,25 @@ std::vector<uint8_t> ScaledPicture(const Raster& raster, const ImagePlacement& p
     return out;
 }
 
-std::string EncodeSixel(const Raster& raster, const ImagePlacement& p, int first, int last) {
+std::string EncodeSixel(const Raster& raster, const ImagePlacement& p, int first, int last, int left, int right) {
     first = std::max(first, 0), last = std::min(last, p.height - 1);
-    if (first > last || raster.width != p.rasterW || raster.height != p.rasterH) return "";
-    const int w = p.width, h = last - first + 1;
+    left = std::max(left, 0), right = right < 0 ? p.width - 1 : std::min(right, p.width - 1);
+    if (first > last || left > right || raster.width != p.rasterW || raster.height != p.rasterH) return "";
+    const int w = right - left + 1, h = last - first + 1;
     std::string out = "\x1bP9;1q\"1;1;";
     AppendNumber(out, w);
     out += ';';
     AppendNumber(out, h);
+    std::vector<int> xmap = ColumnMap(p);
+    xmap.erase(xmap.begin(), xmap.begin() + left);
+    // Only the colours of the image get their registers, so a small change stays small.
+    bool used[16] = {};
+    for (int y = first; y <= last; ++y) {
+        const uint8_t* src = &raster.pixels[size_t(RasterRow(p, y)) * raster.width];
+        for (int x = 0; x < w; ++x) used[src[xmap[size_t(x)]] & 15] = true;
+    }
     for (int c = 0; c < 16; ++c) {
+        if (!used[c]) continue;
         out += '#';
         AppendNumber(out, c);
         out += ";2;";
@@ -123,7 +133,6 @@ std::string EncodeSixel(const Raster& raster, const ImagePlacement& p, int first
         out += ';';
         AppendNumber(out, Percent(PaletteRgb[c].b));
     }
-    const std::vector<int> xmap = ColumnMap(p);
     std::vector<uint8_t> masks(size_t(16) * w);
     std::vector<int> lastX(16);
     for (int band = first; band <= last; band += 6) {
@@ -209,49 +218,70 @@ std::string EncodeKitty(const Raster& raster, const ImagePlacement& p, int id) {
 
 std::string KittyDelete(int id) { return "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(id) + "\x1b\\"; }
 
-bool ChangedRows(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width, int& first, int& last) {
-    if (width <= 0 || a.size() != b.size()) return false;
-    const int rows = int(a.size() / size_t(width));
-    first = -1, last = -1;
-    for (int y = 0; y < rows; ++y)
-        if (std::memcmp(&a[size_t(y) * width], &b[size_t(y) * width], size_t(width)) != 0) {
-            first = y;
-            break;
-        }
-    if (first < 0) return false;
-    for (int y = rows - 1; y >= first; --y)
-        if (std::memcmp(&a[size_t(y) * width], &b[size_t(y) * width], size_t(width)) != 0) {
-            last = y;
-            break;
-        }
-    return true;
+std::string TmuxPassthrough(const std::string& sequence) {
+    std::string out = "\x1bPtmux;";
+    for (char c : sequence) {
+        if (c == '\x1b') out += '\x1b';  // every ESC inside is doubled
+        out += c;
+    }
+    return out + "\x1b\\";
 }
 
+bool ChangedBox(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width, int& x1, int& y1, int& x2,
+                int& y2) {
+    if (width <= 0 || a.size() != b.size()) return false;
+    const int rows = int(a.size() / size_t(width));
+    x1 = width, x2 = -1, y1 = -1, y2 = -1;
+    for (int y = 0; y < rows; ++y) {
+        const uint8_t *ra = &a[size_t(y) * width], *rb = &b[size_t(y) * width];
+        if (std::memcmp(ra, rb, size_t(width)) == 0) continue;
+        if (y1 < 0) y1 = y;
+        y2 = y;
+        int l = 0, r = width - 1;
+        while (ra[l] == rb[l]) ++l;
+        while (ra[r] == rb[r]) --r;
+        x1 = std::min(x1, l), x2 = std::max(x2, r);
+    }
+    return y1 >= 0;
+}
+
+namespace {
+// Picture pixels showing source pixels first..last when `source` of them make `shown`.
+void Span(int source, int shown, int first, int last, int& lo, int& hi) {
+    lo = int((int64_t(first) * shown + source - 1) / source);
+    hi = int(((int64_t(last) + 1) * shown - 1) / source);
+    lo = std::clamp(lo, 0, shown - 1), hi = std::clamp(hi, lo, shown - 1);
+}
+}  // namespace
+
 void PictureRows(const ImagePlacement& p, int first, int last, int& top, int& bottom) {
-    top = int((int64_t(first) * p.height + p.rasterH - 1) / p.rasterH);
-    bottom = int(((int64_t(last) + 1) * p.height - 1) / p.rasterH);
-    top = std::clamp(top, 0, p.height - 1), bottom = std::clamp(bottom, top, p.height - 1);
+    Span(p.rasterH, p.height, first, last, top, bottom);
+}
+
+void PictureCols(const ImagePlacement& p, int first, int last, int& left, int& right) {
+    Span(p.rasterW, p.width, first, last, left, right);
 }
 
 std::string TerminalPicture::Update(const Raster& raster, const ImagePlacement& p, bool full) {
     if (protocol_ == ImageProtocol::None || raster.width != p.rasterW || raster.height != p.rasterH) return "";
     full = full || !showing_ || p != shown_ || shownPixels_.size() != raster.pixels.size();
-    int top = 0, bottom = p.height - 1;
+    int top = 0, bottom = p.height - 1, left = 0, right = p.width - 1;
     if (!full) {
-        int first = 0, last = 0;
-        if (!ChangedRows(shownPixels_, raster.pixels, raster.width, first, last)) return "";
-        PictureRows(p, first, last, top, bottom);
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (!ChangedBox(shownPixels_, raster.pixels, raster.width, x1, y1, x2, y2)) return "";
+        PictureRows(p, y1, y2, top, bottom);
+        PictureCols(p, x1, x2, left, right);
     }
     std::string out = "\x1b[?25l";
     if (full) out += "\x1b[0m\x1b[2J";
     if (protocol_ == ImageProtocol::Kitty) {
         out += "\x1b[" + std::to_string(p.row + 1) + ";" + std::to_string(p.col + 1) + "H";
-        out += EncodeKitty(raster, p, kKittyImageId);
+        out += tmux_ ? TmuxPassthrough(EncodeKitty(raster, p, kKittyImageId)) : EncodeKitty(raster, p, kKittyImageId);
     } else {
-        // A sixel image starts at the top of a cell: the band begins on a cell row.
-        top = top / p.cellH * p.cellH;
-        out += "\x1b[" + std::to_string(p.row + top / p.cellH + 1) + ";" + std::to_string(p.col + 1) + "H";
-        out += EncodeSixel(raster, p, top, bottom);
+        // A sixel image starts at the top left of a cell: so does the changed box.
+        top = top / p.cellH * p.cellH, left = left / p.cellW * p.cellW;
+        out += "\x1b[" + std::to_string(p.row + top / p.cellH + 1) + ";" + std::to_string(p.col + left / p.cellW + 1) + "H";
+        out += EncodeSixel(raster, p, top, bottom, left, right);
     }
     showing_ = true;
     shown_ = p;
@@ -263,5 +293,6 @@ std::string TerminalPicture::Remove() {
     const bool was = showing_;
     showing_ = false;
     shownPixels_.clear();
-    return was && protocol_ == ImageProtocol::Kitty ? KittyDelete(kKittyImageId) : "";
+    if (!was || protocol_ != ImageProtocol::Kitty) return "";
+    return tmux_ ? TmuxPassthrough(KittyDelete(kKittyImageId)) : KittyDelete(kKittyImageId);
 }

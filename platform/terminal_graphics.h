@@ -30,16 +30,20 @@ struct ImagePlacement {
 // largest size that fits; centred on whole cells. `rows` of cells are usable.
 ImagePlacement PlaceImage(int rasterW, int rasterH, int cols, int rows, int cellW, int cellH);
 
-// The picture's rows `first`..`last` (0-based picture rows) as one sixel image
-// with the 16 colours in its registers; unset pixels of its last sixel row are
-// left as they are on the terminal.
-std::string EncodeSixel(const Raster& raster, const ImagePlacement& p, int first, int last);
+// The picture's rows `first`..`last` and columns `left`..`right` (0-based
+// picture pixels; right -1: to the end) as one sixel image with the 16 colours in
+// its registers; unset pixels of its last sixel row are left as they are on the
+// terminal.
+std::string EncodeSixel(const Raster& raster, const ImagePlacement& p, int first, int last, int left = 0,
+                        int right = -1);
 
 // The whole picture as a kitty image (PNG payload, id `id`), placed at the cursor
 // without moving it.
 std::string EncodeKitty(const Raster& raster, const ImagePlacement& p, int id);
 // Deletes the kitty image `id` and frees its data.
 std::string KittyDelete(int id);
+// A sequence wrapped for tmux to pass on to the outer terminal.
+std::string TmuxPassthrough(const std::string& sequence);
 
 // The picture (p.width x p.height colour indices) the raster becomes.
 std::vector<uint8_t> ScaledPicture(const Raster& raster, const ImagePlacement& p);
@@ -50,7 +54,9 @@ std::string Base64(const uint8_t* data, size_t size);
 // What the terminal shows of the raster, and the bytes that bring it up to date.
 class TerminalPicture {
 public:
-    explicit TerminalPicture(ImageProtocol protocol = ImageProtocol::None) : protocol_(protocol) {}
+    // `throughTmux`: kitty commands are wrapped for tmux's passthrough.
+    explicit TerminalPicture(ImageProtocol protocol = ImageProtocol::None, bool throughTmux = false)
+        : protocol_(protocol), tmux_(throughTmux) {}
     ImageProtocol Protocol() const { return protocol_; }
     // Bytes from the shown picture to the raster: everything when `full`, when
     // the placement changed or nothing is shown yet, otherwise only the rows that
@@ -63,13 +69,18 @@ public:
 
 private:
     ImageProtocol protocol_;
+    bool tmux_ = false;
     bool showing_ = false;
     ImagePlacement shown_;
     std::vector<uint8_t> shownPixels_;
 };
 constexpr int kKittyImageId = 7301;
 
-// The raster rows that differ between two rasters of one size: false when none.
-bool ChangedRows(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width, int& first, int& last);
-// The picture rows showing raster rows first..last.
+// The box of raster pixels that differ between two rasters of one size
+// (columns x1..x2, rows y1..y2): false when none.
+bool ChangedBox(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width, int& x1, int& y1, int& x2,
+                int& y2);
+// The picture rows showing raster rows first..last, and the columns showing
+// raster columns first..last.
 void PictureRows(const ImagePlacement& p, int first, int last, int& top, int& bottom);
+void PictureCols(const ImagePlacement& p, int first, int last, int& left, int& right);

@@ -74,19 +74,20 @@ TEST(PlaceImage, WholeScaleCentredOnCellsElseTheLargestFit) {
 // Colour, monochrome and 200-line rasters, whole and as a band, decoded by
 // libsixel: every pixel is the raster's colour, the band holds exactly its rows.
 TEST(EncodeSixel, DecodesToTheRaster) {
-    struct Case { int w, h; bool mono; int cols, rows; int first, last; } table[] = {
-        {640, 480, false, 80, 30, 0, 479},
-        {640, 200, true, 80, 30, 0, 399},
-        {640, 480, false, 160, 60, 0, 959},
-        {640, 480, false, 80, 30, 64, 150},  // a band of rows
-        {640, 480, false, 60, 20, 0, 299},   // scaled down
+    struct Case { int w, h; bool mono; int cols, rows; int first, last, left, right; } table[] = {
+        {640, 480, false, 80, 30, 0, 479, 0, 639},
+        {640, 200, true, 80, 30, 0, 399, 0, 639},
+        {640, 480, false, 160, 60, 0, 959, 0, 1279},
+        {640, 480, false, 80, 30, 64, 150, 0, 639},    // a band of rows
+        {640, 480, false, 80, 30, 64, 150, 16, 301},   // a box
+        {640, 480, false, 60, 20, 0, 299, 0, 399},     // scaled down
     };
     TempDir dir{"sixel"};
     for (const Case& c : table) {
         const Raster r = Pattern(c.w, c.h, c.mono);
         const ImagePlacement p = PlaceImage(c.w, c.h, c.cols, c.rows, 8, 16);
         const int last = std::min(c.last, p.height - 1);
-        WriteBytes(dir.File("in.six"), EncodeSixel(r, p, c.first, last));
+        WriteBytes(dir.File("in.six"), EncodeSixel(r, p, c.first, last, c.left, c.right));
         Launch l;
         l.program = "/usr/bin/sixel2png";
         l.args = {"-i", dir.File("in.six"), "-o", dir.File("out.png")};
@@ -95,13 +96,14 @@ TEST(EncodeSixel, DecodesToTheRaster) {
         ASSERT_EQ(RunProgram(l).exitCode, 0);
         int w = 0, h = 0;
         const std::vector<uint8_t> rgb = ReadRgb(ReadBytes(dir.File("out.png")), w, h);
-        ASSERT_EQ(w, p.width);
+        ASSERT_EQ(w, c.right - c.left + 1);
         ASSERT_EQ(h, last - c.first + 1);
         const std::vector<uint8_t> picture = ScaledPicture(r, p);
         int wrong = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (!Near(&rgb[3 * (size_t(y) * w + x)], PaletteRgb[picture[size_t(c.first + y) * w + x]])) ++wrong;
+                if (!Near(&rgb[3 * (size_t(y) * w + x)], PaletteRgb[picture[size_t(c.first + y) * p.width + c.left + x]]))
+                    ++wrong;
         EXPECT_EQ(wrong, 0) << c.w << "x" << c.h << " on " << c.cols << "x" << c.rows;
     }
 }
@@ -158,11 +160,11 @@ TEST(TerminalPicture, SendsOnlyWhatChanged) {
     EXPECT_NE(full.find("\x1b[2J"), std::string::npos);
     EXPECT_NE(full.find("\"1;1;640;480#"), std::string::npos);
     EXPECT_EQ(sixel.Update(r, p, false), "");
-    r.At(5, 100) ^= 1, r.At(7, 110) ^= 1;
+    r.At(21, 100) ^= 1, r.At(30, 110) ^= 1;
     const std::string band = sixel.Update(r, p, false);
     EXPECT_EQ(band.find("\x1b[2J"), std::string::npos);
-    EXPECT_NE(band.find("\x1b[7;1H\x1bP"), std::string::npos);  // row 96 starts cell row 7
-    EXPECT_NE(band.find("\"1;1;640;15#"), std::string::npos);   // rows 96 .. 110
+    EXPECT_NE(band.find("\x1b[7;3H\x1bP"), std::string::npos);  // row 96, column 16 start cell 7, 3
+    EXPECT_NE(band.find("\"1;1;15;15#"), std::string::npos);    // columns 16 .. 30, rows 96 .. 110
     EXPECT_LT(band.size(), full.size() / 10);
     const std::string moved = sixel.Update(r, PlaceImage(640, 480, 100, 40, 8, 16), false);
     EXPECT_NE(moved.find("\x1b[2J"), std::string::npos);
@@ -176,4 +178,10 @@ TEST(TerminalPicture, SendsOnlyWhatChanged) {
     EXPECT_NE(kitty.Update(r, p, false).find("a=T"), std::string::npos);
     EXPECT_EQ(kitty.Remove(), KittyDelete(kKittyImageId));
     EXPECT_EQ(kitty.Remove(), "");
+
+    // Inside tmux the kitty commands go through its passthrough, every ESC doubled.
+    TerminalPicture tmux(ImageProtocol::Kitty, true);
+    const std::string wrapped = tmux.Update(r, p, false);
+    EXPECT_NE(wrapped.find("\x1bPtmux;\x1b\x1b_Ga=T"), std::string::npos);
+    EXPECT_EQ(tmux.Remove(), "\x1bPtmux;\x1b\x1b_Ga=d,d=I,q=2,i=" + std::to_string(kKittyImageId) + "\x1b\x1b\\\x1b\\");
 }
