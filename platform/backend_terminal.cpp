@@ -546,7 +546,7 @@ void TerminalBackend::Detect() {
     const bool throughTmux = tmux && *tmux;
     picture_ = TerminalPicture(protocol, throughTmux);
     if (protocol == ImageProtocol::Kitty)
-        SetLeave(throughTmux ? TmuxPassthrough(KittyDelete(kKittyImageId)) : KittyDelete(kKittyImageId));
+        SetLeave(throughTmux ? TmuxPassthrough(KittyDeleteAll()) : KittyDeleteAll());
 }
 
 void TerminalBackend::Decode(const std::string& bytes, std::vector<int>& k) {

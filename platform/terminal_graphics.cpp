@@ -199,8 +199,7 @@ std::string Base64(const uint8_t* data, size_t size) {
     return out;
 }
 
-std::string EncodeKitty(const Raster& raster, const ImagePlacement& p, int id) {
-    const std::vector<uint8_t> png = PicturePng(ScaledPicture(raster, p), p.width, p.height);
+std::string KittyImage(const std::vector<uint8_t>& png, const std::string& keys) {
     if (png.empty()) return "";
     const std::string payload = Base64(png.data(), png.size());
     constexpr size_t kChunk = 4096;  // the protocol's largest chunk
@@ -208,7 +207,7 @@ std::string EncodeKitty(const Raster& raster, const ImagePlacement& p, int id) {
     for (size_t at = 0; at < payload.size(); at += kChunk) {
         const bool more = at + kChunk < payload.size();
         out += "\x1b_G";
-        if (at == 0) out += "a=T,f=100,q=2,C=1,i=" + std::to_string(id) + ",p=1,";
+        if (at == 0) out += "a=T,f=100,q=2,C=1," + keys + ",";
         out += more ? "m=1;" : "m=0;";
         out.append(payload, at, kChunk);
         out += "\x1b\\";
@@ -216,7 +215,12 @@ std::string EncodeKitty(const Raster& raster, const ImagePlacement& p, int id) {
     return out;
 }
 
-std::string KittyDelete(int id) { return "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(id) + "\x1b\\"; }
+std::string EncodeKitty(const Raster& raster, const ImagePlacement& p, int id) {
+    return KittyImage(PicturePng(ScaledPicture(raster, p), p.width, p.height),
+                      "i=" + std::to_string(id) + ",p=1,z=0");
+}
+
+std::string KittyDeleteAll() { return "\x1b_Ga=d,d=A,q=2\x1b\\"; }
 
 std::string TmuxPassthrough(const std::string& sequence) {
     std::string out = "\x1bPtmux;";
@@ -262,6 +266,33 @@ void PictureCols(const ImagePlacement& p, int first, int last, int& left, int& r
     Span(p.rasterW, p.width, first, last, left, right);
 }
 
+std::string TerminalPicture::Kitty(const std::string& sequence) const {
+    return tmux_ ? TmuxPassthrough(sequence) : sequence;
+}
+
+// The picture's pixels left..right, top..bottom as a kitty image at their exact
+// place (cell and offset in it), above every earlier patch. A patch of the same
+// box is replaced, so a blinking cursor costs one small image, not a new one each time.
+std::string TerminalPicture::KittyPatch(const Raster& raster, const ImagePlacement& p, int left, int top, int right,
+                                        int bottom) {
+    const int w = right - left + 1, h = bottom - top + 1;
+    int id = 0;
+    for (const Patch& q : patches_)
+        if (q.x == left && q.y == top && q.w == w && q.h == h) id = q.id;
+    if (id == 0) {
+        id = kKittyImageId + 1 + int(patches_.size());
+        patches_.push_back({left, top, w, h, id});
+    }
+    const std::vector<uint8_t> picture = ScaledPicture(raster, p);
+    std::vector<uint8_t> box(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&box[size_t(y) * w], &picture[size_t(top + y) * p.width + left], size_t(w));
+    const std::string keys = "i=" + std::to_string(id) + ",p=1,X=" + std::to_string(left % p.cellW) +
+                             ",Y=" + std::to_string(top % p.cellH) + ",z=" + std::to_string(++layer_);
+    return "\x1b[" + std::to_string(p.row + top / p.cellH + 1) + ";" + std::to_string(p.col + left / p.cellW + 1) +
+           "H" + Kitty(KittyImage(PicturePng(box, w, h), keys));
+}
+
 std::string TerminalPicture::Update(const Raster& raster, const ImagePlacement& p, bool full) {
     if (protocol_ == ImageProtocol::None || raster.width != p.rasterW || raster.height != p.rasterH) return "";
     full = full || !showing_ || p != shown_ || shownPixels_.size() != raster.pixels.size();
@@ -275,8 +306,22 @@ std::string TerminalPicture::Update(const Raster& raster, const ImagePlacement& 
     std::string out = "\x1b[?25l";
     if (full) out += "\x1b[0m\x1b[2J";
     if (protocol_ == ImageProtocol::Kitty) {
-        out += "\x1b[" + std::to_string(p.row + 1) + ";" + std::to_string(p.col + 1) + "H";
-        out += tmux_ ? TmuxPassthrough(EncodeKitty(raster, p, kKittyImageId)) : EncodeKitty(raster, p, kKittyImageId);
+        // Small changes as patches over the picture; a large one, or too many
+        // patches, replace the whole image.
+        constexpr int kMaxPatches = 16;
+        const int64_t area = int64_t(right - left + 1) * (bottom - top + 1);
+        if (!full && area * 4 < int64_t(p.width) * p.height &&
+            (patches_.size() < size_t(kMaxPatches) || std::any_of(patches_.begin(), patches_.end(), [&](const Patch& q) {
+                 return q.x == left && q.y == top && q.w == right - left + 1 && q.h == bottom - top + 1;
+             }))) {
+            out += KittyPatch(raster, p, left, top, right, bottom);
+        } else {
+            if (!patches_.empty() || full) out += Kitty(KittyDeleteAll());
+            patches_.clear();
+            layer_ = 0;
+            out += "\x1b[" + std::to_string(p.row + 1) + ";" + std::to_string(p.col + 1) + "H";
+            out += Kitty(EncodeKitty(raster, p, kKittyImageId));
+        }
     } else {
         // A sixel image starts at the top left of a cell: so does the changed box.
         top = top / p.cellH * p.cellH, left = left / p.cellW * p.cellW;
@@ -293,6 +338,8 @@ std::string TerminalPicture::Remove() {
     const bool was = showing_;
     showing_ = false;
     shownPixels_.clear();
+    patches_.clear();
+    layer_ = 0;
     if (!was || protocol_ != ImageProtocol::Kitty) return "";
-    return tmux_ ? TmuxPassthrough(KittyDelete(kKittyImageId)) : KittyDelete(kKittyImageId);
+    return Kitty(KittyDeleteAll());
 }

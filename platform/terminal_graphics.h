@@ -40,8 +40,12 @@ std::string EncodeSixel(const Raster& raster, const ImagePlacement& p, int first
 // The whole picture as a kitty image (PNG payload, id `id`), placed at the cursor
 // without moving it.
 std::string EncodeKitty(const Raster& raster, const ImagePlacement& p, int id);
-// Deletes the kitty image `id` and frees its data.
-std::string KittyDelete(int id);
+// A PNG as a kitty image placed at the cursor without moving it, in chunks;
+// `keys` adds the id, placement, offsets and layer.
+std::string KittyImage(const std::vector<uint8_t>& png, const std::string& keys);
+// Deletes every kitty image on the screen (on the alternate screen: ours) and
+// frees their data.
+std::string KittyDeleteAll();
 // A sequence wrapped for tmux to pass on to the outer terminal.
 std::string TmuxPassthrough(const std::string& sequence);
 
@@ -68,11 +72,17 @@ public:
     const ImagePlacement& Placement() const { return shown_; }
 
 private:
+    // A small change shown as an image of its own over the picture.
+    struct Patch { int x, y, w, h, id; };
     ImageProtocol protocol_;
     bool tmux_ = false;
     bool showing_ = false;
     ImagePlacement shown_;
     std::vector<uint8_t> shownPixels_;
+    std::vector<Patch> patches_;
+    int layer_ = 0;  // the newest patch lies on top
+    std::string Kitty(const std::string& sequence) const;
+    std::string KittyPatch(const Raster& raster, const ImagePlacement& p, int left, int top, int right, int bottom);
 };
 constexpr int kKittyImageId = 7301;
 

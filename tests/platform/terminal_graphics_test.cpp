@@ -147,7 +147,6 @@ TEST(EncodeKitty, PngPayloadInChunksDecodesToThePicture) {
     for (size_t i = 0; i < picture.size(); ++i)
         if (!Near(&rgb[3 * i], PaletteRgb[picture[i]])) ++wrong;
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(KittyDelete(5), "\x1b_Ga=d,d=I,q=2,i=5\x1b\\");
 }
 
 // Only what changed is sent again: nothing for the same raster, a band from
@@ -171,17 +170,29 @@ TEST(TerminalPicture, SendsOnlyWhatChanged) {
     EXPECT_NE(moved.find("\x1b[6;11H\x1bP"), std::string::npos);
     EXPECT_EQ(sixel.Remove(), "");  // a sixel picture goes with the cleared screen
 
+    // Kitty: the whole image, then small changes as patches at their exact
+    // place, one image per box; a large change replaces everything.
     TerminalPicture kitty(ImageProtocol::Kitty);
-    EXPECT_NE(kitty.Update(r, p, false).find("a=T"), std::string::npos);
+    const std::string first = kitty.Update(r, p, false);
+    EXPECT_NE(first.find("a=T,f=100,q=2,C=1,i=" + std::to_string(kKittyImageId) + ",p=1,z=0,"), std::string::npos);
     EXPECT_EQ(kitty.Update(r, p, false), "");
-    r.At(0, 0) ^= 1;
-    EXPECT_NE(kitty.Update(r, p, false).find("a=T"), std::string::npos);
-    EXPECT_EQ(kitty.Remove(), KittyDelete(kKittyImageId));
+    r.At(21, 100) ^= 1;
+    const std::string patch = kitty.Update(r, p, false);
+    EXPECT_NE(patch.find("\x1b[7;3H\x1b_Ga=T,f=100,q=2,C=1,i=" + std::to_string(kKittyImageId + 1) + ",p=1,X=5,Y=4,z=1,"),
+              std::string::npos) << patch.substr(0, 80);
+    r.At(21, 100) ^= 1;
+    EXPECT_NE(kitty.Update(r, p, false).find("i=" + std::to_string(kKittyImageId + 1) + ",p=1,X=5,Y=4,z=2,"),
+              std::string::npos);  // the same box: the same patch, on top
+    r.At(0, 0) ^= 1, r.At(600, 400) ^= 1;  // a box of most of the picture
+    const std::string large = kitty.Update(r, p, false);
+    EXPECT_EQ(large.find(KittyDeleteAll()), large.find("\x1b[?25l") + 6);
+    EXPECT_NE(large.find(",z=0,"), std::string::npos);
+    EXPECT_EQ(kitty.Remove(), KittyDeleteAll());
     EXPECT_EQ(kitty.Remove(), "");
 
     // Inside tmux the kitty commands go through its passthrough, every ESC doubled.
     TerminalPicture tmux(ImageProtocol::Kitty, true);
     const std::string wrapped = tmux.Update(r, p, false);
     EXPECT_NE(wrapped.find("\x1bPtmux;\x1b\x1b_Ga=T"), std::string::npos);
-    EXPECT_EQ(tmux.Remove(), "\x1bPtmux;\x1b\x1b_Ga=d,d=I,q=2,i=" + std::to_string(kKittyImageId) + "\x1b\x1b\\\x1b\\");
+    EXPECT_EQ(tmux.Remove(), "\x1bPtmux;\x1b\x1b_Ga=d,d=A,q=2\x1b\x1b\\\x1b\\");
 }

@@ -204,7 +204,7 @@ TEST_F(TerminalGraphics, TerminalRestoredWhateverEndsTheProgram) {
             EXPECT_NE(after.find(restore), std::string::npos) << restore;
         const std::string end = "\x1b[?1049l";
         EXPECT_EQ(r.received.substr(r.received.size() - std::min(r.received.size(), end.size())), end);
-        EXPECT_EQ(after.find("a=d,d=I") != std::string::npos, std::string(c.graphics) == "kitty");
+        EXPECT_EQ(after.find("a=d,d=A") != std::string::npos, std::string(c.graphics) == "kitty");
     }
 }
 

@@ -69,6 +69,13 @@ inline IndexedImage DecodeSixel(const std::string& sixel, const TempDir& scratch
     return PngToIndices(ReadBytes(out));
 }
 
+// The number of key `name` in kitty keys "a=T,X=3,..." (0 when absent).
+inline int KeyValue(const std::string& keys, const std::string& name) {
+    const std::string k = "," + keys;
+    const size_t at = k.find("," + name + "=");
+    return at == std::string::npos ? 0 : std::atoi(k.c_str() + at + name.size() + 2);
+}
+
 struct TerminalCanvas {
     int width = 0, height = 0;
     std::vector<int> pixels;  // -1: nothing drawn
@@ -94,7 +101,7 @@ inline TerminalCanvas ShownPictures(const std::string& received, size_t end, con
     size_t i = cleared == std::string::npos ? 0 : cleared + 4;
     int row = 1, col = 1;
     std::string kittyData;
-    int kittyRow = 1, kittyCol = 1;
+    int kittyRow = 1, kittyCol = 1, kittyX = 0, kittyY = 0;
     while ((i = s.find('\x1b', i)) != std::string::npos && i + 1 < s.size()) {
         const char kind = s[i + 1];
         if (kind == '[') {
@@ -120,10 +127,14 @@ inline TerminalCanvas ShownPictures(const std::string& received, size_t end, con
                 const size_t semi = body.find(';');
                 const std::string keys = body.substr(3, semi == std::string::npos ? std::string::npos : semi - 3);
                 if (keys.find("a=d") != std::string::npos) ++c.kittyDeletes;
-                if (keys.find("a=T") != std::string::npos) kittyData.clear(), kittyRow = row, kittyCol = col;
+                if (keys.find("a=T") != std::string::npos) {
+                    kittyData.clear(), kittyRow = row, kittyCol = col, kittyX = KeyValue(keys, "X"),
+                    kittyY = KeyValue(keys, "Y");
+                }
                 if (semi != std::string::npos) kittyData += body.substr(semi + 1, body.size() - semi - 3);
                 if (keys.find("m=0") != std::string::npos) {
-                    c.Put(PngToIndices(FromBase64(kittyData)), (kittyCol - 1) * t.cellW, (kittyRow - 1) * t.cellH);
+                    c.Put(PngToIndices(FromBase64(kittyData)), (kittyCol - 1) * t.cellW + kittyX,
+                          (kittyRow - 1) * t.cellH + kittyY);
                     ++c.kittyImages;
                     kittyData.clear();
                     if (each) each(c, stop + 2);
