@@ -261,9 +261,9 @@ struct TerminalRestore {
 };
 TerminalRestore g_restore;
 
-// Mouse reports off, then the user's screen back (that comes last: what follows
-// it is what the user keeps).
-const char kLeave[] = "\x1b[?1016l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+// A picture cut off by a signal is ended first; mouse reports off, then the
+// user's screen back (that comes last: what follows it is what the user keeps).
+const char kLeave[] = "\x1b\\\x1b[?1016l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
 const char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 
 void SetLeave(const std::string& first) {
@@ -359,6 +359,12 @@ private:
 void TerminalBackend::Start() {
     if (started_) return;
     started_ = true;
+    if (const char* g = std::getenv("TAVRO_GRAPHICS"); g && *g && std::strcmp(g, "sixel") != 0 &&
+                                                       std::strcmp(g, "kitty") != 0 && std::strcmp(g, "none") != 0) {
+        // Said before the screen is taken, so it stays readable.
+        const std::string msg = std::string("TAVRO_GRAPHICS=") + g + " is not sixel, kitty or none: the terminal is asked\n";
+        if (write(2, msg.data(), msg.size()) < 0) {}
+    }
     g_restore = TerminalRestore{};
     g_restore.inFd = in_;
     g_restore.outFd = out_;
@@ -613,7 +619,15 @@ void TerminalBackend::PresentPicture(bool full) {
     const Raster& r = ScreenRaster();
     // A sixel image reaching the last row would scroll the screen: keep it free.
     const int usable = picture_.Protocol() == ImageProtocol::Sixel ? std::max(rows - 1, 1) : rows;
-    const std::string bytes = picture_.Update(r, PlaceImage(r.width, r.height, cols, usable, cellW, cellH), full);
+    // A terminal that limits sixel images gets the picture that fits the limit, centred.
+    int fitCols = cols, fitRows = usable;
+    if (picture_.Protocol() == ImageProtocol::Sixel && facts_.sixelMaxW > 0) {
+        fitCols = std::clamp(facts_.sixelMaxW / cellW, 1, cols);
+        fitRows = std::clamp(facts_.sixelMaxH / cellH, 1, usable);
+    }
+    ImagePlacement p = PlaceImage(r.width, r.height, fitCols, fitRows, cellW, cellH);
+    p.col += (cols - fitCols) / 2, p.row += (usable - fitRows) / 2;
+    const std::string bytes = picture_.Update(r, p, full);
     if (!bytes.empty()) Out(bytes);
 }
 

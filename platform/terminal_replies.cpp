@@ -46,6 +46,11 @@ Scan ScanCsi(const std::string& s, size_t& used, TerminalReply& r) {
         r.values = Numbers(params.substr(1));
         return Scan::Reply;
     }
+    if (!params.empty() && params[0] == '?' && final == 'S') {
+        r.kind = TerminalReply::GraphicsAttributes;
+        r.values = Numbers(params.substr(1));
+        return Scan::Reply;
+    }
     if (!params.empty() && params[0] == '?' && final == 'y' && params.back() == '$') {
         r.kind = TerminalReply::ModeReport;
         r.values = Numbers(params.substr(1));
@@ -144,6 +149,10 @@ void TerminalFacts::Take(const TerminalReply& r) {
     case TerminalReply::ModeReport:
         if (r.values.size() >= 2 && r.values[0] == 1016 && (r.values[1] == 1 || r.values[1] == 2)) pixelMouse = true;
         break;
+    case TerminalReply::GraphicsAttributes:  // item 2 (sixel geometry), status 0, width, height
+        if (r.values.size() >= 4 && r.values[0] == 2 && r.values[1] == 0 && r.values[2] > 0 && r.values[3] > 0)
+            sixelMaxW = r.values[2], sixelMaxH = r.values[3];
+        break;
     case TerminalReply::Mouse: break;
     }
 }
@@ -152,6 +161,7 @@ const char kTerminalQueries[] =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics
     "\x1b[16t\x1b[14t"                            // cell and text area in pixels
     "\x1b[?1016$p"                                // SGR-Pixels mouse known?
+    "\x1b[?2;1S"                                  // the largest sixel image
     "\x1b[c";                                     // primary device attributes
 
 void TerminalMouse::Take(const TerminalReply& r, const std::function<void(int, int, int&, int&)>& toProgram) {

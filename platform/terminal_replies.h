@@ -10,7 +10,7 @@
 #include "platform/backend.h"
 
 struct TerminalReply {
-    enum Kind { DeviceAttributes, CellSize, TextAreaSize, KittyGraphics, ModeReport, Mouse };
+    enum Kind { DeviceAttributes, CellSize, TextAreaSize, KittyGraphics, ModeReport, GraphicsAttributes, Mouse };
     Kind kind = DeviceAttributes;
     std::vector<int> values;  // the numeric parameters in order
     bool ok = false;          // KittyGraphics: the answer was OK
@@ -40,6 +40,7 @@ struct TerminalFacts {
     bool pixelMouse = false;   // mode 1016 (SGR-Pixels) is known to the terminal
     int cellW = 0, cellH = 0;  // pixels of one character cell
     int areaW = 0, areaH = 0;  // pixels of the text area
+    int sixelMaxW = 0, sixelMaxH = 0;  // the largest sixel image the terminal takes (0: not said)
     void Take(const TerminalReply& r);
 };
 

@@ -57,18 +57,21 @@ TEST(ReplySplitter, RepliesLeaveTheKeysAsTheyWere) {
 
 TEST(ReplySplitter, FactsFromTheAnswers) {
     TerminalFacts f;
-    const Split s = SplitAll({"\x1b[?62;4;22c\x1b[6;20;10t\x1b[4;600;800t\x1b_Gi=31;OK\x1b\\\x1b[?1016;1$y"});
+    const Split s =
+        SplitAll({"\x1b[?62;4;22c\x1b[6;20;10t\x1b[4;600;800t\x1b_Gi=31;OK\x1b\\\x1b[?1016;1$y\x1b[?2;0;1000;1000S"});
     for (const TerminalReply& r : s.replies) f.Take(r);
     EXPECT_TRUE(f.answered && f.sixel && f.kitty && f.pixelMouse);
     EXPECT_EQ(f.cellW, 10);
     EXPECT_EQ(f.cellH, 20);
     EXPECT_EQ(f.areaW, 800);
+    EXPECT_EQ(f.sixelMaxW, 1000);
     TerminalFacts none;
-    for (const TerminalReply& r : SplitAll({"\x1b[?62;22c\x1b_Gi=31;ENOENT:x\x1b\\\x1b[?1016;0$y\x1b[6;0;0t"}).replies)
+    for (const TerminalReply& r : SplitAll({"\x1b[?62;22c\x1b_Gi=31;ENOENT:x\x1b\\\x1b[?1016;0$y\x1b[6;0;0t\x1b[?2;3;0S"}).replies)
         none.Take(r);
     EXPECT_TRUE(none.answered);
     EXPECT_FALSE(none.sixel || none.kitty || none.pixelMouse);
     EXPECT_EQ(none.cellW, 0);
+    EXPECT_EQ(none.sixelMaxW, 0);
 }
 
 // Any bytes, cut anywhere: nothing breaks, and how the input was cut into

@@ -149,6 +149,9 @@ struct Answerer {
             {"\x1b[16t", "\x1b[6;" + cell + "t"},
             {"\x1b[14t", "\x1b[4;" + area + "t"},
             {"\x1b[?1016$p", t.pixelMouse ? "\x1b[?1016;2$y" : "\x1b[?1016;0$y"},
+            {"\x1b[?2;1S", t.sixelMaxW > 0 ? "\x1b[?2;0;" + std::to_string(t.sixelMaxW) + ";" +
+                                                  std::to_string(t.sixelMaxH) + "S"
+                                            : "\x1b[?2;1;0S"},
         };
     }
     void Answer(const std::string& received, int master) {

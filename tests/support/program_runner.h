@@ -74,6 +74,7 @@ struct EmulatedTerminal {
     bool kitty = false;       // the kitty graphics query is answered OK
     bool pixelMouse = false;  // mode 1016 is known
     bool answers = true;      // false: the terminal answers nothing at all
+    int sixelMaxW = 0, sixelMaxH = 0;  // the largest sixel image it takes (0: it does not say)
 };
 // What the terminal does next: bytes typed, then a signal sent or a new size.
 // A step comes when the program has been quiet for 100 ms, or at the latest

@@ -228,4 +228,18 @@ TEST_F(TerminalGraphics, ResizeRedrawsAtTheNewScale) {
     EXPECT_LE(wrong, 64);  // the blinking prompt cursor at most
 }
 
+// A terminal that takes sixel images of 1000 x 1000 at most (xterm's default)
+// gets the picture at scale 1 on a screen that would allow scale 2, centred.
+TEST_F(TerminalGraphics, SixelSizeLimitOfTheTerminalIsKept) {
+    const IndexedImage raster = Reference("A C FRAME3D <Enter> M <snap main> Q N Q Q", "main");
+    EmulatedTerminal t;
+    t.cols = 170, t.rows = 64, t.sixelMaxW = 1000, t.sixelMaxH = 1000;
+    const EmulatedRun r = OnTerminal(OpenModelUtility + std::vector<TerminalStep>{Settle(), {"Q"}} + LeaveModelUtility, t, "");
+    EXPECT_EQ(r.outcome.exitCode, 0);
+    EXPECT_EQ(r.received.find("\"1;1;1280;"), std::string::npos);
+    // 125 x 62 cells fit the limit, centred in 170 x 63: the picture starts at cell 45, 23 of the rest.
+    const int x0 = ((125 * 8 - 640) / 2 / 8 + (170 - 125) / 2) * 8, y0 = ((62 * 16 - 480) / 2 / 16 + (63 - 62) / 2) * 16;
+    ExpectShown(r, OpenModelUtility.size() + 1, t, raster, x0, y0, run);
+}
+
 }  // namespace
