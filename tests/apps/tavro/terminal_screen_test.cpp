@@ -92,4 +92,15 @@ TEST_F(TextTerminal, LargerTerminalCentresTheScreen) {
     EXPECT_EQ(r.received.find("\x1b[1;1H\x1b["), std::string::npos);
 }
 
+// The mouse on a text screen centred on a larger terminal: a click on "Quit
+// TAVRO" (row 15, columns 31 .. 41 of the file menu) ends the program.
+TEST_F(TextTerminal, MouseClickOnACentredTextScreen) {
+    EmulatedTerminal t;
+    t.cols = 100, t.rows = 31;  // the screen from column 11, row 4
+    const EmulatedRun r = Run({{"A"}, {"\x1b[<0;43;18M\x1b[<0;43;18m"}}, t);
+    EXPECT_EQ(r.outcome.exitCode, 0);
+    EXPECT_FALSE(r.outcome.timedOut);
+    EXPECT_NE(r.received.find("\x1b[?1006h"), std::string::npos);
+}
+
 }  // namespace
