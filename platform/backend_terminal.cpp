@@ -307,7 +307,7 @@ public:
     void Shutdown() override;
 
     void PresentFrame() override;
-    bool MouseAvailable() const override { return inTty_ && outTty_; }
+    bool MouseAvailable() const override { return inTty_ && outTty_ && !console_; }
     MouseState ReadMouse() override;
     bool MouseButtonHeld() override;
     void SetMousePosition(int x, int y) override { mouse_.MoveTo(x, y); }
@@ -331,6 +331,7 @@ private:
     bool dumped_ = false;
     std::string cursorState_;
     bool mono_ = false;            // NO_COLOR: monochrome attributes
+    bool console_ = false;         // the Linux console: no pictures, no mouse reports
     int originX_ = 0, originY_ = 0;  // where the 80 x 25 screen starts on a larger terminal
     ReplySplitter splitter_;
     TerminalFacts facts_;
@@ -532,7 +533,10 @@ void TerminalBackend::Shutdown() {
 void TerminalBackend::Detect() {
     const char* g = std::getenv("TAVRO_GRAPHICS");
     const std::string want = g ? g : "";
-    if (want != "none") {
+    // The Linux console shows no pictures and would print the kitty query as text.
+    const char* term = std::getenv("TERM");
+    console_ = term && std::strncmp(term, "linux", 5) == 0;
+    if (want != "none" && !(console_ && want.empty())) {
         Out(kTerminalQueries);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
         while (!facts_.answered && !eof_) {

@@ -35,6 +35,16 @@ Scan ScanCsi(const std::string& s, size_t& used, TerminalReply& r) {
     const char final = s[i];
     used = i + 1;
     const std::string params = s.substr(2, i - 2);
+    if (params.empty() && final == 'M') {
+        // A terminal without SGR reports sends the old form: three bytes of 32 + value.
+        if (s.size() < i + 4) return Scan::Incomplete;
+        const int b = (unsigned char)s[i + 1] - 32;
+        r.kind = TerminalReply::Mouse;
+        r.values = {b, (unsigned char)s[i + 2] - 32, (unsigned char)s[i + 3] - 32};
+        r.press = (b & 3) != 3;
+        used = i + 4;
+        return Scan::Reply;
+    }
     if (!params.empty() && params[0] == '<' && (final == 'M' || final == 'm')) {
         r.kind = TerminalReply::Mouse;
         r.values = Numbers(params.substr(1));
@@ -171,6 +181,10 @@ void TerminalMouse::Take(const TerminalReply& r, const std::function<void(int, i
     toProgram(r.values[1], r.values[2], x_, y_);
     if (code & 32) return;  // motion: the position only
     const int button = code & 3;
+    if (button == 3) {  // the old form's release names no button
+        left_ = right_ = false;
+        return;
+    }
     bool* held = button == 0 ? &left_ : button == 2 ? &right_ : nullptr;
     bool* latch = button == 0 ? &leftLatched_ : button == 2 ? &rightLatched_ : nullptr;
     if (!held) return;

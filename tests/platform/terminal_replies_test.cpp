@@ -32,6 +32,8 @@ TEST(ReplySplitter, RepliesLeaveTheKeysAsTheyWere) {
         {{"\x1b_Gi=31;OK\x1b\\x"}, "x", {TerminalReply::KittyGraphics}},
         {{"\x1b[?1016;2$y"}, "", {TerminalReply::ModeReport}},
         {{"\x1b[<0;10;5M\x1b[<0;10;5m"}, "", {TerminalReply::Mouse, TerminalReply::Mouse}},
+        {{"\x1b[M !!\x1b[M#!!a"}, "a", {TerminalReply::Mouse, TerminalReply::Mouse}},  // the old form
+        {{"\x1b[M ", "!!"}, "", {TerminalReply::Mouse}},
         // Cut anywhere: kept until the rest comes.
         {{"\x1b", "[<0;1", "0;5M", "q"}, "q", {TerminalReply::Mouse}},
         {{"\x1b_Gi=31;", "OK\x1b", "\\"}, "", {TerminalReply::KittyGraphics}},
@@ -127,6 +129,10 @@ TEST(TerminalMouse, PressesCountOnceAndMotionOnlyMoves) {
     EXPECT_EQ(s.x, 7);
     report(2, 7, 8, false);
     EXPECT_FALSE(m.Held());
+    report(2, 7, 8, true);
+    report(3, 7, 8, true);  // the old form's release: every button up
+    EXPECT_FALSE(m.Held());
+    m.Read();
     report(64, 50, 50, true);  // wheel: nothing
     s = m.Read();
     EXPECT_FALSE(s.left || s.right);
