@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include "shell/config.h"
 #include "tests/apps/tavro/run_tavro.h"
 #include "tests/apps/tavro/terminal_picture.h"
 
@@ -97,6 +98,34 @@ TEST_F(TerminalGraphics, ModelUtilityAsSixelAndKittyEqualsTheRaster) {
         EXPECT_EQ(r.outcome.exitCode, 0);
         ExpectShown(r, OpenModelUtility.size() + 1, t, raster, 0, 0, run);
         ExpectShown(r, OpenModelUtility.size() + 3, t, front, 0, 0, run);
+    }
+}
+
+// A monochrome card (EGA mono, 640 x 350, and CGA mono, 640 x 200 shown with
+// each row twice) on a sixel terminal.
+TEST_F(TerminalGraphics, MonochromeCardsAsSixel) {
+    struct Card { int setting, height, shownRows; };
+    for (const Card& card : {Card{5, 350, 1}, Card{1, 200, 2}}) {
+        SCOPED_TRACE(card.setting);
+        for (const TempDir* d : {&reference, &run}) {
+            ConfigRecord c = DefaultConfig(d->path.string() + "/");
+            c.card = card.setting;
+            WriteBytes(d->File("TAVRO.CFG"), EncodeConfig(c));
+        }
+        fs::remove_all(reference.path / "snaps");
+        const IndexedImage raster = Reference("A C FRAME3D <Enter> M <snap main> Q N Q Q", "main");
+        ASSERT_EQ(raster.height, card.height);
+        EmulatedTerminal t;
+        const EmulatedRun r = OnTerminal(OpenModelUtility + std::vector<TerminalStep>{Settle(), {"Q"}} + LeaveModelUtility, t,
+                                         "sixel");
+        EXPECT_EQ(r.outcome.exitCode, 0);
+        const TerminalCanvas c = ShownPictures(r.received, r.marks[OpenModelUtility.size() + 1], t, run);
+        const int y0 = (30 * 16 - card.height * card.shownRows) / 2 / 16 * 16;
+        int wrong = 0;
+        for (int y = 0; y < card.height * card.shownRows; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (c.At(x, y0 + y) != raster.At(x, y / card.shownRows)) ++wrong;
+        EXPECT_LE(wrong, 64 * card.shownRows);  // the blinking prompt cursor at most
     }
 }
 
