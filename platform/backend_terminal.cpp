@@ -340,6 +340,7 @@ private:
     TerminalMouse mouse_;
     bool mouseOn_ = false, pixelMouseOn_ = false;
     std::chrono::steady_clock::time_point nextFrame_{};
+    std::chrono::steady_clock::time_point lastKeyTestPicture_{};
 
     void Start();
     void Detect();
@@ -502,7 +503,13 @@ int TerminalBackend::ReadKey() {
 }
 
 bool TerminalBackend::KeyPressed() {
-    Present();
+    // A drawing that tests for keys as it goes would send a picture each time:
+    // while graphics are on, key tests show the raster at most every 40 ms.
+    const auto now = std::chrono::steady_clock::now();
+    if (!graphics_ || now - lastKeyTestPicture_ >= std::chrono::milliseconds(40)) {
+        lastKeyTestPicture_ = now;
+        Present();
+    }
     if (keys_.empty()) Fill(0);
     return !keys_.empty() || Closing();
 }
