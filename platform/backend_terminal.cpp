@@ -312,7 +312,11 @@ public:
     bool MouseButtonHeld() override;
     void SetMousePosition(int x, int y) override { mouse_.MoveTo(x, y); }
     void ShowMousePointer(bool on) override;
-    bool GraphicsAvailable() const override { return outTty_ && picture_.Protocol() != ImageProtocol::None; }
+    bool GraphicsAvailable() const override {
+        // The question to the terminal waits for first use; it changes nothing the caller sees.
+        const_cast<TerminalBackend*>(this)->EnsureDetected();
+        return outTty_ && picture_.Protocol() != ImageProtocol::None;
+    }
     void SetGraphicsMode(bool on) override;
     std::string GraphicsRefusal() const override;
 
@@ -344,6 +348,8 @@ private:
 
     void Start();
     void Detect();
+    void EnsureDetected();
+    bool detectPending_ = false;
     void Decode(const std::string& bytes, std::vector<int>& k);
     void FlushInput(std::vector<int>& k);
     bool InputPending() const { return splitter_.HasPending() || decoder_.HasPending(); }
@@ -389,7 +395,16 @@ void TerminalBackend::Start() {
     if (outTty_) signal(SIGWINCH, OnResize);
     const char* noColor = std::getenv("NO_COLOR");
     mono_ = noColor && *noColor;
-    if (inTty_ && outTty_) Detect();
+    const char* term = std::getenv("TERM");
+    console_ = term && std::strncmp(term, "linux", 5) == 0;
+    // Asked at first use, once the program has set up its signals (Ctrl-C).
+    detectPending_ = inTty_ && outTty_;
+}
+
+void TerminalBackend::EnsureDetected() {
+    if (!detectPending_) return;
+    detectPending_ = false;
+    Detect();
 }
 
 void TerminalBackend::Out(const std::string& s) {
@@ -414,6 +429,7 @@ std::string TerminalBackend::CursorCodes(const TextScreen& s) {
 
 void TerminalBackend::Present() {
     if (!outTty_ || finished_) return;
+    EnsureDetected();
     if (graphics_) {
         PresentPicture(false);
         return;
@@ -446,6 +462,7 @@ void TerminalBackend::Dump() {
 
 // Reads what is there; waits up to timeoutMs (-1: forever) for the first byte.
 bool TerminalBackend::Fill(int timeoutMs) {
+    EnsureDetected();
     if (eof_) return false;
     pollfd p{in_, POLLIN, 0};
     int r = poll(&p, 1, timeoutMs);
@@ -541,8 +558,6 @@ void TerminalBackend::Detect() {
     const char* g = std::getenv("TAVRO_GRAPHICS");
     const std::string want = g ? g : "";
     // The Linux console shows no pictures and would print the kitty query as text.
-    const char* term = std::getenv("TERM");
-    console_ = term && std::strncmp(term, "linux", 5) == 0;
     if (want != "none" && !(console_ && want.empty())) {
         Out(kTerminalQueries);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
