@@ -1,6 +1,7 @@
 #include "platform/text_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -11,23 +12,30 @@ int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 // ---- Numbers to text -----------------------------------------------------
 
 std::string RealToSci(double x, int decimals, int expDigits) {
-    std::string sign = std::signbit(x) && x != 0 ? "-" : " ";
+    const char sign = std::signbit(x) && x != 0 ? '-' : ' ';
     if (std::isnan(x)) return " NAN";
-    if (std::isinf(x)) return sign + "INF";
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.14E", std::fabs(x));  // d.ddddddddddddddE+xx
-    std::string s = buf;
-    size_t e = s.find('E');
-    std::string mantissa = s.substr(0, e);
-    char expSign = s[e + 1];
-    std::string exponent = s.substr(e + 2);
-    if (exponent.size() < 4) exponent.insert(0, 4 - exponent.size(), '0');
+    if (std::isinf(x)) return std::string(1, sign) + "INF";
+    // Fifteen figures, rounded to nearest (ties to even) from the exact binary
+    // value, as printf's %.14E gives them: d.dddddddddddddde+xx.
+    char figures[40];
+    const char* end = std::to_chars(figures, figures + sizeof figures, std::fabs(x), std::chars_format::scientific, 14).ptr;
+    const char* e = std::find(static_cast<const char*>(figures), end, 'e');
     // Decimals are cut, never rounded.
-    mantissa.resize(2 + size_t(Clamp(decimals, 0, 14)));
+    const size_t mantissa = 2 + size_t(Clamp(decimals, 0, 14));
     // Leading exponent zeros go, but never a digit the exponent needs.
-    size_t keep = size_t(Clamp(expDigits, 1, 4));
-    while (exponent.size() > keep && exponent[0] == '0') exponent.erase(0, 1);
-    return sign + mantissa + "E" + expSign + exponent;
+    const char* exponent = e + 2;
+    while (end - exponent > 1 && *exponent == '0') ++exponent;
+    const size_t digits = size_t(end - exponent), keep = size_t(Clamp(expDigits, 1, 4));
+    const size_t zeros = keep > digits ? keep - digits : 0;
+    char out[32];
+    char* o = out;
+    *o++ = sign;
+    o = std::copy(figures, figures + mantissa, o);
+    *o++ = 'E';
+    *o++ = e[1];
+    o = std::fill_n(o, zeros, '0');
+    o = std::copy(exponent, end, o);
+    return std::string(out, o);
 }
 
 std::string RealToSciTrim(double x, int decimals, int expDigits) {
