@@ -18,6 +18,8 @@
 #if __has_include("platform/backend_window.cpp")
 #include "platform/backend_window.h"
 #define TAVRO_HAVE_WINDOW 1
+// Linked only into the programs that open windows; null elsewhere.
+std::unique_ptr<Backend> MakeWindowBackend(std::string& problem) __attribute__((weak));
 #endif
 
 namespace {
@@ -86,8 +88,9 @@ std::unique_ptr<Backend> MakeBackend(BackendKind kind) {
     if (kind == BackendKind::Script) return MakeScriptBackendFromEnvironment();
 #ifdef TAVRO_HAVE_WINDOW
     if (kind == BackendKind::Window) {
-        std::string problem;
-        if (auto w = MakeWindowBackend(problem)) return w;
+        std::string problem = MakeWindowBackend ? "" : "this program opens no window";
+        if (MakeWindowBackend)
+            if (auto w = MakeWindowBackend(problem)) return w;
         g_noWindow = problem;
     }
 #endif
