@@ -1,6 +1,7 @@
 #include "platform/dos_files.h"
 
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,12 @@ mode_t NewFileMode() {
 }
 }  // namespace
 
+namespace {
+// A file is read and written by one thread only. Once the analysis has started its
+// workers, stdio would otherwise lock the stream for every character read.
+void OwnStream(FILE* f) { __fsetlocking(f, FSETLOCKING_BYCALLER); }
+}  // namespace
+
 int OpenRegularFile(const std::string& path, int flags, FILE*& f) {
     f = nullptr;
     bool writing = (flags & O_ACCMODE) != O_RDONLY;
@@ -43,6 +50,7 @@ int OpenRegularFile(const std::string& path, int flags, FILE*& f) {
         const char* mode = (flags & O_ACCMODE) == O_RDWR ? "r+b" : (flags & O_APPEND) ? "ab" : writing ? "wb" : "rb";
         f = fdopen(fd, mode);
         if (!f) code = IOCodeFromErrno(errno, writing);
+        else OwnStream(f);
     }
     if (code != 0) close(fd);
     return code;
@@ -109,6 +117,7 @@ int OpenTemporary(const std::string& target, const struct stat* old, FILE*& f, s
     }
     fchmod(fd, old ? (old->st_mode & 07777) : NewFileMode());  // after the owner, which may clear set-id bits
     f = fdopen(fd, "wb");
+    if (f) OwnStream(f);
     if (!f) {
         int code = IOCodeFromErrno(errno, true);
         close(fd);
