@@ -43,8 +43,8 @@ void* MapZeroed(size_t bytes, size_t& length) {
     return mem == MAP_FAILED ? nullptr : mem;
 }
 
-// Makes the pages of [from, to) present and writable, contents untouched, so that it
-// may run while the band is being written. The assembly writes the band piece by
+// Makes the pages of [from, to) present and writable, contents untouched. The
+// assembly writes the band piece by
 // piece, and each first read and then first write of an untouched page costs a fault
 // of its own; one request maps them all at once. (Large pages would be fewer still,
 // but on virtual machines a fresh large page costs far more than the small pages it
@@ -54,8 +54,7 @@ void MakePresent(char* from, char* to) {
 #ifdef MADV_POPULATE_WRITE
     if (madvise(from, size_t(to - from), MADV_POPULATE_WRITE) == 0) return;
 #endif
-    // An older system: an atomic add of nothing faults each page in without a store
-    // that could race with the band's writer.
+    // An older system: an add of nothing faults each page in for writing.
     for (char* p = from; p < to; p += PageBytes) __atomic_fetch_add(p, 0, __ATOMIC_RELAXED);
 }
 
@@ -80,26 +79,6 @@ PageRanges UsedPages(int neq, int bw, size_t stride, size_t bandBytes, size_t le
     return r;
 }
 
-// Worker w of n makes its share of the pages present, while the caller goes on.
-void MakePresent(char* base, const PageRanges& ranges, int w, int n) {
-    size_t total = 0;
-    for (const auto& [from, to] : ranges) total += to - from;
-    const size_t pages = total / PageBytes, first = pages * size_t(w) / size_t(n) * PageBytes,
-                 last = pages * size_t(w + 1) / size_t(n) * PageBytes;
-    size_t at = 0;  // bytes of the ranges before this one
-    for (const auto& [from, to] : ranges) {
-        const size_t lo = std::max(first, at), hi = std::min(last, at + (to - from));
-        if (lo < hi) MakePresent(base + from + (lo - at), base + from + (hi - at));
-        at += to - from;
-    }
-}
-
-void MakePresent(void* mem, const PageRanges& ranges, WorkerPool* workers) {
-    char* base = static_cast<char*>(mem);
-    if (!workers) return MakePresent(base, ranges, 0, 1);
-    const int n = workers->Size();
-    workers->Start([base, ranges, n](int w) { MakePresent(base, ranges, w, n); });
-}
 }  // namespace
 
 BandSystem::BandSystem() = default;
@@ -134,7 +113,11 @@ bool BandSystem::Allocate(int neq, int bw) {
     }
     if (workers_ && workers_->Size() != threads) workers_.reset();
     try {
-        MakePresent(mem, UsedPages(neq, bw, stride, bandValues * sizeof(double), length), workers_.get());
+        // On this thread, before the assembly writes the band: the system's page
+        // allocator goes no faster on several threads, and a write to a page that
+        // another thread is making present meanwhile costs far more than it saves.
+        for (const auto& [from, to] : UsedPages(neq, bw, stride, bandValues * sizeof(double), length))
+            MakePresent(static_cast<char*>(mem) + from, static_cast<char*>(mem) + to);
     } catch (const std::bad_alloc&) {
         // The pages then come when first touched.
     }
