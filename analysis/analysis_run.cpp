@@ -185,7 +185,8 @@ bool Run::AllocateWorkspace() {
     std::string noMemory = "Not enough memory, " + WholeToText(long(p.required)) + " bytes required! ";
     if (before < size_t(p.required) || !MemTake(size_t(p.required))) return Fail(noMemory);
     taken_ = p.required;
-    if (!s_.Allocate(p.neq, p.bw)) return Fail(noMemory);
+    // The pages are made present while the model and the load header are read.
+    if (!s_.AllocateAhead(p.neq, p.bw)) return Fail(noMemory);
     screen_.Write(1, 11, "MEMORY USED        " + WholeToTextWidth(long(before - MemAvail()), 8) + " bytes");
     return true;
 }
@@ -308,6 +309,7 @@ bool Run::NodeValues(int count, LoadSection section) {
 }
 
 bool Run::Build() {
+    s_.AwaitPages();
     return Temperatures() && Elements() && Trapezoids() && Uniforms() && Constraints() && Springs() &&
            NodeValues(counts_.loads, LoadSection::Loads) && NodeValues(counts_.moments, LoadSection::Moments) &&
            NodeValues(counts_.displacements, LoadSection::Displacements);
@@ -329,6 +331,8 @@ bool Run::SolveSystem() {
     for (int row = 1; row <= s_.Neq(); ++row)
         if (!std::isfinite(s_.X(row)))
             return Fail("Numeric overflow, check node " + WholeToText(UnstableNode(row)) + "! ");
+    // The results need X alone: the band's pages are freed while they are written.
+    s_.DiscardBand();
     return true;
 }
 

@@ -84,7 +84,25 @@ PageRanges UsedPages(int neq, int bw, size_t stride, size_t bandBytes, size_t le
 BandSystem::BandSystem() = default;
 BandSystem::~BandSystem() { Release(); }
 
-bool BandSystem::Allocate(int neq, int bw) {
+bool BandSystem::Allocate(int neq, int bw) { return Allocate(neq, bw, false); }
+bool BandSystem::AllocateAhead(int neq, int bw) { return Allocate(neq, bw, true); }
+
+void BandSystem::AwaitPages() {
+    if (workers_) workers_->Wait();
+}
+
+void BandSystem::DiscardBand() {
+    if (!workers_ || !band_) return;  // without workers the release frees it as fast
+    const size_t bytes = size_t(coef_ - band_) * sizeof(double) / PageBytes * PageBytes;
+    try {
+        workers_->Start([mem = mem_, bytes](int w) {
+            if (w == 0) madvise(mem, bytes, MADV_DONTNEED);
+        });
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+bool BandSystem::Allocate(int neq, int bw, bool ahead) {
     Release();
     if (neq < 1 || bw < 1) return false;
     size_t stride = (size_t(bw) + 7) / 8 * 8;  // whole cache lines per row
@@ -113,11 +131,18 @@ bool BandSystem::Allocate(int neq, int bw) {
     }
     if (workers_ && workers_->Size() != threads) workers_.reset();
     try {
-        // On this thread, before the assembly writes the band: the system's page
+        // On one thread, before the assembly writes the band: the system's page
         // allocator goes no faster on several threads, and a write to a page that
         // another thread is making present meanwhile costs far more than it saves.
-        for (const auto& [from, to] : UsedPages(neq, bw, stride, bandValues * sizeof(double), length))
-            MakePresent(static_cast<char*>(mem) + from, static_cast<char*>(mem) + to);
+        PageRanges used = UsedPages(neq, bw, stride, bandValues * sizeof(double), length);
+        auto present = [mem, used] {
+            for (const auto& [from, to] : used)
+                MakePresent(static_cast<char*>(mem) + from, static_cast<char*>(mem) + to);
+        };
+        if (ahead && workers_) workers_->Start([present](int w) {
+            if (w == 0) present();
+        });
+        else present();
     } catch (const std::bad_alloc&) {
         // The pages then come when first touched.
     }

@@ -40,6 +40,13 @@ public:
 
     // Zeroed band, solution and right-hand side; false when memory is refused.
     bool Allocate(int neq, int bw);
+    // As Allocate, but with workers one of them makes the pages present meanwhile,
+    // while the caller reads on: nothing of the system may be touched before AwaitPages.
+    bool AllocateAhead(int neq, int bw);
+    void AwaitPages();
+    // Gives the band's pages back, on a worker while the caller writes the results:
+    // only X, Constrained and Sprung stay meaningful.
+    void DiscardBand();
     void Release();
     bool Allocated() const { return band_ != nullptr; }
 
@@ -77,6 +84,8 @@ private:
     double* f_ = nullptr;  // 1-based; F(1) starts a cache line, so eight rows share none
     std::vector<uint8_t> constrained_, sprung_;  // 1-based
     std::unique_ptr<WorkerPool> workers_;
+
+    bool Allocate(int neq, int bw, bool ahead);
 };
 
 using DofMap = std::array<int, 12>;

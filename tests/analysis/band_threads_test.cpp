@@ -85,6 +85,37 @@ TEST(BandThreads, AssembledFramesSolveToTheSameBits) {
     }
 }
 
+TEST(BandThreads, PagesMadeAheadAndBandDiscardedKeepTheSolution) {
+    // Pages made present by a worker while the caller goes on, and the band given back
+    // on a worker after the solution: X has the bits of the plain path throughout.
+    struct Case {
+        int neq, bw, threads;
+    } cases[] = {{600, 120, 1}, {600, 120, 2}, {3600, 618, 8}, {1300, 1200, 15}, {97, 12, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "neq " << c.neq << " bw " << c.bw << " threads " << c.threads);
+        setenv("TAVRO_THREADS", std::to_string(c.threads).c_str(), 1);
+        BandSystem plain, ahead;
+        ASSERT_TRUE(plain.Allocate(c.neq, c.bw));
+        ASSERT_TRUE(ahead.AllocateAhead(c.neq, c.bw));
+        ahead.AwaitPages();
+        FillRandom(plain, 3);
+        FillRandom(ahead, 3);
+        ASSERT_EQ(Solve(plain).status, SolveResult::Solved);
+        ASSERT_EQ(Solve(ahead).status, SolveResult::Solved);
+        ExpectSameSystem(plain, ahead);
+        ahead.DiscardBand();
+        ahead.AwaitPages();
+        for (int r = 1; r <= c.neq; ++r)
+            ASSERT_EQ(std::memcmp(&plain.X(r), &ahead.X(r), sizeof(double)), 0) << "X(" << r << ")";
+        // Refused before the pages came: the release waits for the worker.
+        BandSystem dropped;
+        ASSERT_TRUE(dropped.AllocateAhead(c.neq, c.bw));
+        dropped.Release();
+        EXPECT_FALSE(dropped.Allocated());
+    }
+    unsetenv("TAVRO_THREADS");
+}
+
 // Row r decoupled from the rest keeps an exactly zero pivot through the reduction.
 void ZeroPivotAt(BandSystem& s, int r) {
     for (int i = std::max(1, r - s.Bw() + 1); i <= r; ++i) s.K(i, r) = 0;
