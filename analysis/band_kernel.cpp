@@ -119,14 +119,83 @@ __attribute__((always_inline)) inline void UpdateRowBelow(BandSystem& s, int i0,
     }
 }
 
+// Rows j and j + 1 below the block, as UpdateRowBelow for each: the diagonal of row j
+// alone, then both rows chunk by chunk over the same columns, which the same pivots
+// reach, so each pivot value loaded serves two rows. multiplier(i, j) is f(i, j).
+template <class Multiplier>
+__attribute__((always_inline)) inline void UpdateTwoRowsBelow(BandSystem& s, int i0, int i1, int j,
+                                                              Multiplier multiplier) {
+    const int neq = s.Neq(), bw = s.Bw();
+    const int cmax = std::min(i1 + bw - 1, neq);
+    double fa[BandSystem::PivotBlock], fb[BandSystem::PivotBlock];
+    double* ra = s.Row(j);
+    double* rb = s.Row(j + 1);
+    const int firstA = std::max(i0, j - bw + 1), firstB = std::max(i0, j + 2 - bw);
+    double Fa = s.F(j), Fb = s.F(j + 1);
+    for (int i = firstA; i <= i1; ++i) {
+        fa[i - i0] = multiplier(i, j);
+        Fa -= fa[i - i0] * s.F(i);
+    }
+    for (int i = firstB; i <= i1; ++i) {
+        fb[i - i0] = multiplier(i, j + 1);
+        Fb -= fb[i - i0] * s.F(i);
+    }
+    s.F(j) = Fa;
+    s.F(j + 1) = Fb;
+    for (int i = firstA; i <= i1; ++i) ra[0] -= fa[i - i0] * s.Row(i)[j - i];
+    // From column j + 1 on, a pivot reaching a column reaches it in both rows.
+    for (int cs = j + 1; cs <= cmax; cs += Chunk) {
+        const int ce = std::min(cs + Chunk - 1, cmax);
+        const int ilo = std::max(i0, cs - bw + 1);
+        if (ilo > i1) break;
+        double* da = ra + (cs - j);
+        double* db = rb + (cs - j - 1);
+        const int ifull = std::max(ilo, ce - bw + 1);
+        for (int i = ilo; i < ifull && i <= i1; ++i) {
+            SubScaled(da, s.Row(i) + (cs - i), fa[i - i0], i + bw - cs);
+            SubScaled(db, s.Row(i) + (cs - i), fb[i - i0], i + bw - cs);
+        }
+        if (ifull > i1) continue;
+        if (ce - cs + 1 < Chunk) {
+            for (int i = ifull; i <= i1; ++i) {
+                SubScaled(da, s.Row(i) + (cs - i), fa[i - i0], ce - cs + 1);
+                SubScaled(db, s.Row(i) + (cs - i), fb[i - i0], ce - cs + 1);
+            }
+            continue;
+        }
+        V4 a0, a1, a2, a3, b0, b1, b2, b3;
+        TAVRO_LOAD4(a0, da), TAVRO_LOAD4(a1, da + 4), TAVRO_LOAD4(a2, da + 8), TAVRO_LOAD4(a3, da + 12);
+        TAVRO_LOAD4(b0, db), TAVRO_LOAD4(b1, db + 4), TAVRO_LOAD4(b2, db + 8), TAVRO_LOAD4(b3, db + 12);
+        for (int i = ifull; i <= i1; ++i) {
+            const double* src = s.Row(i) + (cs - i);
+            const double f = fa[i - i0], g = fb[i - i0];
+            V4 fv = {f, f, f, f}, gv = {g, g, g, g};
+            V4 x0, x1, x2, x3;
+            TAVRO_LOAD4(x0, src), TAVRO_LOAD4(x1, src + 4), TAVRO_LOAD4(x2, src + 8), TAVRO_LOAD4(x3, src + 12);
+            a0 = a0 - fv * x0;
+            a1 = a1 - fv * x1;
+            a2 = a2 - fv * x2;
+            a3 = a3 - fv * x3;
+            b0 = b0 - gv * x0;
+            b1 = b1 - gv * x1;
+            b2 = b2 - gv * x2;
+            b3 = b3 - gv * x3;
+        }
+        TAVRO_STORE4(da, a0), TAVRO_STORE4(da + 4, a1), TAVRO_STORE4(da + 8, a2), TAVRO_STORE4(da + 12, a3);
+        TAVRO_STORE4(db, b0), TAVRO_STORE4(db + 4, b1), TAVRO_STORE4(db + 8, b2), TAVRO_STORE4(db + 12, b3);
+    }
+}
+
 TAVRO_CLONES
 SolveResult ReduceBlockCloned(BandSystem& s, int i0, int i1, const RowHook& afterRow) {
     double* coef = s.Coefficients();
     const int bw = s.Bw(), jhi = std::min(i1 + bw - 1, s.Neq());
     SolveResult r = ReducePanelRows(s, coef, i0, i1, jhi, [&afterRow](int) { return !afterRow || afterRow(); });
     if (r.status != SolveResult::Solved) return r;
-    for (int j = i1 + 1; j <= jhi; ++j)
-        UpdateRowBelow(s, i0, i1, j, [&](int i) { return coef[size_t(i - i0) * bw + (j - i)]; });
+    auto multiplier = [coef, i0, bw](int i, int j) { return coef[size_t(i - i0) * bw + (j - i)]; };
+    int j = i1 + 1;
+    for (; j + 1 <= jhi; j += 2) UpdateTwoRowsBelow(s, i0, i1, j, multiplier);
+    if (j <= jhi) UpdateRowBelow(s, i0, i1, j, [&](int i) { return multiplier(i, j); });
     return {};
 }
 
@@ -138,8 +207,10 @@ SolveResult ReducePanelCloned(BandSystem& s, double* coef, int i0, int i1) {
 // The same division as the panel's, so the multiplier has the same bits.
 TAVRO_CLONES
 void UpdateRowsBelowCloned(BandSystem& s, int i0, int i1, int j0, int j1) {
-    for (int j = j0; j <= j1; ++j)
-        UpdateRowBelow(s, i0, i1, j, [&s, j](int i) { return s.Row(i)[j - i] / s.Row(i)[0]; });
+    auto multiplier = [&s](int i, int j) { return s.Row(i)[j - i] / s.Row(i)[0]; };
+    int j = j0;
+    for (; j + 1 <= j1; j += 2) UpdateTwoRowsBelow(s, i0, i1, j, multiplier);
+    if (j <= j1) UpdateRowBelow(s, i0, i1, j, [&](int i) { return multiplier(i, j); });
 }
 }  // namespace
 
