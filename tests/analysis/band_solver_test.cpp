@@ -40,6 +40,8 @@ void ExpectSameBits(BandSystem& s) {
 TEST(BandSolver, FastPathMatchesPlainLoopsBitForBit) {
     struct Case { int neq, bw; } cases[] = {
         {6, 6}, {12, 12}, {12, 36}, {30, 6}, {97, 18}, {200, 66}, {301, 120}, {420, 402}, {64, 33},
+        // Odd widths and counts: rows below a block taken in pairs and one left over.
+        {9, 2}, {17, 3}, {33, 17}, {65, 31}, {129, 7}, {50, 49}, {257, 100}, {99, 98},
     };
     unsigned seed = 1;
     for (const Case& c : cases) {
