@@ -10,7 +10,7 @@
 
 // Small, so that the chain of blocks (each waits for the previous one's update of
 // its rows and its own reduction) stays short.
-constexpr int PipelineBlock = 8;
+constexpr int PipelineBlock = 4;
 
 // The reduction on `threads` workers (at least 2); afterRow runs on the calling
 // thread, once per pivot row in order, as on one thread.
