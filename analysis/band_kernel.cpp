@@ -119,70 +119,69 @@ __attribute__((always_inline)) inline void UpdateRowBelow(BandSystem& s, int i0,
     }
 }
 
-// Rows j and j + 1 below the block, as UpdateRowBelow for each: the diagonal of row j
-// alone, then both rows chunk by chunk over the same columns, which the same pivots
-// reach, so each pivot value loaded serves two rows. multiplier(i, j) is f(i, j).
-template <class Multiplier>
-__attribute__((always_inline)) inline void UpdateTwoRowsBelow(BandSystem& s, int i0, int i1, int j,
+// Rows j .. j + R - 1 below the block, as UpdateRowBelow for each (multiplier(i, j) is
+// f(i, j)): the columns left of j + R - 1 alone, then all R rows chunk by chunk (W
+// columns) over the same columns, which the same pivots reach, so each pivot value
+// loaded serves R rows. Every entry still takes its updates one by one in pivot order.
+// Four rows of twelve columns keep the sixteen vector registers busy; a pair left over
+// takes sixteen columns.
+template <int R, int W, class Multiplier>
+__attribute__((always_inline)) inline void UpdateRowsTogether(BandSystem& s, int i0, int i1, int j,
                                                               Multiplier multiplier) {
     const int neq = s.Neq(), bw = s.Bw();
     const int cmax = std::min(i1 + bw - 1, neq);
-    double fa[BandSystem::PivotBlock], fb[BandSystem::PivotBlock];
-    double* ra = s.Row(j);
-    double* rb = s.Row(j + 1);
-    const int firstA = std::max(i0, j - bw + 1), firstB = std::max(i0, j + 2 - bw);
-    double Fa = s.F(j), Fb = s.F(j + 1);
-    for (int i = firstA; i <= i1; ++i) {
-        fa[i - i0] = multiplier(i, j);
-        Fa -= fa[i - i0] * s.F(i);
+    double f[R][BandSystem::PivotBlock];
+    double* rows[R];
+    for (int q = 0; q < R; ++q) {
+        rows[q] = s.Row(j + q);
+        const int first = std::max(i0, j + q - bw + 1);
+        double Fq = s.F(j + q);
+        for (int i = first; i <= i1; ++i) {
+            f[q][i - i0] = multiplier(i, j + q);
+            Fq -= f[q][i - i0] * s.F(i);
+        }
+        s.F(j + q) = Fq;
+        for (int c = j + q; c < j + R - 1 && c <= cmax; ++c)
+            for (int i = std::max(first, c - bw + 1); i <= i1; ++i)
+                rows[q][c - j - q] -= f[q][i - i0] * s.Row(i)[c - i];
     }
-    for (int i = firstB; i <= i1; ++i) {
-        fb[i - i0] = multiplier(i, j + 1);
-        Fb -= fb[i - i0] * s.F(i);
-    }
-    s.F(j) = Fa;
-    s.F(j + 1) = Fb;
-    for (int i = firstA; i <= i1; ++i) ra[0] -= fa[i - i0] * s.Row(i)[j - i];
-    // From column j + 1 on, a pivot reaching a column reaches it in both rows.
-    for (int cs = j + 1; cs <= cmax; cs += Chunk) {
-        const int ce = std::min(cs + Chunk - 1, cmax);
+    for (int cs = j + R - 1; cs <= cmax; cs += W) {
+        const int ce = std::min(cs + W - 1, cmax);
         const int ilo = std::max(i0, cs - bw + 1);
         if (ilo > i1) break;
-        double* da = ra + (cs - j);
-        double* db = rb + (cs - j - 1);
+        double* d[R];
+        for (int q = 0; q < R; ++q) d[q] = rows[q] + (cs - j - q);
         const int ifull = std::max(ilo, ce - bw + 1);
-        for (int i = ilo; i < ifull && i <= i1; ++i) {
-            SubScaled(da, s.Row(i) + (cs - i), fa[i - i0], i + bw - cs);
-            SubScaled(db, s.Row(i) + (cs - i), fb[i - i0], i + bw - cs);
-        }
+        for (int i = ilo; i < ifull && i <= i1; ++i)
+            for (int q = 0; q < R; ++q) SubScaled(d[q], s.Row(i) + (cs - i), f[q][i - i0], i + bw - cs);
         if (ifull > i1) continue;
-        if (ce - cs + 1 < Chunk) {
-            for (int i = ifull; i <= i1; ++i) {
-                SubScaled(da, s.Row(i) + (cs - i), fa[i - i0], ce - cs + 1);
-                SubScaled(db, s.Row(i) + (cs - i), fb[i - i0], ce - cs + 1);
-            }
+        if (ce - cs + 1 < W) {
+            for (int i = ifull; i <= i1; ++i)
+                for (int q = 0; q < R; ++q) SubScaled(d[q], s.Row(i) + (cs - i), f[q][i - i0], ce - cs + 1);
             continue;
         }
-        V4 a0, a1, a2, a3, b0, b1, b2, b3;
-        TAVRO_LOAD4(a0, da), TAVRO_LOAD4(a1, da + 4), TAVRO_LOAD4(a2, da + 8), TAVRO_LOAD4(a3, da + 12);
-        TAVRO_LOAD4(b0, db), TAVRO_LOAD4(b1, db + 4), TAVRO_LOAD4(b2, db + 8), TAVRO_LOAD4(b3, db + 12);
+        V4 a[R][W / 4];
+#pragma GCC unroll 16
+        for (int q = 0; q < R; ++q)
+#pragma GCC unroll 16
+            for (int v = 0; v < W / 4; ++v) TAVRO_LOAD4(a[q][v], d[q] + 4 * v);
         for (int i = ifull; i <= i1; ++i) {
             const double* src = s.Row(i) + (cs - i);
-            const double f = fa[i - i0], g = fb[i - i0];
-            V4 fv = {f, f, f, f}, gv = {g, g, g, g};
-            V4 x0, x1, x2, x3;
-            TAVRO_LOAD4(x0, src), TAVRO_LOAD4(x1, src + 4), TAVRO_LOAD4(x2, src + 8), TAVRO_LOAD4(x3, src + 12);
-            a0 = a0 - fv * x0;
-            a1 = a1 - fv * x1;
-            a2 = a2 - fv * x2;
-            a3 = a3 - fv * x3;
-            b0 = b0 - gv * x0;
-            b1 = b1 - gv * x1;
-            b2 = b2 - gv * x2;
-            b3 = b3 - gv * x3;
+            V4 x[W / 4];
+#pragma GCC unroll 16
+            for (int v = 0; v < W / 4; ++v) TAVRO_LOAD4(x[v], src + 4 * v);
+#pragma GCC unroll 16
+            for (int q = 0; q < R; ++q) {
+                const double g = f[q][i - i0];
+                V4 gv = {g, g, g, g};
+#pragma GCC unroll 16
+                for (int v = 0; v < W / 4; ++v) a[q][v] = a[q][v] - gv * x[v];
+            }
         }
-        TAVRO_STORE4(da, a0), TAVRO_STORE4(da + 4, a1), TAVRO_STORE4(da + 8, a2), TAVRO_STORE4(da + 12, a3);
-        TAVRO_STORE4(db, b0), TAVRO_STORE4(db + 4, b1), TAVRO_STORE4(db + 8, b2), TAVRO_STORE4(db + 12, b3);
+#pragma GCC unroll 16
+        for (int q = 0; q < R; ++q)
+#pragma GCC unroll 16
+            for (int v = 0; v < W / 4; ++v) TAVRO_STORE4(d[q] + 4 * v, a[q][v]);
     }
 }
 
@@ -194,7 +193,8 @@ SolveResult ReduceBlockCloned(BandSystem& s, int i0, int i1, const RowHook& afte
     if (r.status != SolveResult::Solved) return r;
     auto multiplier = [coef, i0, bw](int i, int j) { return coef[size_t(i - i0) * bw + (j - i)]; };
     int j = i1 + 1;
-    for (; j + 1 <= jhi; j += 2) UpdateTwoRowsBelow(s, i0, i1, j, multiplier);
+    for (; j + 3 <= jhi; j += 4) UpdateRowsTogether<4, 12>(s, i0, i1, j, multiplier);
+    for (; j + 1 <= jhi; j += 2) UpdateRowsTogether<2, 16>(s, i0, i1, j, multiplier);
     if (j <= jhi) UpdateRowBelow(s, i0, i1, j, [&](int i) { return multiplier(i, j); });
     return {};
 }
@@ -209,7 +209,8 @@ TAVRO_CLONES
 void UpdateRowsBelowCloned(BandSystem& s, int i0, int i1, int j0, int j1) {
     auto multiplier = [&s](int i, int j) { return s.Row(i)[j - i] / s.Row(i)[0]; };
     int j = j0;
-    for (; j + 1 <= j1; j += 2) UpdateTwoRowsBelow(s, i0, i1, j, multiplier);
+    for (; j + 3 <= j1; j += 4) UpdateRowsTogether<4, 12>(s, i0, i1, j, multiplier);
+    for (; j + 1 <= j1; j += 2) UpdateRowsTogether<2, 16>(s, i0, i1, j, multiplier);
     if (j <= j1) UpdateRowBelow(s, i0, i1, j, [&](int i) { return multiplier(i, j); });
 }
 }  // namespace
