@@ -30,9 +30,10 @@ struct alignas(64) RowBlock {
 class Pipeline {
 public:
     Pipeline(BandSystem& s, int workers)
-        : s_(s), neq_(s.Neq()), bw_(s.Bw()), blocks_((neq_ - 2) / PipelineBlock + 1),
-          rowBlocks_((neq_ - 1) / PipelineBlock + 1), workers_(std::min(workers, rowBlocks_)),
-          rows_(size_t(rowBlocks_)), coef_(size_t(workers_) * PipelineBlock * size_t(bw_)) {
+        : s_(s), neq_(s.Neq()), bw_(s.Bw()), block_(workers <= FewThreads ? FewThreadsBlock : PipelineBlock),
+          blocks_((neq_ - 2) / block_ + 1), rowBlocks_((neq_ - 1) / block_ + 1),
+          workers_(std::min(workers, rowBlocks_)), rows_(size_t(rowBlocks_)),
+          coef_(size_t(workers_) * block_ * size_t(bw_)) {
         for (int k = 0; k < rowBlocks_; ++k) rows_[size_t(k)].applied.store(std::max(0, First(k) - bw_));
     }
     // False when the pool has too few workers; the band is then untouched.
@@ -41,6 +42,7 @@ public:
 private:
     BandSystem& s_;
     const int neq_, bw_;
+    const int block_;      // rows of a block
     const int blocks_;     // blocks of pivot rows 1 .. neq - 1
     const int rowBlocks_;  // blocks of rows 1 .. neq: one more when row neq starts a block
     const int workers_;
@@ -54,9 +56,9 @@ private:
     std::mutex m_;
     std::condition_variable allDone_;
 
-    int First(int k) const { return 1 + k * PipelineBlock; }
-    int LastPivot(int k) const { return std::min(First(k) + PipelineBlock - 1, neq_ - 1); }
-    int LastRow(int k) const { return std::min(First(k) + PipelineBlock - 1, neq_); }
+    int First(int k) const { return 1 + k * block_; }
+    int LastPivot(int k) const { return std::min(First(k) + block_ - 1, neq_ - 1); }
+    int LastRow(int k) const { return std::min(First(k) + block_ - 1, neq_); }
     // The pivots up to `last` that block k still waits for, within one group of
     // PivotBlock: pivots are applied in the same groups to every row, so that one
     // group's rows serve many rows while they are in the cache.
@@ -93,7 +95,7 @@ bool Pipeline::ReducePivots(int k, double* coef) {
         return false;
     }
     // The last block of rows may hold the last row beside its pivots: it takes their update here.
-    if (LastPivot(k) == neq_ - 1 && neq_ < First(k) + PipelineBlock) UpdateRowsBelowPanel(s_, First(k), neq_ - 1, neq_, neq_);
+    if (LastPivot(k) == neq_ - 1 && neq_ < First(k) + block_) UpdateRowsBelowPanel(s_, First(k), neq_ - 1, neq_, neq_);
     rowsDone_.store(LastPivot(k), std::memory_order_release);
     reduced_.store(k + 1, std::memory_order_release);
     return true;
@@ -146,7 +148,7 @@ bool Pipeline::Step(int w, double* coef, bool& finished) {
 }
 
 void Pipeline::Work(int w) {
-    double* coef = coef_.data() + size_t(w) * PipelineBlock * size_t(bw_);
+    double* coef = coef_.data() + size_t(w) * block_ * size_t(bw_);
     bool finished = false;
     for (int spin = 0; !stop_.load(std::memory_order_relaxed);) {
         const int ready = reduced_.load(std::memory_order_acquire);
