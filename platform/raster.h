@@ -2,6 +2,7 @@
 // The graphics raster in memory: one colour index (0..15) per pixel of the emulated mode.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct Raster {
@@ -19,6 +20,11 @@ Raster& ScreenRaster();
 // RGB of the 16 EGA/VGA colours.
 struct Rgb { uint8_t r, g, b; };
 extern const Rgb PaletteRgb[16];
+
+// A palette PNG of width x height colour indices (row by row, each below
+// `colours`, at most 256); empty on failure. Written at the smallest bit depth that
+// holds the palette.
+std::string EncodePalettePng(const uint8_t* indices, int width, int height, const Rgb* palette, int colours);
 
 // Writes a raster as an indexed-colour PNG; false on failure.
 bool WriteRasterPng(const Raster& raster, const char* path);

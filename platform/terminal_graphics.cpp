@@ -1,7 +1,5 @@
 #include "platform/terminal_graphics.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -35,35 +33,6 @@ void AppendRun(std::string& out, char ch, int n) {
     }
 }
 
-void AppendPng(png_structp png, png_bytep data, png_size_t size) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + size);
-}
-
-// libpng reports errors by longjmp, so nothing with a destructor lives in this
-// frame; the caller owns both buffers.
-bool WritePng(std::vector<uint8_t>* out, const uint8_t* picture, int width, int height) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        return false;
-    }
-    png_set_write_fn(png, out, AppendPng, nullptr);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[16];
-    for (int i = 0; i < 16; ++i) palette[i] = {PaletteRgb[i].r, PaletteRgb[i].g, PaletteRgb[i].b};
-    png_set_PLTE(png, info, palette, 16);
-    png_set_compression_level(png, 6);
-    png_write_info(png, info);
-    png_set_packing(png);  // one index per byte in, four bits per pixel out
-    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(picture + size_t(y) * width));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
 }  // namespace
 
 void ImagePlacement::RasterPixel(int px, int py, int& x, int& y) const {
@@ -177,8 +146,8 @@ std::string EncodeSixel(const Raster& raster, const ImagePlacement& p, int first
 std::vector<uint8_t> PicturePng(const std::vector<uint8_t>& picture, int width, int height) {
     std::vector<uint8_t> out;
     if (width <= 0 || height <= 0 || picture.size() < size_t(width) * height) return out;
-    if (!WritePng(&out, picture.data(), width, height)) out.clear();
-    return out;
+    const std::string png = EncodePalettePng(picture.data(), width, height, PaletteRgb, 16);
+    return std::vector<uint8_t>(png.begin(), png.end());
 }
 
 std::string Base64(const uint8_t* data, size_t size) {
