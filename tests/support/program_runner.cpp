@@ -95,6 +95,23 @@ Outcome RunProgram(const Launch& launch) {
     return p.Wait(launch.seconds);
 }
 
+namespace {
+// The end of a program whose terminal has closed: that happens a moment before the
+// program has ended, so it is waited for until the deadline, then killed.
+Outcome EndOnTerminal(pid_t pid, std::chrono::steady_clock::time_point deadline) {
+    Outcome o;
+    int status = 0;
+    if (!EndedBy(pid, deadline, status)) {
+        o.timedOut = true;
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return o;
+    }
+    NoteEnd(status, o);
+    return o;
+}
+}  // namespace
+
 TerminalRun RunOnTerminal(const Launch& launch, const std::string& keys) {
     TerminalRun run;
     int master = -1;
@@ -116,15 +133,7 @@ TerminalRun RunOnTerminal(const Launch& launch, const std::string& keys) {
         run.received.append(buf, size_t(n));
     }
     close(master);
-    int status = 0;
-    // The terminal closes a moment before the program has ended.
-    if (!EndedBy(pid, deadline, status)) {
-        run.outcome.timedOut = true;
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        return run;
-    }
-    NoteEnd(status, run.outcome);
+    run.outcome = EndOnTerminal(pid, deadline);
     return run;
 }
 
@@ -205,14 +214,7 @@ EmulatedRun RunOnTerminal(const Launch& launch, const std::vector<TerminalStep>&
         answerer.Answer(run.received, master);
     }
     close(master);
-    int status = 0;
-    if (!EndedBy(pid, deadline, status)) {
-        run.outcome.timedOut = true;
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        return run;
-    }
-    NoteEnd(status, run.outcome);
+    run.outcome = EndOnTerminal(pid, deadline);
     return run;
 }
 
