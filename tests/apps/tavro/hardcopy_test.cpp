@@ -107,9 +107,6 @@ Box InkBox(const Bitmap& b) {
     return box;
 }
 
-// The view window's client area on the 640 x 480 screen.
-constexpr int ViewLeft = 1, ViewTop = 21, ViewRight = 434, ViewBottom = 478;
-
 // Whether the screen shows `text` in white bitmap letters with its top-left at
 // (x, y): the text is drawn the same way off screen and compared pixel by pixel.
 bool ShowsText(const IndexedImage& img, int x, int y, const std::string& text) {

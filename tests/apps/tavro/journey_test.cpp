@@ -21,20 +21,12 @@ constexpr int NodeNumbers = 12, ElementNumbers = 3, PropertyLabels = 11, BeamTri
               ModelTriad = 1;
 
 // The client area of the view window on the 640 x 480 screen.
-constexpr int ViewLeft = 1, ViewTop = 21, ViewRight = 434, ViewBottom = 478;
 
 bool ViewShows(const IndexedImage& img, int colour) {
     for (int y = ViewTop; y <= ViewBottom; ++y)
         for (int x = ViewLeft; x <= ViewRight; ++x)
             if (img.At(x, y) == colour) return true;
     return false;
-}
-
-bool SameView(const IndexedImage& a, const IndexedImage& b) {
-    for (int y = ViewTop; y <= ViewBottom; ++y)
-        for (int x = ViewLeft; x <= ViewRight; ++x)
-            if (a.At(x, y) != b.At(x, y)) return false;
-    return true;
 }
 
 // The reference: the batch solver on the same files, with the same answers.

@@ -14,13 +14,6 @@ std::string Example(const std::string& name) {
     return ReadBytes(fs::path(TAVRO_TEST_SOURCE_DIR) / "examples" / name);
 }
 
-bool SameView(const IndexedImage& a, const IndexedImage& b) {
-    for (int y = 21; y <= 477; ++y)
-        for (int x = 1; x <= 433; ++x)
-            if (a.At(x, y) != b.At(x, y)) return false;
-    return true;
-}
-
 class ExampleInLoadUtility : public ::testing::Test {
 protected:
     TempDir dir{"load"};

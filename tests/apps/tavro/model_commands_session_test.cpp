@@ -430,15 +430,6 @@ TEST_F(ModelCommands, NewItemsAppearAndNumberLayersLastOnlyForTheCommand) {
     EXPECT_GT(CountColour(after, Element), 50);
 }
 
-// The view window's client area of two snapshots, pixel for pixel.
-bool SameView(const IndexedImage& a, const IndexedImage& b) {
-    if (a.width != 640 || b.width != 640) return false;
-    for (int y = 21; y <= 477; ++y)
-        for (int x = 1; x <= 433; ++x)
-            if (a.At(x, y) != b.At(x, y)) return false;
-    return true;
-}
-
 TEST_F(ModelCommands, PictureStaysWholeAfterCommandsWithAutoId) {
     // With AUTO I.D. the number layers are on for the command only; switching
     // them off again must leave exactly what a fresh redraw (VIEW Update) shows.

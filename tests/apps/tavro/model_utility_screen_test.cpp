@@ -162,15 +162,6 @@ TEST_F(ModelUtilityScreen, SaveQuestionWritesOnlyWhatExists) {
 
 namespace {
 
-// True when the client areas of the view window hold the same picture.
-bool SameView(const IndexedImage& a, const IndexedImage& b) {
-    if (a.width != 640 || b.width != 640) return false;
-    for (int y = 21; y <= 477; ++y)
-        for (int x = 1; x <= 433; ++x)
-            if (a.At(x, y) != b.At(x, y)) return false;
-    return true;
-}
-
 TEST_F(ModelUtilityScreen, ViewCommandsAgreeWithTheirAngles) {
     // Each row: keys that turn the view, and the same orientation typed as angles.
     struct Case { const char* keys; const char* angles; };

@@ -23,7 +23,6 @@ std::string Example(const std::string& name) {
 }
 
 // The client areas of the view and message windows on the 640 x 480 screen.
-constexpr int ViewLeft = 1, ViewTop = 21, ViewRight = 434, ViewBottom = 478;
 constexpr int MessageLeft = 439, MessageTop = 21, MessageRight = 638;
 constexpr int MenuLeft = 439, MenuTop = 275;
 
@@ -35,13 +34,6 @@ bool AnyIn(const IndexedImage& img, int x1, int y1, int x2, int y2, int colour) 
 }
 bool ViewShows(const IndexedImage& img, int colour) {
     return AnyIn(img, ViewLeft, ViewTop, ViewRight, ViewBottom, colour);
-}
-bool SameView(const IndexedImage& a, const IndexedImage& b) {
-    if (a.width != 640 || b.width != 640) return false;
-    for (int y = ViewTop; y <= ViewBottom; ++y)
-        for (int x = ViewLeft; x <= ViewRight; ++x)
-            if (a.At(x, y) != b.At(x, y)) return false;
-    return true;
 }
 // A command of a menu in the menu window can be chosen when its hot letter
 // stands on the red key-letter bar.

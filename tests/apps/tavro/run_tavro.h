@@ -77,3 +77,16 @@ inline IndexedImage ReadIndexedPng(const fs::path& p) {
     }
     return img;
 }
+
+// The client area of the view window on the 640 x 480 screen.
+constexpr int ViewLeft = 1, ViewTop = 21, ViewRight = 434, ViewBottom = 478;
+
+// True when two 640 x 480 snapshots show the same picture in the view window.
+inline bool SameView(const IndexedImage& a, const IndexedImage& b) {
+    if (a.width != 640 || b.width != 640) return false;
+    for (int y = ViewTop; y <= ViewBottom; ++y)
+        for (int x = ViewLeft; x <= ViewRight; ++x)
+            if (a.At(x, y) != b.At(x, y)) return false;
+    return true;
+}
+
