@@ -44,10 +44,15 @@ void DrawScreenLine(ScreenPoint a, ScreenPoint b);
 void DrawLine3D(double xa, double ya, double za, double xb, double yb, double zb);
 void DrawAxis3D(double xa, double ya, double za, double xb, double yb, double zb, char letter);
 
-void ViewMenu();
+// How the VIEW menu ended: by its Quit, or at once after a command showed a
+// failure (a hard copy, no memory for the zoom's cross-hair), which ends the
+// utility too.
+enum class ViewOutcome { Done, Failed };
+ViewOutcome ViewMenu();
 // The VIEW menu's "HardCopy", installed by the hard-copy facility (it lies
-// above this layer); without one the command shows the not-available notice.
-void SetHardCopyCommand(std::function<void()> command);
+// above this layer); false when it showed a failure. Without one the command
+// shows the not-available notice.
+void SetHardCopyCommand(std::function<bool()> command);
 // Copies the world window and angles into KeptView (LeaveGraphicsScreen).
 void KeepView();
 // StartView and ResetViewForNewModel, which also touch the layers, are in

@@ -22,18 +22,20 @@ namespace {
 
 constexpr int FieldWidth = 16;
 
-std::function<void()>& HardCopyCommand() {
-    static std::function<void()> command;
+std::function<bool()>& HardCopyCommand() {
+    static std::function<bool()> command;
     return command;
 }
 
-void RunHardCopy() {
+// False when the hard copy showed a failure.
+bool RunHardCopy() {
     if (!HardCopyCommand()) {
         ShowNotAvailable();
-        return;
+        return true;
     }
-    HardCopyCommand()();
+    const bool done = HardCopyCommand()();
     ResetOutputDevice();
+    return done;
 }
 
 void ApplyAngles(double ax, double ay, double az) {
@@ -84,19 +86,21 @@ void ZoomCentreNotice() {
 }
 
 // Zooms about picked points with factor f until a pick is cancelled or the
-// allowance is used up.
-void ZoomLoop(double f) {
+// allowance is used up; false when the cross-hair found no memory (shown).
+bool ZoomLoop(double f) {
     ViewState& v = View();
     for (;;) {
         ZoomCentreNotice();
         SetClientViewport(ViewWindow, false);
         int cx = 0, cy = 0;
-        if (!PointAtSpot(cx, cy) || !ZoomAt(v, f, cx, cy)) return;
+        if (!PointAtSpot(cx, cy)) return !ErrorShown;
+        if (!ZoomAt(v, f, cx, cy)) return true;
         Redraw();
     }
 }
 
-void Zoom() {
+// False when the zoom showed a failure.
+bool Zoom() {
     ViewState& v = View();
     TitleMessageWindow("Zoom");
     if (v.zoomFactor > v.zoomAllowance) v.zoomFactor = 1.0;
@@ -107,12 +111,12 @@ void Zoom() {
     AskCurrentReal(GraphicRenderer(), 5, 20, 14, " > ", v.zoomFactor, 0, v.zoomAllowance, f);
     if (EscPressed) {
         v.cancelled = true;
-        return;
+        return true;
     }
     // The factor typed is kept as the next default, 0 included.
     v.zoomFactor = f;
-    if (f == 0) return;
-    ZoomLoop(f);
+    if (f == 0) return true;
+    return ZoomLoop(f);
 }
 
 void ShowOrientation() {
@@ -159,9 +163,9 @@ void AskViewOrigin() {
     v.origin[2] = c;
 }
 
-void SetHardCopyCommand(std::function<void()> command) { HardCopyCommand() = std::move(command); }
+void SetHardCopyCommand(std::function<bool()> command) { HardCopyCommand() = std::move(command); }
 
-void ViewMenu() {
+ViewOutcome ViewMenu() {
     const std::vector<CommandEntry> left = {{"Top"},    {"Front"}, {"VAngle"},  {"Dynamic"},
                                             {"SFit"},   {"XClear"}, {"HardCopy"}};
     const std::vector<CommandEntry> right = {
@@ -170,6 +174,7 @@ void ViewMenu() {
     for (;;) {
         View().cancelled = false;
         const int key = RunCommandMenu("VIEW", left, right);
+        bool done = true;  // false: the command showed a failure
         switch (key) {
             case 'T': StandardView(0, 0, 0); break;
             case 'F': StandardView(-90, 0, 0); break;
@@ -178,18 +183,16 @@ void ViewMenu() {
             case 'V': AnglesCommand("View Orientation by Angles", "Enter orientation angles", false); break;
             case 'A': AnglesCommand("View Rotation by Angles", "Enter rotation angles", true); break;
             case 'D': DynamicRotation(); break;
-            case 'Z': Zoom(); break;
+            case 'Z': done = Zoom(); break;
             case 'S': ShowProcessing(); FitView(View()); Redraw(); break;
             case 'U': ShowProcessing(); Redraw(); break;
             case 'X': ShowProcessing(); ClearLayers(); Redraw(); break;
             case 'O': ShowOrientation(); break;
-            case 'H': RunHardCopy(); break;
+            case 'H': done = RunHardCopy(); break;
             case Key::AltV: Settings().autoFit = !Settings().autoFit; break;
-            case 'Q': return;
+            case 'Q': return ViewOutcome::Done;
             default: break;
         }
-        // A failed command (hard copy) ends the menu with the error flag set,
-        // so the utility can end too.
-        if (ErrorShown) return;
+        if (!done) return ViewOutcome::Failed;
     }
 }

@@ -224,30 +224,33 @@ PrintWindow PrintWindowFor(int pageMaxX, int pageMaxY, double size, double maxSi
     return w;
 }
 
-void HardCopy(const HardCopyPlaces& places) {
+bool HardCopy(const HardCopyPlaces& places) {
     HardCopyRequest a;
-    if (!AskDevice(a)) return;
+    if (!AskDevice(a)) return true;
     Status outcome;
     if (!PrinterFilesPresent(a.printer)) outcome = Status::Message("Cannot find printer files");
     a.toFile = a.port == 5 || a.printer == 12;
     if (outcome.Ok()) CurrentOutputDevice() = {a.printer, a.mode, a.port, a.orientation, a.toFile};
-    if (outcome.Ok() && a.toFile && !AskOutputFile(a, places, outcome)) return;
+    if (outcome.Ok() && a.toFile && !AskOutputFile(a, places, outcome)) return true;
     if (outcome.Ok()) outcome = PrintView(a, places);
-    if (outcome.Ok()) return;
+    // A screen that did not come back has shown its start-up failure.
+    if (outcome.Ok()) return !ErrorShown;
     ShowStatus(outcome);
     // A failed print leaves no file of its own making behind.
     if (a.toFile && !a.outputExisted && FileSizeAt(a.outputFile) == 0) {
         EraseFile(a.outputFile);
         IOResult();
     }
+    return false;
 }
 
 void InstallHardCopy(std::function<HardCopyPlaces()> places) {
     RegisterPrinterDrivers();
     SetHardCopyCommand([places]() {
         const HardCopyPlaces p = places();
-        HardCopy(p);
+        const bool done = HardCopy(p);
         ChangeDir(p.fileDirectory);
         IOResult();
+        return done;
     });
 }

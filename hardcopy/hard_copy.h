@@ -26,9 +26,9 @@ struct HardCopyRequest {
 // back as before when it returns. A failure is returned, not shown.
 Status PrintView(const HardCopyRequest& request, const HardCopyPlaces& places);
 
-// The dialog and the print. Errors are shown in the message window and leave
-// ErrorShown set, so the calling utility ends after its VIEW menu.
-void HardCopy(const HardCopyPlaces& places);
+// The dialog and the print; false when it showed a failure (in the message
+// window, ErrorShown set), so the calling utility ends after its VIEW menu.
+bool HardCopy(const HardCopyPlaces& places);
 
 // Registers the printer drivers and the VIEW menu's "HardCopy"; `places` is asked
 // at each hard copy. The file directory is made current again afterwards.

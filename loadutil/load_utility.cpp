@@ -60,17 +60,17 @@ void (*CommandOf(int key))() {
 // The MAIN menu until Quit; false when the utility must end at once.
 bool MainMenu() {
     static const InputCommand Commands[] = {
-        {"View", ViewMenu}, {"Model", ModelMenu}, {"Load", LoadMenu}, {"InputLoad", InputLoadMenu}};
-    std::vector<CommandEntry> entries;
+        {"Model", ModelMenu}, {"Load", LoadMenu}, {"InputLoad", InputLoadMenu}};
+    std::vector<CommandEntry> entries = {{"View"}};
     for (const InputCommand& c : Commands) entries.push_back({c.label});
     entries.push_back({"Quit"});
     for (;;) {
         const int key = RunCommandColumn("MAIN", 65, entries);
         if (key == 'Q') return true;
+        // A failed VIEW command (a hard copy) ends the utility at once.
+        if (key == 'V' && ViewMenu() == ViewOutcome::Failed) return false;
         for (const InputCommand& c : Commands)
             if (c.label[0] == key) c.run();
-        // An error from the VIEW menu (a failed hard copy) ends the utility at once.
-        if (key == 'V' && ErrorShown) return false;
     }
 }
 

@@ -45,8 +45,7 @@ bool MainMenu() {
                                                    {"Quit"}};
         switch (RunCommandColumn("MAIN", 65, entries)) {
             case 'V':
-                ViewMenu();
-                if (ErrorShown) return false;
+                if (ViewMenu() == ViewOutcome::Failed) return false;
                 break;
             case 'M': ModelMenu(); break;
             case 'N': NodeMenu(); break;

@@ -61,8 +61,7 @@ bool MainMenu(bool load, bool results) {
                                           {"KPostLoad", results}, {"Quit"}});
         if (key == 'Q') return true;
         if (key == 'V') {
-            ViewMenu();
-            if (ErrorShown) return false;
+            if (ViewMenu() == ViewOutcome::Failed) return false;
         }
         for (const MainAction& a : MainActions)
             if (a.key == key) a.run();
