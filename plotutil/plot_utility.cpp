@@ -48,8 +48,8 @@ const UtilitySpec PlotUtilitySpec = {
     .onScreen = OnScreen,
     .main = {{"Model", ModelMenu},
              {"Load", LoadMenu, LoadRead},
-             {"PPostStress", StressMenu, ResultsRead},
-             {"KPostLoad", LoadResultMenu, ResultsRead}},
+             {"PPostStress", [] { ResultMenu(ResultKind::Stress); }, ResultsRead},
+             {"KPostLoad", [] { ResultMenu(ResultKind::Load); }, ResultsRead}},
 };
 
 }  // namespace

@@ -36,6 +36,8 @@ void RedrawAfterInfo() {
     Redraw();
 }
 
+}  // namespace
+
 void ResultMenu(ResultKind kind) {
     for (;;) {
         const bool shape = DisplacementsShown();
@@ -72,8 +74,3 @@ void ResultMenu(ResultKind kind) {
         }
     }
 }
-
-}  // namespace
-
-void StressMenu() { ResultMenu(ResultKind::Stress); }
-void LoadResultMenu() { ResultMenu(ResultKind::Load); }

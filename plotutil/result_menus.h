@@ -1,5 +1,6 @@
 #pragma once
-// POST PROCESS STRESS and POST PROCESS LOAD: the displaced shape, the animation,
-// the information screens and the six diagrams of each kind.
-void StressMenu();
-void LoadResultMenu();
+#include "plotutil/result_diagram.h"
+
+// POST PROCESS STRESS or POST PROCESS LOAD: the displaced shape, the animation,
+// the information screens and the six diagrams of the kind.
+void ResultMenu(ResultKind kind);
