@@ -7,12 +7,8 @@
 #include "platform/dos_files.h"
 #include "platform/graph.h"
 
-VectorCanvas::VectorCanvas(int width, int height, const PageFormat& format, const DriverMode& mode) {
-    page_.width = width;
-    page_.height = height;
-    page_.format = format;
-    page_.mode = mode;
-}
+VectorCanvas::VectorCanvas(int width, int height, const PageFormat& format, const DriverMode& mode)
+    : page_{width, height, format, mode, {}} {}
 
 // Closing the driver sends the page.
 VectorCanvas::~VectorCanvas() {
