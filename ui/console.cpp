@@ -10,13 +10,13 @@
 #include "platform/dos_files.h"
 #include "platform/dos_paths.h"
 #include "platform/text_screen.h"
+#include "ui/ui_session.h"
 
 const char* const BannerTitle = "O S M A R  -  3D BEAM ELEMENT - Version 2.0";
 
 namespace {
 constexpr uint8_t NormalAttr = 0x07;
 constexpr const char* PressAnyKey = " . . . press any key";
-ErrorDisplayFn errorDisplay = nullptr;
 }  // namespace
 
 // ---- Writers -------------------------------------------------------------
@@ -87,7 +87,7 @@ void ShowBanner(int row, const std::string& suffix, bool fill) {
 
 // ---- Error reporting -----------------------------------------------------
 
-void SetErrorDisplay(ErrorDisplayFn fn) { errorDisplay = fn; }
+void SetErrorDisplay(ErrorDisplayFn fn) { UiSession().errorDisplay = fn; }
 
 std::string IOErrorTextOf(int code) {
     struct Entry { int from, to; const char* text; };
@@ -123,11 +123,7 @@ std::string IOErrorTextOf(int code) {
 
 std::string IOErrorText() { return IOErrorTextOf(IOResult()); }
 
-namespace {
-std::string lastErrorText;
-}
-
-const std::string& LastErrorText() { return lastErrorText; }
+const std::string& LastErrorText() { return UiSession().lastErrorText; }
 
 std::string ClosingErrorLine(const std::string& file, const std::string& text) {
     std::string named = file;
@@ -141,9 +137,10 @@ std::string ClosingErrorLine(const std::string& file, const std::string& text) {
 
 void ShowError(const std::string& text) {
     MarkErrorShown();
-    lastErrorText = text;
-    if (errorDisplay) {
-        errorDisplay(text);
+    UiSessionState& ui = UiSession();
+    ui.lastErrorText = text;
+    if (ui.errorDisplay) {
+        ui.errorDisplay(text);
         return;
     }
     Beep(200, 100);
@@ -180,7 +177,7 @@ void FatalError(const std::string& text) { FatalErrorAbout("", text); }
 
 void FatalErrorAbout(const std::string& file, const std::string& text) {
     // A fatal error always shows on the text screen, whatever display was installed.
-    errorDisplay = nullptr;
+    SetErrorDisplay(nullptr);
     std::string line = "FATAL EXITING: " + (text.empty() ? std::string("Cannot execute program!") : text);
     ShowError(line);
     SetClosingLines(ClosingErrorLine(file, line), "");

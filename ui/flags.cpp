@@ -1,15 +1,12 @@
 #include "ui/flags.h"
 
-namespace {
-bool errorShown = false;
-bool escPressed = false;
-}  // namespace
+#include "ui/ui_session.h"
 
-const bool& ErrorShown = errorShown;
-const bool& EscPressed = escPressed;
+const bool& ErrorShown = UiSession().errorShown;
+const bool& EscPressed = UiSession().escPressed;
 
-void MarkErrorShown() { errorShown = true; }
-void ClearErrorShown() { errorShown = false; }
-void MarkEscPressed() { escPressed = true; }
-void ClearEscPressed() { escPressed = false; }
-void ClearFlags() { errorShown = escPressed = false; }
+void MarkErrorShown() { UiSession().errorShown = true; }
+void ClearErrorShown() { UiSession().errorShown = false; }
+void MarkEscPressed() { UiSession().escPressed = true; }
+void ClearEscPressed() { UiSession().escPressed = false; }
+void ClearFlags() { UiSession().errorShown = UiSession().escPressed = false; }

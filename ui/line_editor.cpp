@@ -6,6 +6,7 @@
 #include "platform/text_screen.h"
 #include "ui/console.h"
 #include "ui/flags.h"
+#include "ui/ui_session.h"
 
 LineEditor::LineEditor(const std::string& text, int width, bool upper, int maxLength)
     : maxLength_(std::max(maxLength, 1)),
@@ -112,10 +113,7 @@ int TextLineRenderer::ReadKey() { return ReadKeyCode(); }
 
 void TextLineRenderer::End() { CursorUnderline(); }
 
-TextLineRenderer& TextRenderer() {
-    static TextLineRenderer renderer;
-    return renderer;
-}
+TextLineRenderer& TextRenderer() { return UiSession().textRenderer; }
 
 // ---- The edit loop -------------------------------------------------------
 

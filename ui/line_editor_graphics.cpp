@@ -3,6 +3,7 @@
 #include "platform/graph.h"
 #include "ui/console.h"
 #include "ui/graphic_window.h"
+#include "ui/ui_session.h"
 
 void GraphicLineRenderer::Begin(int x, int y, const std::string& prompt, int width) {
     DrawText(x, y, prompt);
@@ -28,10 +29,7 @@ int GraphicLineRenderer::ReadKey() {
 
 void GraphicLineRenderer::End() {}
 
-GraphicLineRenderer& GraphicRenderer() {
-    static GraphicLineRenderer renderer;
-    return renderer;
-}
+GraphicLineRenderer& GraphicRenderer() { return UiSession().graphicRenderer; }
 
 void EditLineGraphic(int x, int y, int width, const std::string& prompt, std::string& text,
                      std::string& result, bool upper) {

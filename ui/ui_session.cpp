@@ -1,16 +1,11 @@
 #include "ui/ui_session.h"
 
-#include "ui/console.h"
-
 UiSessionState& UiSession() {
     static UiSessionState session;
     return session;
 }
 
-void ResetUiSession() {
-    UiSession() = UiSessionState{};
-    SetErrorDisplay(nullptr);
-}
+void ResetUiSession() { UiSession() = UiSessionState{}; }
 
 GraphicsState& Graphics() { return UiSession().graphics; }
 OutputDevice& CurrentOutputDevice() { return UiSession().outputDevice; }

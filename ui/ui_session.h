@@ -1,13 +1,19 @@
 #pragma once
-// The ui session: the state of the graphics screen and the pointing device in
-// one owned object. The open driver, the output device with its colours, the
-// interface colours, the mouse and the three titled windows of a utility
-// screen. UiSession() reaches it; the names the ui code uses (Graphics(),
-// CurrentOutputDevice(), CurrentDeviceColours(), CurrentUiColours(), Mouse(),
-// ViewWindow, MessageWindow, MenuWindow) are its parts. ResetUiSession() puts it
-// back to its start and the error display back on the text screen.
+// The ui session: the state of the screens and the pointing device in one
+// owned object. The open driver, the output device with its colours, the
+// interface colours, the mouse, the three titled windows of a utility screen,
+// the two flags, the installed error display with the last error text, and the
+// line editor's two renderers. UiSession() reaches it; the names the ui code
+// uses (Graphics(), CurrentOutputDevice(), CurrentDeviceColours(),
+// CurrentUiColours(), Mouse(), ViewWindow, MessageWindow, MenuWindow,
+// ErrorShown, EscPressed, TextRenderer(), GraphicRenderer()) are its parts.
+// ResetUiSession() puts it back to its start, the error display back on the
+// text screen.
 #include <cstdint>
 #include <string>
+
+#include "ui/line_editor.h"
+#include "ui/line_editor_graphics.h"
 
 struct GraphicsState {
     int driver = 9;          // graphics driver number (VGA unless configured)
@@ -62,6 +68,11 @@ struct UiSessionState {
     UiColours uiColours;
     MouseStatus mouse;
     TitledWindow viewWindow, messageWindow, menuWindow;
+    bool errorShown = false, escPressed = false;         // read as ErrorShown, EscPressed
+    void (*errorDisplay)(const std::string&) = nullptr;  // SetErrorDisplay; none: the text screen
+    std::string lastErrorText;
+    TextLineRenderer textRenderer;
+    GraphicLineRenderer graphicRenderer;
 };
 
 UiSessionState& UiSession();

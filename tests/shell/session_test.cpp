@@ -6,52 +6,71 @@
 #include "model/model_session.h"
 #include "platform/io_result.h"
 #include "plotutil/plot_session.h"
+#include "platform/text_screen.h"
 #include "shell/shell_session.h"
+#include "ui/console.h"
 #include "ui/flags.h"
 #include "ui/graphic_window.h"
 #include "ui/graphic_window_device.h"
+#include "ui/line_editor.h"
 #include "ui/menu.h"
+#include "ui/ui_session.h"
 
+namespace {
+void IgnoreError(const std::string&) {}
+}  // namespace
+
+// Each part of the program's state: a change away from its start, and the check
+// that it is at its start. Every change is seen to take before the one reset.
 TEST(Session, ResetAllSessionsPutsEveryPartBackToItsStart) {
-    Config().autoFit = true;
-    Config().materialName = "STEEL";
-    Shell().currentFileName = "FRAME";
-    Model().nodeCount = 3;
-    Model().title = "T";
-    CurrentFamily().modelExists = true;
-    CurrentPropertyFiles().materialPath = "/x/M.PRO";
-    View().ax = 30;
-    KeptView.firstFit = false;
-    Layers()[Layer::NodeNumbers] = true;
-    ShrinkFactor() = 0.5;
-    PlotSession().displacedFactor = 7;
-    ViewWindow.exists = true;
-    Mouse().active = true;
-    Graphics().textMode = false;
-    MarkErrorShown();
-    MarkEscPressed();
-    SetIOResult(2);
-
+    struct Part {
+        const char* name;
+        void (*change)();
+        bool (*atStart)();
+    };
+    const Part parts[] = {
+        {"configuration", [] { Config().autoFit = true; }, [] { return !Config().autoFit; }},
+        {"material name", [] { Config().materialName = "STEEL"; },
+         [] { return Config().materialName == "MATERIAL"; }},
+        {"current file", [] { Shell().currentFileName = "FRAME"; },
+         [] { return Shell().currentFileName.empty(); }},
+        {"node count", [] { Model().nodeCount = 3; }, [] { return Model().nodeCount == 0; }},
+        {"title", [] { Model().title = "T"; }, [] { return Model().title.empty(); }},
+        {"family", [] { CurrentFamily().modelExists = true; }, [] { return !CurrentFamily().modelExists; }},
+        {"property files", [] { CurrentPropertyFiles().materialPath = "/x/M.PRO"; },
+         [] { return CurrentPropertyFiles().materialPath.empty(); }},
+        {"view", [] { View().ax = 30; }, [] { return View().ax == 0; }},
+        {"kept view", [] { KeptView.firstFit = false; }, [] { return KeptView.firstFit; }},
+        {"layers", [] { Layers()[Layer::NodeNumbers] = true; }, [] { return !Layers()[Layer::NodeNumbers]; }},
+        {"shrink factor", [] { ShrinkFactor() = 0.5; }, [] { return ShrinkFactor() == 0.08; }},
+        {"displaced factor", [] { PlotSession().displacedFactor = 7; },
+         [] { return PlotSession().displacedFactor == 100; }},
+        {"view window", [] { ViewWindow.exists = true; }, [] { return !ViewWindow.exists; }},
+        {"mouse", [] { Mouse().active = true; }, [] { return !Mouse().active; }},
+        {"graphics mode", [] { Graphics().textMode = false; }, [] { return Graphics().textMode; }},
+        {"error flag", [] { MarkErrorShown(); }, [] { return !ErrorShown; }},
+        {"Esc flag", [] { MarkEscPressed(); }, [] { return !EscPressed; }},
+        {"I/O result", [] { SetIOResult(2); }, [] { return !IOPending(); }},
+        {"error display", [] { SetErrorDisplay(IgnoreError); }, [] { return !UiSession().errorDisplay; }},
+        {"last error", [] { UiSession().lastErrorText = "E"; }, [] { return LastErrorText().empty(); }},
+        {"text renderer", [] { TextRenderer().Begin(10, 5, "> ", 4); },
+         [] {
+             TextRenderer().PlaceCursor(1, CursorStyle::Hidden);
+             return Screen().cursorX == 1 && Screen().cursorY == 1;
+         }},
+    };
     ResetAllSessions();
-
-    EXPECT_FALSE(Config().autoFit);
-    EXPECT_EQ(Config().materialName, "MATERIAL");
-    EXPECT_EQ(Shell().currentFileName, "");
-    EXPECT_EQ(Model().nodeCount, 0);
-    EXPECT_EQ(Model().title, "");
-    EXPECT_FALSE(CurrentFamily().modelExists);
-    EXPECT_EQ(CurrentPropertyFiles().materialPath, "");
-    EXPECT_EQ(View().ax, 0);
-    EXPECT_TRUE(KeptView.firstFit);
-    EXPECT_FALSE(Layers()[Layer::NodeNumbers]);
-    EXPECT_EQ(ShrinkFactor(), 0.08);
-    EXPECT_EQ(PlotSession().displacedFactor, 100);
-    EXPECT_FALSE(ViewWindow.exists);
-    EXPECT_FALSE(Mouse().active);
-    EXPECT_TRUE(Graphics().textMode);
-    EXPECT_FALSE(ErrorShown);
-    EXPECT_FALSE(EscPressed);
-    EXPECT_EQ(IOResult(), 0);
+    for (const Part& p : parts) {
+        SCOPED_TRACE(p.name);
+        EXPECT_TRUE(p.atStart());
+        p.change();
+        EXPECT_FALSE(p.atStart());
+    }
+    ResetAllSessions();
+    for (const Part& p : parts) {
+        SCOPED_TRACE(p.name);
+        EXPECT_TRUE(p.atStart());
+    }
 }
 
 TEST(Session, AToggleInGraphicsIsTheConfigurationsValueAlsoAfterAReset) {
