@@ -1,9 +1,5 @@
 #include "graphics/graphics_session.h"
 
-namespace {
-DisplaySettings* boundSettings = nullptr;  // wiring, not session state: reset keeps it
-}  // namespace
-
 GraphicsSessionState& GraphicsSession() {
     static GraphicsSessionState session;
     return session;
@@ -11,8 +7,11 @@ GraphicsSessionState& GraphicsSession() {
 
 void ResetGraphicsSession() { GraphicsSession() = GraphicsSessionState{}; }
 
-DisplaySettings& Settings() { return boundSettings ? *boundSettings : GraphicsSession().ownSettings; }
-void BindDisplaySettings(DisplaySettings* settings) { boundSettings = settings; }
+DisplaySettings& Settings() {
+    GraphicsSessionState& g = GraphicsSession();
+    return g.boundSettings ? *g.boundSettings : g.ownSettings;
+}
+void BindDisplaySettings(DisplaySettings* settings) { GraphicsSession().boundSettings = settings; }
 
 ViewState& View() { return GraphicsSession().view; }
 KeptViewRecord& KeptView = GraphicsSession().keptView;

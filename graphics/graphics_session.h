@@ -2,10 +2,15 @@
 // The graphics session: what the model picture keeps from one utility to the
 // next, in one owned object. The view of the open window, the kept view, the
 // layers, the shrink and load factors, the drawing colours and the result
-// palette, the information texts, and the configured display settings. GraphicsSession() reaches it;
-// ResetGraphicsSession() puts it back to its start (tests, a new program run).
-// The accessors below are the names the drawing code uses.
+// palette, the information texts, the configured display settings and the
+// record bound to them, the painters of the layers drawn above this layer, the
+// state of the full redraw, and the installed hard-copy command.
+// GraphicsSession() reaches it; ResetGraphicsSession() puts it back to its start
+// (tests, a new program run): whoever installed a painter, a binding or the
+// hard-copy command installs it again. The accessors below are the names the
+// drawing code uses.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct ViewState {
@@ -93,6 +98,10 @@ struct DisplaySettings {
     bool loadId = true;
 };
 
+// Layers drawn by other parts (load symbols, results) register a painter:
+// it draws its layer in its colour when `on`, in the background colour when not.
+using LayerPainter = void (*)(bool on);
+
 struct GraphicsSessionState {
     ViewState view;                 // the open view window
     KeptViewRecord keptView;        // travels from one utility to the next
@@ -105,6 +114,11 @@ struct GraphicsSessionState {
     std::string nodeInfoText, elementInfoText;  // defaults of the information prompts
     std::string loadInfoTexts[8];   // the same for the load kinds of the LOAD menu
     DisplaySettings ownSettings;    // used while no configuration is bound
+    DisplaySettings* boundSettings = nullptr;  // BindDisplaySettings
+    LayerPainter painters[LayerCount] = {};    // SetLayerPainter
+    bool fullRedraw = false;  // Redraw is painting every layer that is on, in order
+    bool damaged = false;     // something was erased in the paper colour since the last Redraw
+    std::function<bool()> hardCopyCommand;     // SetHardCopyCommand
 };
 
 GraphicsSessionState& GraphicsSession();

@@ -12,10 +12,6 @@
 
 namespace {
 
-LayerPainter painters[LayerCount] = {};
-bool fullRedraw = false;  // Redraw is painting every layer that is on, in order
-bool damaged = false;     // something was erased in the paper colour since the last Redraw
-
 // The layer's colour when it is on, the paper when it is off (erasing).
 void UseColour(bool on, int colour) {
     if (!on) NoteErasure();
@@ -53,7 +49,7 @@ void PlainText() { gr::SetTextJustify(gr::LeftText, gr::TopText); }
 }  // namespace
 
 
-void SetLayerPainter(Layer layer, LayerPainter painter) { painters[int(layer)] = painter; }
+void SetLayerPainter(Layer layer, LayerPainter painter) { GraphicsSession().painters[int(layer)] = painter; }
 
 bool ElementDrawable(int e) { return ElementDrawable(Model(), e); }
 
@@ -241,10 +237,10 @@ void DrawOwnLayer(Layer layer) {
         case Layer::PropertyLabels: DrawPropertyLabels(); break;
         case Layer::Shrink: DrawElements(); break;
         default:
-            if (painters[int(layer)]) {
+            if (const LayerPainter paint = GraphicsSession().painters[int(layer)]) {
                 const ForegroundAfterwards restore;
                 ActivateView();
-                painters[int(layer)](Layers()[layer]);
+                paint(Layers()[layer]);
             }
             break;
     }
@@ -276,22 +272,23 @@ void SetLayers(const std::vector<std::pair<Layer, bool>>& states) {
     Redraw();
 }
 
-bool FullRedrawRunning() { return fullRedraw; }
+bool FullRedrawRunning() { return GraphicsSession().fullRedraw; }
 
 void NoteErasure() {
-    if (!fullRedraw) damaged = true;
+    GraphicsSessionState& g = GraphicsSession();
+    if (!g.fullRedraw) g.damaged = true;
 }
 
 void MendPicture() {
-    if (damaged) Redraw();
+    if (GraphicsSession().damaged) Redraw();
 }
 
 void Redraw() {
     struct Running {
-        Running() { fullRedraw = true; }
-        ~Running() { fullRedraw = false; }
+        Running() { GraphicsSession().fullRedraw = true; }
+        ~Running() { GraphicsSession().fullRedraw = false; }
     } running;
-    damaged = false;
+    GraphicsSession().damaged = false;
     SetClientViewport(ViewWindow, true);
     DrawNodeMarks();
     DrawElements();

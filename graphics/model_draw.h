@@ -17,9 +17,7 @@ bool ColourSetFor(int printer, int mode, int driver, ColourSet& set);
 // Chooses the colours for the current output device.
 void ChooseDrawingColours();
 
-// Layers drawn by other parts (load symbols, results) register a painter:
-// it draws its layer in its colour when `on`, in the background colour when not.
-using LayerPainter = void (*)(bool on);
+// A painter (graphics/graphics_session.h) for a layer drawn by another part.
 void SetLayerPainter(Layer layer, LayerPainter painter);
 // An element whose end nodes exist in the node table: the only kind that is drawn.
 bool ElementDrawable(int e);

@@ -22,10 +22,7 @@ namespace {
 
 constexpr int FieldWidth = 16;
 
-std::function<bool()>& HardCopyCommand() {
-    static std::function<bool()> command;
-    return command;
-}
+std::function<bool()>& HardCopyCommand() { return GraphicsSession().hardCopyCommand; }
 
 // False when the hard copy showed a failure.
 bool RunHardCopy() {

@@ -9,8 +9,8 @@
 
 ShellSessionState& ShellSession() {
     static ShellSessionState session;
-    static const bool bound = (BindDisplaySettings(&session.config), true);
-    (void)bound;
+    // Bound at every use: a reset of the graphics session drops the binding.
+    BindDisplaySettings(&session.config);
     return session;
 }
 
@@ -20,8 +20,8 @@ ShellState& Shell() { return ShellSession().shell; }
 ConfigRecord& Config() { return ShellSession().config; }
 
 void ResetAllSessions() {
+    ResetGraphicsSession();  // first: the shell's reset binds its configuration again
     ResetShellSession();
-    ResetGraphicsSession();
     ResetModelSession();
     ResetPlotSession();
     ResetUiSession();

@@ -2,7 +2,7 @@
 // The shell session: the directories and current file of the interactive
 // program and its configuration, in one owned object. Shell() and Config()
 // reach its parts; ResetShellSession() puts it back to its start. The
-// configuration's display settings are bound to graphics here, once.
+// configuration's display settings are bound to graphics here, at every use.
 #include "shell/config.h"
 #include "shell/shell_state.h"
 

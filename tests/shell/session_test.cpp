@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "graphics/graphics_session.h"
+#include "graphics/model_draw.h"
+#include "graphics/view.h"
 #include "model/model_session.h"
 #include "platform/io_result.h"
 #include "plotutil/plot_session.h"
@@ -18,6 +20,7 @@
 
 namespace {
 void IgnoreError(const std::string&) {}
+void PaintNothing(bool) {}
 }  // namespace
 
 // Each part of the program's state: a change away from its start, and the check
@@ -58,6 +61,11 @@ TEST(Session, ResetAllSessionsPutsEveryPartBackToItsStart) {
              TextRenderer().PlaceCursor(1, CursorStyle::Hidden);
              return Screen().cursorX == 1 && Screen().cursorY == 1;
          }},
+        {"layer painter", [] { SetLayerPainter(Layer::Constraints, PaintNothing); },
+         [] { return !GraphicsSession().painters[int(Layer::Constraints)]; }},
+        {"erased picture", [] { NoteErasure(); }, [] { return !GraphicsSession().damaged; }},
+        {"full redraw", [] { GraphicsSession().fullRedraw = true; }, [] { return !FullRedrawRunning(); }},
+        {"hard copy", [] { SetHardCopyCommand([] {}); }, [] { return !GraphicsSession().hardCopyCommand; }},
     };
     ResetAllSessions();
     for (const Part& p : parts) {
