@@ -20,11 +20,6 @@ std::array<double, 24> PlotElementValues(const ElementResults& r) {
 
 int64_t PlotFileLength(int nodes, int elements) { return 8 * (6 * int64_t(nodes) + 24 * int64_t(elements)); }
 
-ResultExtremes& PlotExtremes() {
-    static ResultExtremes extremes;
-    return extremes;
-}
-
 namespace {
 // Ties keep the earlier item.
 void Consider(Extreme& x, double v, int number) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/analysis_session.h"
 #include "analysis/assembly.h"
 #include "model/model_files.h"
 #include "platform/result.h"
@@ -13,19 +14,6 @@
 std::array<double, 24> PlotElementValues(const ElementResults& r);
 // Bytes of a complete file for a model of the given size.
 int64_t PlotFileLength(int nodes, int elements);
-
-// The signed value of largest magnitude and its node or element (0 when none).
-struct Extreme {
-    double value = 0;
-    int number = 0;
-};
-struct ResultExtremes {
-    std::array<Extreme, 7> node;    // [1..6] by direction
-    std::array<Extreme, 6> load;    // axial, shear-Y, shear-Z, torsion, moment-Y, moment-Z
-    std::array<Extreme, 6> stress;
-};
-// The extremes of the results last read, for the plot utility.
-ResultExtremes& PlotExtremes();
 
 // A results file belongs to the model when its length is the model's exactly:
 // the file carries no counts of its own (a missing file, length -1, never does).
@@ -42,6 +30,7 @@ bool ResultsStale(const ModelFamily& family);
 Status ReadFittingPlotFile();
 
 // Reads the plot file of the current model family into the result blocks of Model()
-// (which must have been read with them) and sets PlotExtremes(). Every read is checked;
-// a failure is returned for the caller to show, with the values read so far kept.
+// (which must have been read with them) and sets PlotExtremes() (analysis session).
+// Every read is checked; a failure is returned for the caller to show, with the
+// values read so far kept.
 Status ReadPlotFile();

@@ -18,7 +18,7 @@ namespace {
 
 void BeforeReading(UtilityFiles& files) {
     // Extremes of an earlier model must not make commands available.
-    PlotExtremes() = ResultExtremes{};
+    ResetAnalysisSession();
     if (files.results && ResultsStale(CurrentFamily())) {
         // Said once; the model and loads are still shown, the results are not.
         ShowStatus(Status::Message(StaleResultsText));

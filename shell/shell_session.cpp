@@ -1,10 +1,10 @@
 #include "shell/shell_session.h"
 
+#include "analysis/analysis_session.h"
 #include "graphics/graphics_session.h"
 #include "model/model_session.h"
 #include "plotutil/plot_session.h"
 #include "platform/io_result.h"
-#include "ui/flags.h"
 #include "ui/ui_session.h"
 
 ShellSessionState& ShellSession() {
@@ -24,7 +24,7 @@ void ResetAllSessions() {
     ResetShellSession();
     ResetModelSession();
     ResetPlotSession();
+    ResetAnalysisSession();
     ResetUiSession();
-    ClearFlags();
     IOResult();
 }

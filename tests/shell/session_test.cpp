@@ -2,6 +2,7 @@
 // the configuration stays the record graphics reads.
 #include <gtest/gtest.h>
 
+#include "analysis/analysis_session.h"
 #include "graphics/graphics_session.h"
 #include "graphics/model_draw.h"
 #include "graphics/view.h"
@@ -66,6 +67,8 @@ TEST(Session, ResetAllSessionsPutsEveryPartBackToItsStart) {
         {"erased picture", [] { NoteErasure(); }, [] { return !GraphicsSession().damaged; }},
         {"full redraw", [] { GraphicsSession().fullRedraw = true; }, [] { return !FullRedrawRunning(); }},
         {"hard copy", [] { SetHardCopyCommand([] {}); }, [] { return !GraphicsSession().hardCopyCommand; }},
+        {"result extremes", [] { PlotExtremes().node[1] = {0.5, 2}; },
+         [] { return PlotExtremes().node[1].number == 0 && PlotExtremes().node[1].value == 0; }},
     };
     ResetAllSessions();
     for (const Part& p : parts) {
