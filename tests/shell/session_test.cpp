@@ -66,7 +66,7 @@ TEST(Session, ResetAllSessionsPutsEveryPartBackToItsStart) {
          [] { return !GraphicsSession().painters[int(Layer::Constraints)]; }},
         {"erased picture", [] { NoteErasure(); }, [] { return !GraphicsSession().damaged; }},
         {"full redraw", [] { GraphicsSession().fullRedraw = true; }, [] { return !FullRedrawRunning(); }},
-        {"hard copy", [] { SetHardCopyCommand([] {}); }, [] { return !GraphicsSession().hardCopyCommand; }},
+        {"hard copy", [] { SetHardCopyCommand([] { return true; }); }, [] { return !GraphicsSession().hardCopyCommand; }},
         {"result extremes", [] { PlotExtremes().node[1] = {0.5, 2}; },
          [] { return PlotExtremes().node[1].number == 0 && PlotExtremes().node[1].value == 0; }},
     };
