@@ -1,7 +1,5 @@
 #include "shell/text_review.h"
 
-#include <algorithm>
-
 #include "model/model_file.h"
 #include "model/model_files.h"
 #include "platform/dos_files.h"
@@ -16,6 +14,7 @@
 #include "ui/flags.h"
 #include "ui/line_editor.h"
 #include "ui/menu.h"
+#include "ui/pager.h"
 
 namespace {
 
@@ -45,18 +44,9 @@ int ViewerKey() {
     return key;
 }
 
-int NextFirst(int first, int key, int count) {
-    switch (key) {
-        case Key::Home: first = 1; break;
-        case Key::Up: --first; break;
-        case Key::Down: ++first; break;
-        case Key::PgUp: first -= TextPageRows; break;
-        case Key::PgDn: first += TextPageRows; break;
-        case Key::End: first = count - (TextPageRows - 1); break;
-        default: break;
-    }
-    return std::max(std::min(first, count - (TextPageRows - 1)), 1);
-}
+// The page on rows 3 to 24; lines and counter fill the row to column 79, the
+// counter stands at column 67.
+PagerLayout ReviewLayout() { return {TextFirstRow, 79, Blanks(66)}; }
 
 struct ReviewRow {
     const char* text;
@@ -128,16 +118,6 @@ bool LoadTextFile(const std::string& name, TextPages& pages) {
     return ShowStatus(IoStatus());
 }
 
-void ShowPage(const TextPages& pages, int first) {
-    SetTextColors(White, Blue);
-    int line = first;
-    for (int row = 3; row <= 24 && line <= pages.Count(); ++row, ++line)
-        WriteAt(1, row, Padded(pages.Line(line), 79));
-    SetTextColors(White, Green);
-    WriteAt(1, 25, Padded(Blanks(66) + WholeToText(line - 1) + "/" + WholeToText(pages.Count()), 79));
-    SetTextColors(White, Black);
-}
-
 bool PrintPageLines(const TextPages& pages, int first) {
     TextPrintJob job;
     for (int k = 1, line = first; k <= TextPageRows && line <= pages.Count(); ++k, ++line) {
@@ -169,16 +149,10 @@ void ReviewTextFile(const std::string& name) {
     WriteGreenCentered(2, FitFromLeft(s.fileDirectory + name, CentredRowWidth));
     SetTextColors(White, Blue);
     for (int row = 3; row <= 24; ++row) WriteAt(1, row, Blanks(79));
-    int first = 1;
-    ShowPage(pages, first);
-    for (;;) {
-        int key = ViewerKey();
-        if (key == Key::Esc) break;
+    RunPager(ReviewLayout(), pages.Lines(), ViewerKey, [&](int key, int first) {
         if (key == Key::F1) PrintAllLines(pages);
         if (key == Key::F2) PrintPageLines(pages, first);
-        first = NextFirst(first, key, pages.Count());
-        ShowPage(pages, first);
-    }
+    });
     SetTextColors(White, Black);
 }
 

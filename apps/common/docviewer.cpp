@@ -1,10 +1,9 @@
 #include "apps/common/docviewer.h"
 
-#include <algorithm>
-
 #include "platform/dos_system.h"
 #include "platform/keys.h"
 #include "ui/console.h"
+#include "ui/pager.h"
 
 namespace {
 
@@ -12,10 +11,11 @@ const char* const DocTitle = " O S M A R  -  3D BEAM ELEMENT - Version 2.0  -  T
 const char* const LineEnd = "\r\n";
 const char FormFeed = '\f';
 
-std::string PadCut(const std::string& text, size_t width) {
-    std::string s = text.substr(0, width);
-    s.resize(width, ' ');
-    return s;
+// Lines and counter are cut at column 78; the bar names the keys before the counter.
+PagerLayout DocLayout() {
+    return {DocFirstRow, 78,
+            std::string(" Esc-Quit  ") + char(24) + char(25) +
+                "/PgUp/PgDn/Home/End   F1-Print FILE   F2-Print FORM     "};
 }
 
 // Sends one piece; a fault is shown on the error line and ends the printing.
@@ -59,18 +59,7 @@ DocumentText MakeDocumentText(const char* const* text, size_t count) {
     return doc;
 }
 
-int NextFirstLine(int first, int key) {
-    switch (key) {
-        case Key::Home: first = 1; break;
-        case Key::End: first = DocLastFirst; break;
-        case Key::Up: first -= 1; break;
-        case Key::Down: first += 1; break;
-        case Key::PgUp: first -= DocPageRows; break;
-        case Key::PgDn: first += DocPageRows; break;
-        default: break;
-    }
-    return std::clamp(first, 1, DocLastFirst);
-}
+int NextFirstLine(int first, int key) { return PagerFirstAfterKey(first, key, DocLineCount, DocPageRows); }
 
 void ShowDocBanner() {
     SetTextColors(15, 5);
@@ -79,19 +68,7 @@ void ShowDocBanner() {
     SetTextColors(15, 0);
 }
 
-void ShowDocPage(const DocumentText& doc, int first) {
-    SetTextColors(15, 1);
-    int line = first;
-    for (int row = 2; row <= 24 && line <= DocLineCount; ++row, ++line)
-        WriteAt(1, row, PadCut(doc.Line(line), 78));
-    int last = line - 1;
-    SetTextColors(15, 2);
-    std::string bar = std::string(" Esc-Quit  ") + char(24) + char(25) +
-                      "/PgUp/PgDn/Home/End   F1-Print FILE   F2-Print FORM     " +
-                      WholeToText(last) + "/" + WholeToText(DocLineCount);
-    WriteAt(1, 25, PadCut(bar, 78));
-    SetTextColors(15, 0);
-}
+void ShowDocPage(const DocumentText& doc, int first) { ShowPagerPage(DocLayout(), doc.lines, first); }
 
 void ShowPrintingNotice(bool form) {
     SetTextColors(1, 7);
@@ -150,15 +127,9 @@ int RunDocViewer(const DocumentText& doc, const PrintSink& sink, const PrintJobE
         ShowError("Not enough memory");
         return 0;
     }
-    int first = 1;
-    ShowDocPage(doc, first);
-    for (;;) {
-        int key = ReadKeyCode();
-        if (key == Key::Esc) break;
+    RunPager(DocLayout(), doc.lines, ReadKeyCode, [&](int key, int) {
         if (key == Key::F1 || key == Key::F2) PrintJob(doc, sink, endJob, key == Key::F2);
-        first = NextFirstLine(first, key);
-        ShowDocPage(doc, first);
-    }
+    });
     MemGive(DocBufferBytes);
     return 0;
 }

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "ui/pager.h"
+
 constexpr int DocLineCount = 507;
 constexpr int DocFormFirst = 451;   // the document's last line is the form's first
-constexpr int DocPageRows = 23;     // rows 2 to 24
+constexpr int DocFirstRow = 2;
+constexpr int DocPageRows = PagerRows(DocFirstRow);  // 23: rows 2 to 24
 constexpr int DocLastFirst = DocLineCount - DocPageRows + 1;  // 485
 constexpr int DocLinesPerSheet = 55;
 constexpr size_t DocBufferBytes = size_t(DocLineCount) * 80;
