@@ -1,28 +1,18 @@
 # Fails when an include runs upwards in the layer order. Run it with
 #   cmake -P cmake/check_layers.cmake        (or: ctest -R LayerOrder, make check_layers)
 #
-# A file may include headers of its own layer and of lower ranks; layers of equal
-# rank are siblings and may not include each other. Tests take the rank of the layer
-# their folder mirrors (tests/apps/* and tests/fuzz that of apps); tests/support and
-# tests/sanitizer are below everything and use nothing of the product. The product
-# never includes tests/.
+# A file may include headers of its own layer and of lower ranks (the order is
+# cmake/layers.cmake); layers of equal rank are siblings and may not include each
+# other. Tests take the rank of the layer their folder mirrors (tests/apps/* and
+# tests/fuzz that of apps); tests/support and tests/sanitizer are below everything
+# and use nothing of the product. The product never includes tests/.
 if(NOT ROOT)
   get_filename_component(ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 endif()
 
-set(rank_support 0)
-set(rank_sanitizer 0)  # run-time helpers of the sanitizer build; they use nothing of the product
-set(rank_platform 1)
-set(rank_ui 2)
-set(rank_model 3)
-set(rank_analysis 4)
-set(rank_graphics 4)
-set(rank_modelutil 5)
-set(rank_loadutil 5)
-set(rank_plotutil 5)
-set(rank_hardcopy 5)
-set(rank_shell 6)
-set(rank_apps 7)
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
+set(TAVRO_RANK_support 0)
+set(TAVRO_RANK_sanitizer 0)  # run-time helpers of the sanitizer build; they use nothing of the product
 
 # Layer of a path relative to ROOT ("" when it is no code of a layer).
 function(layer_of rel out)
@@ -45,7 +35,7 @@ function(layer_of rel out)
   set(${out} "${layer}" PARENT_SCOPE)
 endfunction()
 
-set(folders platform ui model analysis graphics modelutil loadutil plotutil hardcopy shell apps tests bench)
+set(folders ${TAVRO_LAYER_FOLDERS} tests bench)
 set(files "")
 foreach(f ${folders})
   file(GLOB_RECURSE found LIST_DIRECTORIES false "${ROOT}/${f}/*.h" "${ROOT}/${f}/*.cpp")
@@ -59,8 +49,8 @@ foreach(path ${files})
   if(own STREQUAL "" OR rel MATCHES "^tests/fixtures/")
     continue()
   endif()
-  if(NOT DEFINED rank_${own})
-    list(APPEND faults "${rel}: folder '${own}' has no place in the layer order (cmake/check_layers.cmake)")
+  if(NOT DEFINED TAVRO_RANK_${own})
+    list(APPEND faults "${rel}: folder '${own}' has no place in the layer order (cmake/layers.cmake)")
     continue()
   endif()
   file(STRINGS "${path}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*/")
@@ -69,9 +59,9 @@ foreach(path ${files})
     layer_of("${inc}" target)
     if(inc MATCHES "^tests/" AND NOT rel MATCHES "^tests/")
       list(APPEND faults "${rel}: includes ${inc}, but the product never uses the tests")
-    elseif(NOT DEFINED rank_${target})
-      list(APPEND faults "${rel}: includes ${inc} of folder '${target}', which has no place in the layer order")
-    elseif(NOT target STREQUAL own AND NOT rank_${target} LESS rank_${own})
+    elseif(NOT DEFINED TAVRO_RANK_${target})
+      list(APPEND faults "${rel}: includes ${inc} of folder '${target}', which has no place in the layer order (cmake/layers.cmake)")
+    elseif(NOT target STREQUAL own AND NOT TAVRO_RANK_${target} LESS TAVRO_RANK_${own})
       list(APPEND faults "${rel}: includes ${inc}, but ${own} may not use ${target}")
     endif()
   endforeach()
