@@ -11,9 +11,9 @@ public:
     void Begin(const std::string& modelBase) override {
         ClearTextScreen();
         ShowBanner(1, "  -  RUN ANALYSIS", true);
-        SetTextColors(2, 0);
+        SetTextColors(Green, Black);
         WriteCentered(2, modelBase);
-        SetTextColors(15, 0);
+        SetTextColors(White, Black);
     }
     void Write(int x, int y, const std::string& text) override { WriteAt(x, y, text); }
     void WriteCentred(int y, const std::string& text) override { WriteCentered(y, text); }

@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/colour.h"
+
 struct ViewState {
     // World window in view coordinates.
     double x0 = -25, y0 = -25, z0 = -25;
@@ -60,10 +62,11 @@ struct DisplayLayers {
 };
 
 struct DrawingColours {
-    int nodeMarks = 10, elementLines = 2, nodeNumbers = 12, elementNumbers = 3;
-    int beamTriads = 9, propertyLabels = 11, modelTriad = 1;
-    int constraints = 14, springs = 14, temperature = 4, nodalLoads = 4;
-    int trapezoidal = 6, uniform = 6, moments = 4, displacements = 12, acceleration = 4;
+    int nodeMarks = LightGreen, elementLines = Green, nodeNumbers = LightRed;
+    int elementNumbers = Cyan, beamTriads = LightBlue, propertyLabels = LightCyan, modelTriad = Blue;
+    int constraints = Yellow, springs = Yellow, temperature = Red, nodalLoads = Red;
+    int trapezoidal = Brown, uniform = Brown, moments = Red, displacements = LightRed;
+    int acceleration = Red;
     int elementThickness = 1, loadThickness = 1;
 };
 
@@ -71,10 +74,10 @@ struct DrawingColours {
 // the eight bands of the stress and load diagrams, the label colour of their
 // highlights, and the displaced shape.
 struct ResultPalette {
-    int labelColour = 15;
-    int bandColour[8] = {1, 9, 3, 11, 8, 6, 4, 12};
+    int labelColour = White;
+    int bandColour[8] = {Blue, LightBlue, Cyan, LightCyan, DarkGray, Brown, Red, LightRed};
     int bandStyle[8] = {};  // library line styles (solid, dotted, centre, dashed)
-    int displacedColour = 15;
+    int displacedColour = White;
     int displacedStyle = 0;
 };
 

@@ -1,5 +1,6 @@
 // Drawing colours of the model for every output device.
 #include "graphics/model_draw.h"
+#include "platform/colour.h"
 #include "platform/graph.h"
 #include "ui/graphic_window_device.h"
 
@@ -7,8 +8,11 @@ DrawingColours MakeColourSet(ColourSet set, int fg) {
     // Columns: node, element, node no., element no., beam triad, property,
     // model triad, constraint, spring, temperature, nodal load, trapezoidal,
     // uniform, moment, displacement, acceleration, element and load thickness.
+    // Col in the 16 colours of the screen; the other sets in ribbon and palette
+    // numbers of their printers.
     struct Row { int c[18]; };
-    static const Row col = {{10, 2, 12, 3, 9, 11, 1, 14, 14, 4, 4, 6, 6, 4, 12, 4, 1, 1}};
+    static const Row col = {{LightGreen, Green, LightRed, Cyan, LightBlue, LightCyan, Blue, Yellow,
+                             Yellow, Red, Red, Brown, Brown, Red, LightRed, Red, 1, 1}};
     static const Row dot = {{6, 6, 5, 5, 2, 5, 2, 4, 4, 1, 1, 3, 3, 1, 1, 1, 1, 1}};
     static const Row ink = {{5, 5, 1, 1, 3, 1, 3, 4, 4, 6, 6, 2, 2, 6, 6, 6, 1, 1}};
     static const Row pj8 = {{2, 2, 6, 6, 4, 6, 4, 3, 3, 1, 1, 5, 5, 1, 1, 1, 1, 1}};

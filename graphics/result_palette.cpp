@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/colour.h"
 #include "platform/graph.h"
 #include "ui/graphic_window_device.h"
 
@@ -25,9 +26,14 @@ constexpr DeviceRow Devices[] = {
     {12, 2, 2, ResultSet::R1},
 };
 
+// R1 in the 16 colours of the screen; R2 to R6 in palette indices of their printers.
 constexpr int BandColours[6][8] = {
-    {1, 9, 3, 11, 8, 6, 4, 12}, {2, 2, 5, 5, 3, 3, 1, 1},    {3, 3, 1, 1, 2, 2, 6, 6},
-    {4, 4, 6, 6, 5, 5, 1, 1},   {4, 13, 6, 11, 10, 9, 5, 1}, {1, 3, 5, 7, 9, 11, 13, 15},
+    {Blue, LightBlue, Cyan, LightCyan, DarkGray, Brown, Red, LightRed},
+    {2, 2, 5, 5, 3, 3, 1, 1},
+    {3, 3, 1, 1, 2, 2, 6, 6},
+    {4, 4, 6, 6, 5, 5, 1, 1},
+    {4, 13, 6, 11, 10, 9, 5, 1},
+    {1, 3, 5, 7, 9, 11, 13, 15},
 };
 }  // namespace
 

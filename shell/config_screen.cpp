@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int White = 15, Black = 0;
 constexpr int PromptColumn = 17, FieldWidth = 28, ValueColumn = 19, ListColumn = 49;
 constexpr size_t DirectoryWidth = 60;  // from column 19 to the last column written
 

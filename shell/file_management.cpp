@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int White = 15, Black = 0, Green = 2, LightGrey = 7;
 constexpr int ListTop = 6, ListBottom = 22;
 // What one listed entry holds in the original record layout: a name of 80 bytes,
 // four flags and the size.
@@ -205,7 +204,7 @@ int DrawFileList(int top, int bottom, int first, int position, const FileList& l
     for (int row = top; row <= bottom; ++row) {
         int n = first + row - top;
         bool selected = row - top + 1 == position;
-        SetTextColors(selected ? Black : White, selected ? LightGrey : Black);
+        SetTextColors(selected ? Black : White, selected ? LightGray : Black);
         WriteAt(1, row, n <= list.Count() ? ListLine(list.Entry(n)) : Blanks(79));
     }
     SetTextColors(White, Black);

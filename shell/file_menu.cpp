@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int White = 15, Black = 0, Green = 2;
-
 // Asks for the file name; false when the model menu should not follow.
 bool CreateOrRetrieve() {
     ShellState& s = Shell();

@@ -14,15 +14,15 @@ std::vector<KeyBarKey> NavigationKeys() {
 int AddKeyBar(MenuItems& items, int n, int row, const std::vector<KeyBarKey>& keys) {
     for (const KeyBarKey& k : keys) {
         if (n >= MaxMenuItems) break;
-        items[n++] = AddTextItem(k.column, row, 2, 15, k.available ? int(k.label.size()) : 0,
+        items[n++] = AddTextItem(k.column, row, Green, White, k.available ? int(k.label.size()) : 0,
                                  k.label, k.key);
     }
-    SetTextColors(15, 0);
+    SetTextColors(White, Black);
     return n;
 }
 
 int AddFilledKeyBar(MenuItems& items, int n, int row, const std::vector<KeyBarKey>& keys) {
-    SetTextColors(15, 2);
+    SetTextColors(White, Green);
     for (int x = 1; x <= 79; ++x) Screen().Put(x, row, ' ');
     return AddKeyBar(items, n, row, keys);
 }

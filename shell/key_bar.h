@@ -1,6 +1,6 @@
 #pragma once
 // The key bars of the shell's list screens: a row of 79 blanks in white on green
-// with the keys as menu items (colours 2 and 15, an available key's whole label hot).
+// with the keys as menu items (green and white, an available key's whole label hot).
 #include <string>
 #include <vector>
 

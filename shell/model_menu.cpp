@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int White = 15, Black = 0, Green = 2;
-
 // An empty results file marks an analysis that did not finish: it goes, and the
 // report with it. A size that cannot be read leaves both alone.
 void RemoveUnfinishedResults() {

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int White = 15, Black = 0, Green = 2;
 constexpr int FirstValueRow = 12;
 
 // The texts in which the two screens differ.

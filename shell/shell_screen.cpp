@@ -2,10 +2,6 @@
 
 #include "ui/console.h"
 
-namespace {
-constexpr int White = 15, Black = 0, Green = 2, Magenta = 5;
-}
-
 void BeginShellScreen(const std::string& suffix) {
     ClearTextScreen();
     ShowBanner(1, suffix, true);

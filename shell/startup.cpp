@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int White = 15, Black = 0, Green = 2, Magenta = 5;
-
 const char* const NoticeLines[3] = {
     "The makers accept no liability for the applicability, validity or accuracy",
     "of results obtained with this program. Units must be kept consistent, and",

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int White = 15, Black = 0, Green = 2, Blue = 1;
 constexpr int MaxLineLength = 79;
 // A line held as the original line buffer of 80 bytes.
 constexpr size_t LineBytes = 80;

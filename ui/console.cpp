@@ -15,16 +15,14 @@
 const char* const BannerTitle = "O S M A R  -  3D BEAM ELEMENT - Version 2.0";
 
 namespace {
-constexpr uint8_t NormalAttr = 0x07;
+constexpr uint8_t NormalAttr = TextAttr(LightGray, Black);
 constexpr const char* PressAnyKey = " . . . press any key";
 }  // namespace
 
 // ---- Writers -------------------------------------------------------------
 
 void SetTextColors(int fg, int bg) {
-    uint8_t attr = uint8_t((fg & 0x0F) | ((bg & 0x07) << 4));
-    if (fg > 0x0F) attr |= 0x80;  // colours above 15 carry the blink bit
-    Screen().attr = attr;
+    Screen().attr = TextAttr(fg, bg);
 }
 
 void SetBlinkColors(int fg, int bg) {
@@ -76,13 +74,13 @@ void HaltProgram(int code) {
 }
 
 void ShowBanner(int row, const std::string& suffix, bool fill) {
-    SetTextColors(15, 5);
+    SetTextColors(White, Magenta);
     if (fill) {
         // The bar covers columns 1 to 79; column 80 of the last row would scroll.
         for (int x = 1; x <= 79; ++x) Screen().Put(x, row, ' ');
     }
     WriteCentered(row, BannerTitle + suffix);
-    SetTextColors(15, 0);
+    SetTextColors(White, Black);
 }
 
 // ---- Error reporting -----------------------------------------------------
@@ -144,10 +142,10 @@ void ShowError(const std::string& text) {
         return;
     }
     Beep(200, 100);
-    SetBlinkColors(4, 7);
+    SetBlinkColors(Red, LightGray);
     WriteAt(1, 25, text + PressAnyKey);
     WaitKey();
-    SetTextColors(15, 0);
+    SetTextColors(White, Black);
 }
 
 std::string FailureText(const Status& status) {
@@ -167,10 +165,10 @@ void CheckIO() { ShowStatus(IoStatus()); }
 
 void ShowNotice(const std::string& text, bool beep) {
     if (beep) Beep(450, 70);
-    SetTextColors(1, 7);
+    SetTextColors(Blue, LightGray);
     WriteCentered(25, text + PressAnyKey);
     WaitKey();
-    SetTextColors(15, 0);
+    SetTextColors(White, Black);
 }
 
 void FatalError(const std::string& text) { FatalErrorAbout("", text); }

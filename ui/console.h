@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include "platform/clock_text.h"
+#include "platform/colour.h"
 #include "platform/dos_system.h"
 #include "platform/file_lookup.h"
 #include "platform/io_result.h"

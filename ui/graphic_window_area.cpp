@@ -57,7 +57,7 @@ void ShowGraphicError(const std::string& text) {
     WaitKey();
     // A failure during a hard copy leaves the drawing set back to the screen.
     ResetOutputDevice();
-    CurrentDeviceColours() = DeviceColours{15, 0};
+    CurrentDeviceColours() = DeviceColours{White, Black};
 }
 
 namespace {

@@ -30,7 +30,7 @@ void ResetOutputDevice() { CurrentOutputDevice() = OutputDevice{}; }
 void ChooseDeviceColours(bool apply) {
     const OutputDevice& d = CurrentOutputDevice();
     if (d.printer == 0) {
-        CurrentDeviceColours() = {15, 0};
+        CurrentDeviceColours() = {White, Black};
     } else {
         for (const DeviceColourRow& r : DeviceColourTable) {
             bool anyMode = r.modeLo == 0;
@@ -49,7 +49,7 @@ void ChooseDeviceColours(bool apply) {
 void DeriveUiColours() {
     const DeviceColours& d = CurrentDeviceColours();
     if (ColourDriver(Graphics().driver))
-        CurrentUiColours() = {d.foreground, 5, d.foreground, 4, 2};
+        CurrentUiColours() = {d.foreground, Magenta, d.foreground, Red, Green};
     else
         CurrentUiColours() = {d.background, d.foreground, d.background, d.foreground, d.foreground};
 }

@@ -208,7 +208,7 @@ int AddShellItems(MenuItems& items, int column, int firstRow, const std::vector<
     int n = 0;
     for (const ShellEntry& e : entries) {
         if (n >= MaxMenuItems) break;
-        items[n] = AddTextItem(column, firstRow + 2 * n, 15, 0, e.available ? 3 : 0, e.text,
+        items[n] = AddTextItem(column, firstRow + 2 * n, White, Black, e.available ? 3 : 0, e.text,
                                e.letter);
         ++n;
     }
@@ -216,5 +216,5 @@ int AddShellItems(MenuItems& items, int column, int firstRow, const std::vector<
 }
 
 MenuItem AddKeyBarItem(int x, const std::string& label, int key, bool available) {
-    return AddTextItem(x, 25, 2, 15, available ? int(label.size()) : 0, label, key);
+    return AddTextItem(x, 25, Green, White, available ? int(label.size()) : 0, label, key);
 }

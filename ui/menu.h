@@ -59,7 +59,7 @@ int RunCommandMenu(const std::string& title, const std::vector<CommandEntry>& le
 int RunCommandColumn(const std::string& title, int x, const std::vector<CommandEntry>& entries);
 
 // A shell menu line: one item per row from `firstRow` every second row at column x,
-// colours (15, 0), hot length 3 (0 when not available).
+// white on black, hot length 3 (0 when not available).
 struct ShellEntry {
     std::string text;
     int letter;
@@ -67,5 +67,5 @@ struct ShellEntry {
 };
 int AddShellItems(MenuItems& items, int column, int firstRow, const std::vector<ShellEntry>& entries);
 
-// Key bar items on row 25: colours (2, 15), an available key's whole label hot.
+// Key bar items on row 25: green and white, an available key's whole label hot.
 MenuItem AddKeyBarItem(int x, const std::string& label, int key, bool available);

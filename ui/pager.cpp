@@ -33,14 +33,14 @@ int PagerFirstAfterKey(int first, int key, int count, int rows) {
 
 void ShowPagerPage(const PagerLayout& layout, std::span<const std::string> lines, int first) {
     const int count = int(lines.size());
-    SetTextColors(15, 1);
+    SetTextColors(White, Blue);
     int line = first;
     for (int row = layout.firstRow; row <= PagerLastRow && line <= count; ++row, ++line)
         WriteAt(1, row, PadCut(lines[size_t(line - 1)], layout.width));
-    SetTextColors(15, 2);
+    SetTextColors(White, Green);
     WriteAt(1, PagerLastRow + 1,
             PadCut(layout.counterLead + WholeToText(line - 1) + "/" + WholeToText(count), layout.width));
-    SetTextColors(15, 0);
+    SetTextColors(White, Black);
 }
 
 void RunPager(const PagerLayout& layout, std::span<const std::string> lines,

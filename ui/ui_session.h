@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/colour.h"
 #include "ui/line_editor.h"
 #include "ui/line_editor_graphics.h"
 
@@ -31,16 +32,16 @@ struct OutputDevice {
 };
 
 struct DeviceColours {
-    int foreground = 15;
-    int background = 0;
+    int foreground = White;
+    int background = Black;
 };
 
 struct UiColours {
-    int titleText = 15;
-    int titleBar = 5;
-    int keyLetter = 15;
-    int keyLetterBar = 4;
-    int menuText = 2;
+    int titleText = White;
+    int titleBar = Magenta;
+    int keyLetter = White;
+    int keyLetterBar = Red;
+    int menuText = Green;
 };
 
 // Mouse state, one per program.

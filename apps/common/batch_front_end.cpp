@@ -51,7 +51,7 @@ bool RunBatchFrontEnd(const std::vector<std::string>& args, BatchNames& names) {
     names.programDir = ProgramDir();
     EnsureProgramDir();
 
-    SetTextColors(15, 0);
+    SetTextColors(White, Black);
     ClearTextScreen();
     ShowBanner(1, "  -  TAVROC", true);
     if (args.size() < 3) WriteAt(2, 3, "Usage: TAVROC filename material geometry");

@@ -235,7 +235,7 @@ int RunConverter(int argc, char** argv) {
     PathParts parts = SplitPath(ExpandPath(arg));
     std::string pattern = parts.dir + UpperText(parts.name) + ".Z3E";
     const int failed = ConvertMatches(pattern, parts.dir);
-    SetTextColors(7, 0);
+    SetTextColors(LightGray, Black);
     NextLine();
     return failed > 0 ? 2 : 0;
 }

@@ -62,21 +62,21 @@ DocumentText MakeDocumentText(const char* const* text, size_t count) {
 int NextFirstLine(int first, int key) { return PagerFirstAfterKey(first, key, DocLineCount, DocPageRows); }
 
 void ShowDocBanner() {
-    SetTextColors(15, 5);
+    SetTextColors(White, Magenta);
     WriteCentered(1, Blanks(78));
     WriteCentered(1, DocTitle);
-    SetTextColors(15, 0);
+    SetTextColors(White, Black);
 }
 
 void ShowDocPage(const DocumentText& doc, int first) { ShowPagerPage(DocLayout(), doc.lines, first); }
 
 void ShowPrintingNotice(bool form) {
-    SetTextColors(1, 7);
+    SetTextColors(Blue, LightGray);
     WriteCentered(10, Blanks(39));
     WriteCentered(11, form ? "       P R I N T I N G   F O R M       "
                            : "       P R I N T I N G   F I L E       ");
     WriteCentered(12, Blanks(39));
-    SetTextColors(15, 0);
+    SetTextColors(White, Black);
 }
 
 bool PrintDocForm(const DocumentText& doc, const PrintSink& sink) {

@@ -1,6 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "platform/colour.h"
 #include "platform/text_screen.h"
+
+TEST(TextScreen, AttributePacksForegroundBackgroundAndBlink) {
+    struct Case { int fg, bg; uint8_t attr; };
+    const Case cases[] = {
+        {LightGray, Black, 0x07},  {White, Magenta, 0x5F}, {Blue, LightGray, 0x71},
+        {White, LightBlue, 0x1F},  // no bright backgrounds: the high bit is dropped
+        {Red + 16, LightGray, 0xF4},  // a foreground above 15 blinks in its low nibble
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextAttr(c.fg, c.bg), c.attr) << c.fg << "/" << c.bg;
+}
 
 TEST(TextScreen, WriteAdvancesAndStopsAtTheRightEdge) {
     TextScreen s;
