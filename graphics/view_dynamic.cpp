@@ -73,7 +73,7 @@ void DynamicRotation() {
             redrawPending = false;
         }
         ActivateMessageWindow(false);
-        const int key = RunGraphicMenu(false, true, false, true, 5, PromptLineY(),
+        const int key = RunGraphicMenu({.escAllowed = true}, 5, PromptLineY(),
                                        StepLine(v.dynamicStep, rewritten), 0, items, count);
         if (key == Key::Esc) break;
         double d[3];

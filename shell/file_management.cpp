@@ -111,7 +111,7 @@ int FileKeyChoice(bool any) {
     keys.push_back({69, "F6-Delete", Key::F6, any});
     MenuItems items;
     int n = AddFilledKeyBar(items, 0, 25, keys);
-    int key = RunTextMenu(false, false, true, true, 1, 25, "", 0, items, n);
+    int key = RunTextMenu({.clickAnywhere = true}, 1, 25, "", 0, items, n);
     SetTextColors(White, Black);
     return key;
 }

@@ -78,7 +78,7 @@ int FileMenuChoice() {
                            {" P arameter", 'P'},
                            {" Q uit TAVRO", 'Q'}});
     SetTextColors(Green, Black);
-    int letter = RunTextMenu(true, false, false, true, 28, 17, "Please select a command > ", ' ',
+    int letter = RunTextMenu({.echo = true}, 28, 17, "Please select a command > ", ' ',
                              items, n);
     SetTextColors(White, Black);
     return letter;

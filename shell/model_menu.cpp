@@ -66,7 +66,7 @@ int ModelMenuChoice() {
     MenuItems items;
     int n = AddShellItems(items, 30, 6, entries);
     SetTextColors(Green, Black);
-    int letter = RunTextMenu(true, false, false, true, 28, 20, "Please select a command > ", ' ',
+    int letter = RunTextMenu({.echo = true}, 28, 20, "Please select a command > ", ' ',
                              items, n);
     SetTextColors(White, Black);
     return letter;

@@ -113,7 +113,7 @@ struct EntryScreen {
         MenuItems items;
         int n = AddFilledKeyBar(items, 0, 25, bottom);
         n = AddFilledKeyBar(items, n, 24, top);
-        int key = RunTextMenu(false, false, false, true, 1, 25, "", 0, items, n);
+        int key = RunTextMenu({}, 1, 25, "", 0, items, n);
         SetTextColors(White, Black);
         return key;
     }
@@ -267,7 +267,7 @@ void PropertyFileUtility() {
         int n = AddShellItems(items, 5, 10,
                               {{" M aterial", 'M'}, {" G eometry", 'G'}, {" Q uit", 'Q'}});
         SetTextColors(Green, Black);
-        int letter = RunTextMenu(true, false, false, true, 5, 16, "Please select a file > ", 0,
+        int letter = RunTextMenu({.echo = true}, 5, 16, "Please select a file > ", 0,
                                  items, n);
         SetTextColors(White, Black);
         if (letter == 'Q') return;

@@ -38,7 +38,7 @@ int ViewerKey() {
     keys.push_back({51, "F2-Print Page", Key::F2});
     MenuItems items;
     int n = AddKeyBar(items, 0, 25, keys);
-    int key = RunTextMenu(false, false, false, true, 1, 25, "", 0, items, n);
+    int key = RunTextMenu({}, 1, 25, "", 0, items, n);
     SetTextColors(White, Black);
     return key;
 }
@@ -76,7 +76,7 @@ int ReviewChoice() {
     MenuItems items;
     int n = AddShellItems(items, 5, 10, entries);
     SetTextColors(Green, Black);
-    int letter = RunTextMenu(true, false, false, true, 5, 20, "Please select a file > ", 0, items, n);
+    int letter = RunTextMenu({.echo = true}, 5, 20, "Please select a file > ", 0, items, n);
     SetTextColors(White, Black);
     return letter;
 }

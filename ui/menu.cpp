@@ -103,12 +103,13 @@ int ReadMenuKey(const MenuScreen& screen, bool echo, int defaultLetter) {
     return key;
 }
 
-int RunMenu(const MenuScreen& screen, bool echo, bool escAllowed, bool clickAnywhere,
-            bool waitRelease, int defaultLetter, const MenuItems& items, int count) {
+int RunMenu(const MenuScreen& screen, MenuOptions options, int defaultLetter, const MenuItems& items,
+            int count) {
+    const bool echo = options.echo;
     ClearFlags();
     IOResult();
     screen.ShowPrompt(echo, defaultLetter);
-    const std::vector<int> valid = ValidLetters(items, count, escAllowed);
+    const std::vector<int> valid = ValidLetters(items, count, options.escAllowed);
     if (!screen.graphics) {
         if (echo)
             CursorBlock();
@@ -127,12 +128,12 @@ int RunMenu(const MenuScreen& screen, bool echo, bool escAllowed, bool clickAnyw
         if (!screen.graphics) Screen().cursorX = screen.EchoX(), Screen().cursorY = screen.y;
         bool fromMouse = Mouse().active && !CurrentBackend().KeyPressed();
         if (fromMouse)
-            letter = PollMenuMouse(waitRelease, items, count);
+            letter = PollMenuMouse(options.waitRelease, items, count);
         else
             letter = ReadMenuKey(screen, echo, defaultLetter);
         if (echo && Key::IsCharacter(letter)) screen.Echo(letter);
         if (IsValid(valid, letter)) break;
-        if (clickAnywhere && fromMouse && Mouse().lastButtons != 0) break;
+        if (options.clickAnywhere && fromMouse && Mouse().lastButtons != 0) break;
     }
     if (!screen.graphics) CursorUnderline();
     if (Mouse().active) HideMousePointer();
@@ -189,19 +190,14 @@ MenuItem AddGraphicItem(int x, int y, int hotColor, int barColor, int hotLength,
     return item;
 }
 
-int RunTextMenu(bool echo, bool escAllowed, bool clickAnywhere, bool waitRelease, int x, int y,
-                const std::string& prompt, int defaultLetter, const MenuItems& items, int count) {
-    MenuScreen screen{false, x, y, prompt};
-    return RunMenu(screen, echo, escAllowed, clickAnywhere, waitRelease, defaultLetter, items,
-                   count);
+int RunTextMenu(MenuOptions options, int x, int y, const std::string& prompt, int defaultLetter,
+                const MenuItems& items, int count) {
+    return RunMenu(MenuScreen{false, x, y, prompt}, options, defaultLetter, items, count);
 }
 
-int RunGraphicMenu(bool echo, bool escAllowed, bool clickAnywhere, bool waitRelease, int x, int y,
-                   const std::string& prompt, int defaultLetter, const MenuItems& items,
-                   int count) {
-    MenuScreen screen{true, x, y, prompt};
-    return RunMenu(screen, echo, escAllowed, clickAnywhere, waitRelease, defaultLetter, items,
-                   count);
+int RunGraphicMenu(MenuOptions options, int x, int y, const std::string& prompt, int defaultLetter,
+                   const MenuItems& items, int count) {
+    return RunMenu(MenuScreen{true, x, y, prompt}, options, defaultLetter, items, count);
 }
 
 int AddShellItems(MenuItems& items, int column, int firstRow, const std::vector<ShellEntry>& entries) {

@@ -32,11 +32,21 @@ MenuItem AddTextItem(int x, int y, int colorA, int colorB, int hotLength,
 MenuItem AddGraphicItem(int x, int y, int hotColor, int barColor, int hotLength,
                         const std::string& text, int letter);
 
+// How a menu driver reads the choice: whether the letter typed is echoed after the
+// prompt, Esc is taken, a click anywhere ends the menu (not only one on an item),
+// and a button still held from before must be released before a click counts.
+struct MenuOptions {
+    bool echo = false;
+    bool escAllowed = false;
+    bool clickAnywhere = false;
+    bool waitRelease = true;
+};
+
 // Menu drivers: return the chosen letter (Esc 27 sets EscPressed).
-int RunTextMenu(bool echo, bool escAllowed, bool clickAnywhere, bool waitRelease, int x, int y,
-                const std::string& prompt, int defaultLetter, const MenuItems& items, int count);
-int RunGraphicMenu(bool echo, bool escAllowed, bool clickAnywhere, bool waitRelease, int x, int y,
-                   const std::string& prompt, int defaultLetter, const MenuItems& items, int count);
+int RunTextMenu(MenuOptions options, int x, int y, const std::string& prompt, int defaultLetter,
+                const MenuItems& items, int count);
+int RunGraphicMenu(MenuOptions options, int x, int y, const std::string& prompt, int defaultLetter,
+                   const MenuItems& items, int count);
 
 // The utilities' command prompt in the message window ("Message/Prompt/Input").
 int ShowCommandPrompt(const MenuItems& items, int count);

@@ -41,7 +41,7 @@ void EndMenu() { gr::SetColor(CurrentDeviceColours().foreground); }
 int ShowCommandPrompt(const MenuItems& items, int count) {
     DrawWindowTitle(MessageWindow, true, "Message/Prompt/Input");
     DrawText(5, 10, "Memory=" + WholeToText(long(MemAvail())) + " bytes");
-    return RunGraphicMenu(true, false, false, true, 5, PromptLineY(), "Select a command > ", 0,
+    return RunGraphicMenu({.echo = true}, 5, PromptLineY(), "Select a command > ", 0,
                           items, count);
 }
 

@@ -16,11 +16,12 @@ int DrawThree(MenuItems& items) {
                          {{" A lpha", 'A'}, {" B eta", 'B', false}, {" C harlie", 'C'}});
 }
 
-int RunThree(bool escAllowed, int defaultLetter, bool clickAnywhere = false, bool waitRelease = true) {
+// Echoing the letter; the rest of the options as given.
+int RunThree(MenuOptions options, int defaultLetter) {
     MenuItems items;
     int n = DrawThree(items);
-    return RunTextMenu(true, escAllowed, clickAnywhere, waitRelease, 28, 17,
-                       "Please select a command > ", defaultLetter, items, n);
+    options.echo = true;
+    return RunTextMenu(options, 28, 17, "Please select a command > ", defaultLetter, items, n);
 }
 
 TEST(TextMenu, KeysChooseOnlyAvailableLetters) {
@@ -46,7 +47,7 @@ TEST(TextMenu, KeysChooseOnlyAvailableLetters) {
     for (const Case& c : cases) {
         FakeDisplay& d = UseDisplay(c.keys);
         UseMouse(true);
-        EXPECT_EQ(RunThree(c.escAllowed, c.defaultLetter), c.letter) << c.what;
+        EXPECT_EQ(RunThree({.escAllowed = c.escAllowed}, c.defaultLetter), c.letter) << c.what;
         EXPECT_EQ(EscPressed, c.esc) << c.what;
         EXPECT_TRUE(d.events.empty()) << c.what;
     }
@@ -55,7 +56,7 @@ TEST(TextMenu, KeysChooseOnlyAvailableLetters) {
 TEST(TextMenu, ItemsAndEchoAreDrawnAsOnScreen) {
     UseDisplay(Keys({'x', 'c'}));
     UseMouse(false);
-    EXPECT_EQ(RunThree(false, ' '), 'C');
+    EXPECT_EQ(RunThree({}, ' '), 'C');
     EXPECT_EQ(Screen().RowText(7).substr(29, 7), " A lpha");
     // The hot part is black on white; a disabled item shows plain white on black.
     EXPECT_EQ(Screen().cells[6][29].attr, 0x70);
@@ -88,7 +89,8 @@ TEST(TextMenu, MouseClicks) {
         SCOPED_TRACE(c.what);
         UseDisplay(c.events, true);
         UseMouse(true);
-        EXPECT_EQ(RunThree(c.escAllowed, ' ', c.clickAnywhere), c.letter);
+        const MenuOptions options{.escAllowed = c.escAllowed, .clickAnywhere = c.clickAnywhere};
+        EXPECT_EQ(RunThree(options, ' '), c.letter);
     }
     EXPECT_EQ(Mouse().lastX, 10);
     EXPECT_EQ(Mouse().lastY, 3);
@@ -100,27 +102,27 @@ TEST(TextMenu, LaterItemWinsAnOverlap) {
     MenuItems items;
     items[0] = AddTextItem(10, 5, 15, 0, 3, " X ray", 'X');
     items[1] = AddTextItem(12, 5, 15, 0, 3, " Y es", 'Y');
-    EXPECT_EQ(RunTextMenu(false, false, false, true, 1, 20, "> ", ' ', items, 2), 'Y');
+    EXPECT_EQ(RunTextMenu({}, 1, 20, "> ", ' ', items, 2), 'Y');
 }
 
 TEST(TextMenu, HeldButtonIsNotTakenAgainWhenWaitingForRelease) {
     for (bool waitRelease : {true, false}) {
         UseDisplay({Left(30, 7), Left(30, 7), Released(30, 7), Left(30, 11)}, true);
         UseMouse(true);
-        EXPECT_EQ(RunThree(false, ' '), 'A');
-        EXPECT_EQ(RunThree(false, ' ', false, waitRelease), waitRelease ? 'C' : 'A');
+        EXPECT_EQ(RunThree({}, ' '), 'A');
+        EXPECT_EQ(RunThree({.waitRelease = waitRelease}, ' '), waitRelease ? 'C' : 'A');
     }
 }
 
 TEST(TextMenu, AltMTogglesTheMouse) {
     UseDisplay({K(Key::AltM), Left(30, 11), K('a')}, true);
     UseMouse(true);
-    EXPECT_EQ(RunThree(false, ' '), 'A');  // the click is no longer looked at
+    EXPECT_EQ(RunThree({}, ' '), 'A');  // the click is no longer looked at
     EXPECT_FALSE(Mouse().active);
     UseDisplay({K(Key::AltM), Left(30, 11)}, true);
     UseMouse(false);  // "M=N": no mouse at all, Alt-M does nothing
     EXPECT_FALSE(Mouse().present);
-    EXPECT_THROW(RunThree(false, ' '), std::runtime_error);
+    EXPECT_THROW(RunThree({}, ' '), std::runtime_error);
 }
 
 TEST(KeyBar, AvailableKeysAreWhiteOnGreen) {
@@ -134,10 +136,10 @@ TEST(KeyBar, AvailableKeysAreWhiteOnGreen) {
     EXPECT_EQ(Screen().cells[24][9].attr, 0x72);
     EXPECT_EQ(items[1].letter, 0);
     UseDisplay({K(Key::PgUp), K(Key::PgDn)});
-    EXPECT_EQ(RunTextMenu(false, true, false, true, 1, 24, "", ' ', items, 3), Key::PgDn);
+    EXPECT_EQ(RunTextMenu({.escAllowed = true}, 1, 24, "", ' ', items, 3), Key::PgDn);
     // PgDn is Extended + 'Q': the character does not choose the key.
     UseDisplay({K('Q'), K(Key::PgDn & 0xFF), K(Key::PgDn)});
-    EXPECT_EQ(RunTextMenu(false, false, false, true, 1, 24, "", ' ', items, 3), Key::PgDn);
+    EXPECT_EQ(RunTextMenu({}, 1, 24, "", ' ', items, 3), Key::PgDn);
 }
 
 // A close request leaves a menu the way the user would: Esc where the menu
@@ -155,7 +157,9 @@ TEST(TextMenu, CloseRequestTakesTheMenusWayOut) {
         MenuItems items;
         int n = AddShellItems(items, 30, 7, {{" A lpha", 'A'}, {" Q uit", c.withQuit ? 'Q' : 'Z'}});
         RequestClose();
-        EXPECT_EQ(RunTextMenu(true, c.escAllowed, false, true, 28, 17, "> ", ' ', items, n), c.letter) << c.what;
+        EXPECT_EQ(RunTextMenu({.echo = true, .escAllowed = c.escAllowed}, 28, 17, "> ", ' ', items, n),
+                  c.letter)
+            << c.what;
         ClearCloseRequest();
         EXPECT_FALSE(d.events.empty()) << c.what << ": the key stays for later";
     }
