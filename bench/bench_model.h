@@ -13,18 +13,18 @@ inline void BuildBenchModel(bool results) {
     for (int k = 0; k < 10; ++k)
         for (int j = 0; j < 6; ++j)
             for (int i = 0; i < 10; ++i)
-                m.nodes[++n] = CreateNode(i * 3.0, j * 4.0, k * 2.5, true, results);
+                m.nodes[++n] = CreateNode(i * 3.0, j * 4.0, k * 2.5, {.loads = true, .results = results});
     m.nodeCount = int16_t(n);
     int e = 0;
     for (int a = 1; a <= n && e < MaxElements; ++a) {
         const int i = (a - 1) % 10;
         if (i < 9) {
             ++e;
-            m.elements[e] = CreateElement(a, a + 1, e % 2, 1, 2, 15.0, true, results);
+            m.elements[e] = CreateElement(a, a + 1, e % 2, 1, 2, 15.0, {.loads = true, .results = results});
         }
         if (e < MaxElements && a + 60 <= n) {
             ++e;
-            m.elements[e] = CreateElement(a, a + 60, e % 2, 3, 4, 0.0, true, results);
+            m.elements[e] = CreateElement(a, a + 60, e % 2, 3, 4, 0.0, {.loads = true, .results = results});
         }
     }
     m.elementCount = int16_t(e);

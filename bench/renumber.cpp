@@ -22,17 +22,17 @@ constexpr int Columns = 24, Rows = 25;  // 600 nodes
 // Rows joined along x, the first column joined along y, and one more rung:
 // 575 + 24 + 1 = 600 elements. Node numbers are a fixed random shuffle.
 void BuildShuffledGrid() {
-    ReleaseAll(false, false);
+    ReleaseAll();
     ModelData& m = Model();
     std::vector<int> number(Columns * Rows);
     std::iota(number.begin(), number.end(), 1);
     std::shuffle(number.begin(), number.end(), std::mt19937(20261224));
     auto id = [&](int c, int r) { return number[size_t(r) * Columns + c]; };
     for (int r = 0; r < Rows; ++r)
-        for (int c = 0; c < Columns; ++c) m.nodes[id(c, r)] = CreateNode(c * 2.0, r * 3.0, 0, false, false);
+        for (int c = 0; c < Columns; ++c) m.nodes[id(c, r)] = CreateNode(c * 2.0, r * 3.0, 0);
     m.nodeCount = Columns * Rows;
     int e = 0;
-    auto join = [&](int a, int b) { m.elements[++e] = CreateElement(a, b, 1, 1, 1, 0, false, false); };
+    auto join = [&](int a, int b) { m.elements[++e] = CreateElement(a, b, 1, 1, 1, 0); };
     for (int r = 0; r < Rows; ++r)
         for (int c = 0; c + 1 < Columns; ++c) join(id(c, r), id(c + 1, r));
     for (int r = 0; r + 1 < Rows; ++r) join(id(0, r), id(0, r + 1));

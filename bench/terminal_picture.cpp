@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     CurrentFamily() = FamilyOf(base);
     LookUpFamily(CurrentFamily());
     if (!OpenBenchScreen("TERMINAL PICTURE BENCHMARK", "FRAME3D")) return 1;
-    if (!ShowStatus(ReadModelFile(false, true, false)) || Model().nodeCount == 0) {
+    if (!ShowStatus(ReadModelFile({.loads = true})) || Model().nodeCount == 0) {
         std::fprintf(stderr, "cannot read %s.Z3E\n", base.c_str());
         return 1;
     }

@@ -22,7 +22,7 @@ bool Wants(Wanted w, bool present) { return w == Wanted::Always || (w == Wanted:
 
 bool ReadFiles(const UtilitySpec& spec, const UtilityFiles& files) {
     ShowProgressLine(21, "Reading Beam Model File . . .");
-    if (!ShowStatus(ReadModelFile(false, files.load, files.results))) return false;
+    if (!ShowStatus(ReadModelFile({.loads = files.load, .results = files.results}))) return false;
     if (files.load) {
         ShowProgressLine(22, "Reading Beam Load File . . .");
         if (!ShowStatus(ReadLoadFile(false))) return false;

@@ -138,7 +138,7 @@ Status ModelFileReader::Close() { return CloseRead(f_); }
 
 namespace {
 
-Status ReadModelBody(ModelFileReader& r, bool withChecks, bool withBoundary, bool withResult) {
+Status ReadModelBody(ModelFileReader& r, bool withChecks, RecordBlocks blocks) {
     ModelData& m = Model();
     if (Status s = r.ReadTitle(m.title); !s.Ok()) return s;
     ModelCounts c;
@@ -148,7 +148,7 @@ Status ReadModelBody(ModelFileReader& r, bool withChecks, bool withBoundary, boo
     m.largestNodeDifference = static_cast<int16_t>(c.difference);
     if (!counted.Ok()) return counted;
     const Status nodesRead = r.ReadNodes([&](int n, const std::array<double, 3>& v) -> Status {
-        NodePtr node = CreateNode(v[0], v[1], v[2], withBoundary, withResult);
+        NodePtr node = CreateNode(v[0], v[1], v[2], blocks);
         if (!node) return NoMemory();
         m.nodes[n] = std::move(node);
         m.nodesCreated = static_cast<int16_t>(n);
@@ -158,7 +158,7 @@ Status ReadModelBody(ModelFileReader& r, bool withChecks, bool withBoundary, boo
     const Status elementsRead = r.ReadElements([&](int e, const ModelElementLine& l) -> Status {
         ElementPtr el = CreateElement(static_cast<int>(l.nodeI), static_cast<int>(l.nodeJ),
                                       static_cast<int>(l.type), static_cast<int>(l.material),
-                                      static_cast<int>(l.geometry), l.rotation, withBoundary, withResult);
+                                      static_cast<int>(l.geometry), l.rotation, blocks);
         if (!el) return NoMemory();
         m.elements[e] = std::move(el);
         if (withChecks && ElementLength(e) == 0.0) return ElementFailure(e, ". Element length is zero! ");
@@ -203,7 +203,7 @@ std::vector<std::string> ModelFileLines() {
 
 }  // namespace
 
-Status ReadModelFile(bool withChecks, bool withBoundary, bool withResult) {
+Status ReadModelFile(ModelReadOptions options) {
     ModelData& m = Model();
     m.nodesCreated = 0;
     m.elementsCreated = 0;
@@ -215,9 +215,10 @@ Status ReadModelFile(bool withChecks, bool withBoundary, bool withResult) {
         m.modelComplete = true;
         return {};
     }
-    ModelFileReader r(withChecks ? ReadChecks::Verify : ReadChecks::None);
+    ModelFileReader r(options.checks ? ReadChecks::Verify : ReadChecks::None);
     if (Status s = r.Open(CurrentFamily().modelPath); !s.Ok()) return s;
-    if (Status s = ReadModelBody(r, withChecks, withBoundary, withResult); !s.Ok()) return s;
+    const RecordBlocks blocks{.loads = options.loads, .results = options.results};
+    if (Status s = ReadModelBody(r, options.checks, blocks); !s.Ok()) return s;
     return r.Close();
 }
 
@@ -245,7 +246,7 @@ Status WriteModelFile() { return WriteModelFileTo(CurrentFamily().modelPath); }
 bool RetitleModel(const std::function<bool(std::string& title)>& editTitle) {
     const bool withLoad = CurrentFamily().loadExists;
     WriteAt(5, 23, "Reading Beam Model File . . .");
-    bool ok = ShowStatus(ReadModelFile(false, withLoad, false));
+    bool ok = ShowStatus(ReadModelFile({.loads = withLoad}));
     std::string title = Model().title;
     if (ok) ok = editTitle(title);
     // Both files carry the title; they are replaced together, so a failure leaves
@@ -266,6 +267,6 @@ bool RetitleModel(const std::function<bool(std::string& title)>& editTitle) {
         }
     }
     if (ok) ok = ShowStatus(files.Commit());
-    ReleaseAll(withLoad, false);
+    ReleaseAll();
     return ok;
 }

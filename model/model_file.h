@@ -44,6 +44,11 @@ private:
     Status CheckElement(int e, const ModelElementLine& l) const;
 };
 
+struct ModelReadOptions {
+    bool checks = false;   // the verification's checks (below)
+    bool loads = false;    // the records get their load blocks (a load file follows)
+    bool results = false;  // the records get their result blocks
+};
 // Reads the model file. Without a model file (CurrentFamily().modelExists false)
 // the model is empty and complete. A failure is returned, not shown (the caller
 // shows it with ShowStatus); Model() then holds what was created so far and the
@@ -53,7 +58,7 @@ private:
 // difference exceeds the stored largest node difference is refused (the band of the
 // solver comes from that stored value). Without checks the stored value is raised
 // to the real one instead.
-Status ReadModelFile(bool withChecks, bool withBoundary, bool withResult);
+Status ReadModelFile(ModelReadOptions options = {});
 // Recomputes the largest node difference and writes the model file (replace-safe:
 // the old file stays intact when the write fails).
 Status WriteModelFile();

@@ -6,19 +6,19 @@
 
 #include "platform/math_helpers.h"
 
-NodePtr CreateNode(double x, double y, double z, bool withBoundary, bool withResult) {
+NodePtr CreateNode(double x, double y, double z, RecordBlocks blocks) {
     NodePtr node = MakeBlock<NodeRecord>();
     if (!node) return nullptr;
     node->x = x;
     node->y = y;
     node->z = z;
-    if (withBoundary && !(node->boundary = MakeBlock<NodeBoundary>())) return nullptr;
-    if (withResult && !(node->result = MakeBlock<NodeResult>())) return nullptr;
+    if (blocks.loads && !(node->boundary = MakeBlock<NodeBoundary>())) return nullptr;
+    if (blocks.results && !(node->result = MakeBlock<NodeResult>())) return nullptr;
     return node;
 }
 
 ElementPtr CreateElement(int nodeI, int nodeJ, int type, int material, int geometry,
-                         double rotation, bool withLoads, bool withResult) {
+                         double rotation, RecordBlocks blocks) {
     ElementPtr el = MakeBlock<ElementRecord>();
     if (!el) return nullptr;
     el->nodeI = static_cast<int16_t>(nodeI);
@@ -27,8 +27,8 @@ ElementPtr CreateElement(int nodeI, int nodeJ, int type, int material, int geome
     el->material = material;
     el->geometry = geometry;
     el->rotation = rotation;
-    if (withLoads && !(el->loads = MakeBlock<ElementLoads>())) return nullptr;
-    if (withResult && !(el->result = MakeBlock<ElementResult>())) return nullptr;
+    if (blocks.loads && !(el->loads = MakeBlock<ElementLoads>())) return nullptr;
+    if (blocks.results && !(el->result = MakeBlock<ElementResult>())) return nullptr;
     return el;
 }
 
@@ -50,7 +50,7 @@ void ReleaseElement(int e) {
     slot.reset();
 }
 
-void ReleaseAll(bool, bool) {
+void ReleaseAll() {
     // Every slot is swept, not only those below the counts, so nothing a caller
     // left behind outlives the model; for a partly read model this frees exactly
     // the records that were created.

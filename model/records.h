@@ -98,17 +98,22 @@ struct ModelData {
 // The one model of the program (kept in the model session).
 ModelData& Model();
 
+// The blocks a record is created with beside its numbers: the load data (a node's
+// boundary, an element's loads) and the results.
+struct RecordBlocks {
+    bool loads = false;
+    bool results = false;
+};
 // Creation: all numbers 0; none when the memory budget refuses any block (the caller
 // then calls ReportNoMemory). Nothing of a refused record stays allocated.
-NodePtr CreateNode(double x, double y, double z, bool withBoundary, bool withResult);
+NodePtr CreateNode(double x, double y, double z, RecordBlocks blocks = {});
 ElementPtr CreateElement(int nodeI, int nodeJ, int type, int material, int geometry,
-                         double rotation, bool withLoads, bool withResult);
+                         double rotation, RecordBlocks blocks = {});
 void ReleaseNode(int n);
 void ReleaseElement(int e);
 // Complete model: elements 1..count and nodes 1..count; otherwise what was created.
-// Elements before nodes, empty slots skipped. The block flags are kept for the
-// callers' symmetry; the records know which blocks they own.
-void ReleaseAll(bool withBoundaryOrLoads, bool withResults);
+// Elements before nodes, empty slots skipped; the records know which blocks they own.
+void ReleaseAll();
 
 void SetElementType(int e, int type);
 void SetElementProperties(int e, int material, int geometry);

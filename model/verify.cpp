@@ -22,12 +22,12 @@ Status VerifyModel() {
     }
     WriteAt(5, 22, "Reading Beam Model File . . .");
     // A failure names the file whose check it failed, for the line left on the terminal.
-    Status s = ReadModelFile(true, true, false).About(CurrentFamily().modelPath);
+    Status s = ReadModelFile({.checks = true, .loads = true}).About(CurrentFamily().modelPath);
     if (s.Ok()) {
         WriteAt(5, 23, "Reading Beam Load File . . .");
         s = ReadLoadFile(true).About(CurrentFamily().loadPath);
     }
-    ReleaseAll(true, false);
+    ReleaseAll();
     if (!s.Ok()) {
         ReleaseMaterialTable();
         ReleaseGeometryTable();

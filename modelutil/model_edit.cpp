@@ -50,7 +50,7 @@ ElementRecord* ElementAt(int e) {
 bool AppendNode(const Point3& p) {
     ModelData& m = Model();
     if (m.nodeCount >= MaxNodes) return false;
-    NodePtr node = CreateNode(p.x, p.y, p.z, LoadFilePresent(), false);
+    NodePtr node = CreateNode(p.x, p.y, p.z, {.loads = LoadFilePresent()});
     if (!node) return false;
     m.nodes[++m.nodeCount] = std::move(node);
     KeepCountsTrue();
@@ -135,7 +135,7 @@ bool AppendElement(int nodeI, int nodeJ, int type, int material, int geometry, d
     if (m.elementCount >= MaxElements) return false;
     if (nodeI < 1 || nodeJ < 1 || nodeI > m.nodeCount || nodeJ > m.nodeCount) return false;
     ElementPtr el =
-        CreateElement(nodeI, nodeJ, type, material, geometry, angle, LoadFilePresent(), false);
+        CreateElement(nodeI, nodeJ, type, material, geometry, angle, {.loads = LoadFilePresent()});
     if (!el) return false;
     m.elements[++m.elementCount] = std::move(el);
     KeepCountsTrue();

@@ -32,20 +32,18 @@ void PublishCurrentFile(const std::string& fileTitle) {
 }
 
 void StartModelUtility() {
-    bool withBoundary = CurrentFamily().loadExists;
     RunModelUtility();
-    ReleaseAll(withBoundary, false);
+    ReleaseAll();
 }
 
 void StartLoadUtility() {
     RunLoadUtility();
-    ReleaseAll(true, false);
+    ReleaseAll();
 }
 
 void StartAnalysisRun() { RunAnalysisFromShell(); }
 
 void StartPlotUtility() {
-    const bool withBoundary = CurrentFamily().loadExists, withResults = CurrentFamily().plotExists;
     PlotUtility();
-    ReleaseAll(withBoundary, withResults);
+    ReleaseAll();
 }

@@ -69,7 +69,7 @@ Status ReadNodes(TextFile& f) {
         double z = f.ReadReal();
         f.SkipLine();
         if (Status s = IoStatus(); !s.Ok()) return s;
-        m.nodes[size_t(n)] = CreateNode(x, y, z, false, false);
+        m.nodes[size_t(n)] = CreateNode(x, y, z);
         if (!m.nodes[size_t(n)]) return NoMemory();
         m.nodesCreated = int16_t(n);
     }
@@ -101,7 +101,7 @@ Status ReadElements(TextFile& f, int type) {
         if (Status s = IoStatus(); !s.Ok()) return s;
         if (Status s = ElementLineAcceptable(e, nodeI, nodeJ, material, geometry); !s.Ok()) return s;
         m.elements[size_t(e)] = CreateElement(int(nodeI), int(nodeJ), type, int(material),
-                                              int(geometry), rotation, false, false);
+                                              int(geometry), rotation);
         if (!m.elements[size_t(e)]) return NoMemory();
         m.elementsCreated = int16_t(e);
     }
@@ -216,7 +216,7 @@ Status ConvertFile(const std::string& path) {
 bool ConvertModelFile(const std::string& path) {
     ClearErrorShown();
     Status s = ConvertFile(path);
-    ReleaseAll(false, false);
+    ReleaseAll();
     return ShowStatus(s);
 }
 

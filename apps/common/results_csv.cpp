@@ -63,7 +63,7 @@ bool ReadResults(const std::string& modelName) {
         g_readError = StaleResultsText;
         return false;
     }
-    if (!ShowStatus(ReadModelFile(false, false, true))) return false;
+    if (!ShowStatus(ReadModelFile({.results = true}))) return false;
     return ShowStatus(ReadFittingPlotFile());
 }
 
@@ -75,7 +75,7 @@ int ExportResultsCsv(const std::string& modelName, std::FILE* out, std::FILE* er
     bool ok = ReadResults(modelName);
     SetErrorDisplay(nullptr);
     std::string text = ok ? CsvText(Model()) : "";
-    ReleaseAll(false, true);
+    ReleaseAll();
     if (!ok) {
         std::fprintf(err, "tavroc: %s: %s\n", modelName.c_str(),
                      g_readError.empty() ? IOErrorTextOf(100).c_str() : g_readError.c_str());

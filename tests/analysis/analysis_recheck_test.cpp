@@ -83,7 +83,7 @@ protected:
     }
     void TearDown() override {
         SetErrorDisplay(nullptr);
-        ReleaseAll(true, true);
+        ReleaseAll();
         ClearFlags();
         IOResult();
     }

@@ -83,7 +83,7 @@ protected:
         ClearFlags();
         AnalysisOutcome o = RunAnalysis(n, ConsoleAnalysisScreen());
         ReleaseAnalysisTables(o);
-        ReleaseAll(true, true);
+        ReleaseAll();
         return o;
     }
 };

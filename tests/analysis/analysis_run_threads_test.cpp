@@ -84,7 +84,7 @@ protected:
         RunResult r;
         r.outcome = RunAnalysis(n, ConsoleAnalysisScreen());
         ReleaseAnalysisTables(r.outcome);
-        ReleaseAll(true, true);
+        ReleaseAll();
         r.polls = keys.polls;
         r.report = ReadAll(temp.path / "FRAME3D.Z3O");
         r.plot = ReadAll(temp.path / "FRAME3D.Z3P");

@@ -257,7 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (outcome.failed && !outcome.userEsc && lastError.empty()) std::abort();  // silent failure
     if (!outcome.failed && !lastError.empty()) std::abort();                   // error, yet success
     if (outcome.verified && changedShown) std::abort();  // verification and run disagree
-    ReleaseAll(true, true);
+    ReleaseAll();
     ClearFlags();
     IOResult();
     return 0;

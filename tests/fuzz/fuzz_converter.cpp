@@ -37,7 +37,7 @@ void CheckElementEnds() {
 }
 
 void Release() {
-    ReleaseAll(false, false);
+    ReleaseAll();
     ClearErrorShown();
     IOResult();
 }
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (converted) {
         CurrentFamily().modelPath = path;
         CurrentFamily().modelExists = true;
-        if (!ShowStatus(ReadModelFile(false, false, false))) std::abort();
+        if (!ShowStatus(ReadModelFile())) std::abort();
         CheckElementEnds();
     }
     Release();

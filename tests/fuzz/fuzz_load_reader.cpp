@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Put(CurrentFamily().loadPath, data, size);
     for (bool checks : {true, false}) {
-        if (!ShowStatus(ReadModelFile(false, true, false))) std::abort();
+        if (!ShowStatus(ReadModelFile({.loads = true}))) std::abort();
         if (ShowStatus(ReadLoadFile(checks))) (void)LoadFileText();
         Reset();
     }

@@ -69,7 +69,7 @@ inline void CheckModelInvariant() {
 }
 
 inline void Reset() {
-    ReleaseAll(true, true);
+    ReleaseAll();
     ClearErrorShown();
     IOResult();
 }

@@ -21,7 +21,7 @@ void CheckSavedModelReadsBack() {
     const int nodes = Model().nodeCount;
     if (!ShowStatus(WriteModelFile())) std::abort();
     fuzzmodel::Reset();
-    if (!ShowStatus(ReadModelFile(false, false, false))) std::abort();
+    if (!ShowStatus(ReadModelFile())) std::abort();
     if (Model().nodeCount != nodes || ElementNumbers() != before) std::abort();
 }
 }  // namespace
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ShowStatus(ReadMaterialTable(true));
     ShowStatus(ReadGeometryTable(true));
     for (bool checks : {true, false}) {
-        const bool ok = ShowStatus(ReadModelFile(checks, !checks, checks));
+        const bool ok = ShowStatus(ReadModelFile({.checks = checks, .loads = !checks, .results = checks}));
         CheckModelInvariant();
         if (ok) {
             for (int e = 1; e <= Model().elementCount; ++e) ToGlobal(e, ToLocal(e, {1, 2, 3}));

@@ -208,10 +208,10 @@ TEST(TitledWindows, PrinterFramesAreThick) {
 // Pixels the beam triads of a one-element model add to the view window.
 int TriadPixels(double x2, double y2, double z2) {
     ModelData& m = Model();
-    ReleaseAll(true, true);
-    m.nodes[1] = CreateNode(5, 5, 5, false, false);
-    m.nodes[2] = CreateNode(x2, y2, z2, false, false);
-    m.elements[1] = CreateElement(1, 2, 1, 1, 1, 0, false, false);
+    ReleaseAll();
+    m.nodes[1] = CreateNode(5, 5, 5);
+    m.nodes[2] = CreateNode(x2, y2, z2);
+    m.elements[1] = CreateElement(1, 2, 1, 1, 1, 0);
     m.nodeCount = 2;
     m.elementCount = 1;
     CreateViewState();
@@ -223,7 +223,7 @@ int TriadPixels(double x2, double y2, double z2) {
     for (int y = 0; y < before.height; ++y)
         for (int x = 0; x < before.width; ++x) changed += before.At(x, y) != Pixel(x, y);
     Layers()[Layer::BeamTriads] = false;
-    ReleaseAll(true, true);
+    ReleaseAll();
     return changed;
 }
 

@@ -16,17 +16,17 @@ namespace {
 // Three nodes on a line with two beams, every node and element with its blocks.
 struct LoadCaseFixture : ::testing::Test {
     void SetUp() override {
-        ReleaseAll(true, false);
+        ReleaseAll();
         ModelData& m = Model();
-        for (int n = 1; n <= 3; ++n) m.nodes[n] = CreateNode(10.0 * (n - 1), 0, 0, true, false);
-        for (int e = 1; e <= 2; ++e) m.elements[e] = CreateElement(e, e + 1, 1, 1, 1, 0, true, false);
+        for (int n = 1; n <= 3; ++n) m.nodes[n] = CreateNode(10.0 * (n - 1), 0, 0, {.loads = true});
+        for (int e = 1; e <= 2; ++e) m.elements[e] = CreateElement(e, e + 1, 1, 1, 1, 0, {.loads = true});
         m.nodeCount = m.nodesCreated = 3;
         m.elementCount = m.elementsCreated = 2;
         m.modelComplete = true;
         m.loadCase = LoadSummary{};
     }
     void TearDown() override {
-        ReleaseAll(true, false);
+        ReleaseAll();
         Model().nodeCount = Model().elementCount = 0;
         Model().loadCase = LoadSummary{};
     }

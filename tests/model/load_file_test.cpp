@@ -10,10 +10,11 @@ protected:
     void BuildFiveNodes() {
         ModelData& m = Model();
         m.title = "FIVE NODES";
-        for (int n = 1; n <= 5; ++n) m.nodes[n] = CreateNode(n, 0, 0, true, false);
+        for (int n = 1; n <= 5; ++n) m.nodes[n] = CreateNode(n, 0, 0, {.loads = true});
         const int ends[4][3] = {{1, 2, 1}, {2, 3, 0}, {3, 4, 1}, {4, 5, 1}};
         for (int e = 1; e <= 4; ++e)
-            m.elements[e] = CreateElement(ends[e - 1][0], ends[e - 1][1], ends[e - 1][2], 1, 1, 0, true, false);
+            m.elements[e] = CreateElement(ends[e - 1][0], ends[e - 1][1], ends[e - 1][2], 1, 1, 0,
+                                          {.loads = true});
         m.nodeCount = 5;
         m.elementCount = 4;
         m.modelComplete = true;
@@ -40,9 +41,9 @@ protected:
     void ModelOnDisk() {
         BuildFiveNodes();
         ASSERT_TRUE(ShowStatus(WriteModelFile()));
-        ReleaseAll(true, false);
+        ReleaseAll();
         Refresh();
-        ASSERT_TRUE(ShowStatus(ReadModelFile(false, true, false)));
+        ASSERT_TRUE(ShowStatus(ReadModelFile({.loads = true})));
     }
 };
 
@@ -162,8 +163,8 @@ TEST_F(LoadFileTest, UncheckedReadKeepsTheLaterValueAndSkipsWhatIsOutsideTheMode
         {3, " 600  123\r\n"},
     };
     for (const Case& c : outside) {
-        ReleaseAll(true, false);
-        ASSERT_TRUE(ShowStatus(ReadModelFile(false, true, false)));
+        ReleaseAll();
+        ASSERT_TRUE(ShowStatus(ReadModelFile({.loads = true})));
         PutLoad(OneSection(c.section, c.section == 3 ? 3 : 1, c.lines));
         EXPECT_TRUE(ShowStatus(ReadLoadFile(false))) << c.lines;
         for (int n = 1; n <= 5; ++n) {
@@ -189,9 +190,9 @@ TEST_F(LoadFileTest, CheckedReadRefusesNumbersOutsideTheModel) {
 TEST_F(LoadFileTest, ModelReadWithoutBlocksIgnoresTheLoads) {
     BuildFiveNodes();
     ASSERT_TRUE(ShowStatus(WriteModelFile()));
-    ReleaseAll(true, false);
+    ReleaseAll();
     Refresh();
-    ASSERT_TRUE(ShowStatus(ReadModelFile(false, false, false)));
+    ASSERT_TRUE(ShowStatus(ReadModelFile()));
     PutLoad(ReadText(FixturePath("FIVE.Z3L")));
     EXPECT_TRUE(ShowStatus(ReadLoadFile(false)));
     EXPECT_EQ(Model().loadCase.springs, 2);

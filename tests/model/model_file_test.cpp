@@ -13,9 +13,9 @@ using ModelFileTest = ModelTest;
 void BuildTwoNodeModel() {
     ModelData& m = Model();
     m.title = "TWO NODES";
-    m.nodes[1] = CreateNode(0, 0, 0, false, false);
-    m.nodes[2] = CreateNode(123.456, -0.000125, 2.5e-7, false, false);
-    m.elements[1] = CreateElement(1, 2, 1, 2, 3, 45, false, false);
+    m.nodes[1] = CreateNode(0, 0, 0);
+    m.nodes[2] = CreateNode(123.456, -0.000125, 2.5e-7);
+    m.elements[1] = CreateElement(1, 2, 1, 2, 3, 45);
     m.nodeCount = 2;
     m.elementCount = 1;
     m.largestNodeDifference = 7;  // the writer recomputes it
@@ -32,7 +32,7 @@ TEST_F(ModelFileTest, WrittenLayoutMatchesGoldenFile) {
 TEST_F(ModelFileTest, GoldenFileReadsBackAndRewritesIdentically) {
     const std::string golden = ReadText(FixturePath("TWO.Z3E"));
     PutModel(golden);
-    ASSERT_TRUE(ShowStatus(ReadModelFile(false, true, false)));
+    ASSERT_TRUE(ShowStatus(ReadModelFile({.loads = true})));
     const ModelData& m = Model();
     EXPECT_TRUE(m.modelComplete);
     EXPECT_EQ(m.title, "TWO NODES");
@@ -74,25 +74,25 @@ TEST_F(ModelFileTest, PropertyNumbersOutOfRangeAreKeptWholeAndStillRefused) {
         std::string text = golden;
         PutModel(text.replace(text.find(element), element.size(), line));
         for (int pass = 0; pass < 2; ++pass) {  // as read, then as saved and read again
-            ASSERT_TRUE(ShowStatus(ReadModelFile(false, false, false)));
+            ASSERT_TRUE(ShowStatus(ReadModelFile()));
             const ElementRecord& e = *Model().elements[1];
             EXPECT_EQ(e.type, c.type);
             EXPECT_EQ(e.material, c.material);
             EXPECT_EQ(e.geometry, c.geometry);
             ASSERT_TRUE(ShowStatus(WriteModelFile()));
-            ReleaseAll(false, false);
+            ReleaseAll();
         }
         Screen().Clear();
-        EXPECT_FALSE(ShowStatus(ReadModelFile(true, false, false)));
+        EXPECT_FALSE(ShowStatus(ReadModelFile({.checks = true})));
         EXPECT_EQ(ErrorLine(), Shown(c.refused));
-        ReleaseAll(false, false);
+        ReleaseAll();
         ClearErrorShown();
     }
 }
 
 TEST_F(ModelFileTest, NumberAidOnEveryTenthAndLastLine) {
     ModelData& m = Model();
-    for (int n = 1; n <= 11; ++n) m.nodes[n] = CreateNode(n, 0, 0, false, false);
+    for (int n = 1; n <= 11; ++n) m.nodes[n] = CreateNode(n, 0, 0);
     m.nodeCount = 11;
     m.title = "ELEVEN";
     const std::string text = ModelFileText();
@@ -107,7 +107,7 @@ TEST_F(ModelFileTest, NumberAidOnEveryTenthAndLastLine) {
 TEST_F(ModelFileTest, TabsSeveralBlanksAndBareLineEndsReadTheSame) {
     PutModel("HAND EDITED\n\n2\tTOTAL\n  1    E\n1\n\nX/Y/Z\n  1.5\t\t-2   3e1\n4 5 6     2\n\nTYPE\n"
              "1\t1\t2\t  30.0\t4   5   1\n");
-    ASSERT_TRUE(ShowStatus(ReadModelFile(false, false, false)));
+    ASSERT_TRUE(ShowStatus(ReadModelFile()));
     const ModelData& m = Model();
     EXPECT_EQ(m.nodes[1]->x, 1.5);
     EXPECT_EQ(m.nodes[1]->y, -2);
@@ -151,7 +151,7 @@ TEST_F(ModelFileTest, CountsAreCheckedAsTheyAreRead) {
             const std::string want = checks ? c.checked : c.unchecked;
             const std::string label = std::to_string(c.nodes) + "/" + std::to_string(c.elements) + "/" +
                                       std::to_string(c.difference) + (checks ? " checked" : " unchecked");
-            EXPECT_EQ(ShowStatus(ReadModelFile(checks, false, false)), want.empty()) << label;
+            EXPECT_EQ(ShowStatus(ReadModelFile({.checks = checks})), want.empty()) << label;
             EXPECT_EQ(ErrorLine(), want.empty() ? "" : Shown(want)) << label;
             if (!want.empty()) {
                 EXPECT_EQ(Model().nodesCreated, 0) << label;
@@ -165,7 +165,7 @@ TEST_F(ModelFileTest, EmptyModelRoundTripsWithoutChecks) {
     ASSERT_TRUE(ShowStatus(WriteModelFile()));
     Refresh();
     Clean();
-    ASSERT_TRUE(ShowStatus(ReadModelFile(false, false, false)));
+    ASSERT_TRUE(ShowStatus(ReadModelFile()));
     EXPECT_TRUE(Model().modelComplete);
     EXPECT_EQ(Model().title, "EMPTY");
     EXPECT_EQ(ErrorLine(), "");
@@ -173,7 +173,7 @@ TEST_F(ModelFileTest, EmptyModelRoundTripsWithoutChecks) {
 
 TEST_F(ModelFileTest, MissingModelFileIsAnEmptyCompleteModel) {
     ASSERT_FALSE(CurrentFamily().modelExists);
-    EXPECT_TRUE(ShowStatus(ReadModelFile(true, true, false)));
+    EXPECT_TRUE(ShowStatus(ReadModelFile({.checks = true, .loads = true})));
     EXPECT_TRUE(Model().modelComplete);
     EXPECT_EQ(Model().nodeCount, 0);
     EXPECT_EQ(ErrorLine(), "");
@@ -185,7 +185,7 @@ TEST_F(ModelFileTest, EndNodesOutsideTheModelAreRefusedInBothModes) {
         PutDefaultProperties();
         ASSERT_TRUE(ShowStatus(ReadMaterialTable(true)) && ShowStatus(ReadGeometryTable(true)));
         PutModel("T\r\n\r\n2\r\n2\r\n1\r\n\r\nH\r\n0 0 0\r\n1 0 0\r\n\r\nH\r\n1 1 2 0 1 1\r\n1 2 3 0 1 1\r\n");
-        EXPECT_FALSE(ShowStatus(ReadModelFile(checks, false, false)));
+        EXPECT_FALSE(ShowStatus(ReadModelFile({.checks = checks})));
         EXPECT_EQ(ErrorLine(), Shown("Ele. 2. Node number must be (1-2)!"));
         EXPECT_EQ(Model().elementsCreated, 1);
         EXPECT_EQ(Model().elements[2], nullptr);
@@ -196,17 +196,17 @@ TEST_F(ModelFileTest, UnderstatedNodeDifferenceIsRefusedCheckedAndRaisedUnchecke
     PutDefaultProperties();
     ASSERT_TRUE(ShowStatus(ReadMaterialTable(true)) && ShowStatus(ReadGeometryTable(true)));
     PutModel("T\r\n\r\n3\r\n2\r\n1\r\n\r\nH\r\n0 0 0\r\n1 0 0\r\n2 0 0\r\n\r\nH\r\n1 1 2 0 1 1\r\n1 1 3 0 1 1\r\n");
-    EXPECT_FALSE(ShowStatus(ReadModelFile(true, false, false)));
+    EXPECT_FALSE(ShowStatus(ReadModelFile({.checks = true})));
     EXPECT_EQ(ErrorLine(), Shown("Ele. 2. Node difference exceeds maximum node difference!"));
-    ReleaseAll(false, false);
+    ReleaseAll();
     Screen().Clear();
-    EXPECT_TRUE(ShowStatus(ReadModelFile(false, false, false)));
+    EXPECT_TRUE(ShowStatus(ReadModelFile()));
     EXPECT_EQ(Model().largestNodeDifference, 2);
 }
 
 TEST_F(ModelFileTest, GarbageInANumberFieldIsAFormatError) {
     PutModel("T\r\n\r\n2\r\n1\r\n1\r\n\r\nH\r\n0 0 0\r\n1 zero 0\r\n");
-    EXPECT_FALSE(ShowStatus(ReadModelFile(false, false, false)));
+    EXPECT_FALSE(ShowStatus(ReadModelFile()));
     EXPECT_EQ(ErrorLine(), Shown("Invalid numeric format"));
     EXPECT_EQ(Model().nodesCreated, 1);
 }
@@ -222,7 +222,7 @@ TEST_F(ModelFileTest, FailedWriteIsReportedAndCreatesNothing) {
 TEST_F(ModelFileTest, FailedWriteKeepsTheOldFilesAndSaysSo) {
     ModelData& m = Model();
     m.title = "LARGE";
-    for (int n = 1; n <= MaxNodes; ++n) m.nodes[n] = CreateNode(n, 0, 0, true, false);
+    for (int n = 1; n <= MaxNodes; ++n) m.nodes[n] = CreateNode(n, 0, 0, {.loads = true});
     for (int n = 1; n <= MaxNodes; ++n) m.nodes[n]->boundary->load[1] = 1;
     m.nodeCount = MaxNodes;
     m.modelComplete = true;

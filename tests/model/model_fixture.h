@@ -63,7 +63,7 @@ protected:
     }
 
     static void Clean() {
-        ReleaseAll(true, true);
+        ReleaseAll();
         ReleaseMaterialTable();
         ReleaseGeometryTable();
         Model().title.clear();

@@ -9,14 +9,13 @@ struct ElementDef { int i, j, type, material, geometry; double rotation; };
 
 inline void LoadModel(std::initializer_list<NodeXYZ> nodes,
                       std::initializer_list<ElementDef> elements = {}) {
-    ReleaseAll(false, false);
+    ReleaseAll();
     ModelData& m = Model();
     int n = 0;
-    for (const NodeXYZ& p : nodes) m.nodes[++n] = CreateNode(p.x, p.y, p.z, false, false);
+    for (const NodeXYZ& p : nodes) m.nodes[++n] = CreateNode(p.x, p.y, p.z);
     int e = 0;
     for (const ElementDef& d : elements)
-        m.elements[++e] = CreateElement(d.i, d.j, d.type, d.material, d.geometry, d.rotation,
-                                        false, false);
+        m.elements[++e] = CreateElement(d.i, d.j, d.type, d.material, d.geometry, d.rotation);
     m.nodeCount = int16_t(n);
     m.elementCount = int16_t(e);
     m.nodesCreated = int16_t(n);
@@ -26,7 +25,7 @@ inline void LoadModel(std::initializer_list<NodeXYZ> nodes,
 
 struct ModelGuard {
     ~ModelGuard() {
-        ReleaseAll(false, false);
+        ReleaseAll();
         Model().nodeCount = Model().elementCount = 0;
     }
 };

@@ -10,9 +10,9 @@ protected:
     // Two nodes and one element between them with the given rotation.
     void TwoNodeElement(Vec3 a, Vec3 b, double rotation, int type = 1) {
         ModelData& m = Model();
-        m.nodes[1] = CreateNode(a.x, a.y, a.z, false, false);
-        m.nodes[2] = CreateNode(b.x, b.y, b.z, false, false);
-        m.elements[1] = CreateElement(1, 2, type, 1, 1, rotation, false, false);
+        m.nodes[1] = CreateNode(a.x, a.y, a.z);
+        m.nodes[2] = CreateNode(b.x, b.y, b.z);
+        m.elements[1] = CreateElement(1, 2, type, 1, 1, rotation);
         m.nodeCount = 2;
         m.elementCount = 1;
         m.modelComplete = true;
@@ -46,7 +46,7 @@ TEST_F(RecordsTest, LocalAxesOfTheCharacteristicElements) {
         ExpectRow(f, 1, c.y);
         ExpectRow(f, 2, c.z);
         EXPECT_NEAR(f.det, 1.0, 1e-12);
-        ReleaseAll(false, false);
+        ReleaseAll();
     }
 }
 
@@ -75,9 +75,9 @@ TEST_F(RecordsTest, PointsAlongAnElement) {
 
 TEST_F(RecordsTest, NodeCarriesBeamOnlyForBeamEnds) {
     ModelData& m = Model();
-    for (int n = 1; n <= 4; ++n) m.nodes[n] = CreateNode(n, 0, 0, false, false);
-    m.elements[1] = CreateElement(1, 2, 0, 1, 1, 0, false, false);
-    m.elements[2] = CreateElement(3, 2, 1, 1, 1, 0, false, false);
+    for (int n = 1; n <= 4; ++n) m.nodes[n] = CreateNode(n, 0, 0);
+    m.elements[1] = CreateElement(1, 2, 0, 1, 1, 0);
+    m.elements[2] = CreateElement(3, 2, 1, 1, 1, 0);
     m.nodeCount = 4;
     m.elementCount = 2;
     EXPECT_FALSE(NodeCarriesBeam(1));  // truss only
@@ -88,8 +88,8 @@ TEST_F(RecordsTest, NodeCarriesBeamOnlyForBeamEnds) {
 }
 
 TEST_F(RecordsTest, BlocksExistOnlyWhenAskedAndStartAtZero) {
-    NodePtr bare = CreateNode(1, 2, 3, false, false);
-    NodePtr full = CreateNode(1, 2, 3, true, true);
+    NodePtr bare = CreateNode(1, 2, 3);
+    NodePtr full = CreateNode(1, 2, 3, {.loads = true, .results = true});
     EXPECT_EQ(bare->boundary, nullptr);
     EXPECT_EQ(bare->result, nullptr);
     ASSERT_NE(full->boundary, nullptr);
@@ -99,7 +99,7 @@ TEST_F(RecordsTest, BlocksExistOnlyWhenAskedAndStartAtZero) {
         EXPECT_EQ(full->boundary->spring[d], 0);
         EXPECT_EQ(full->result->displacement[d], 0);
     }
-    ElementPtr el = CreateElement(1, 2, 1, 3, 4, 15, true, false);
+    ElementPtr el = CreateElement(1, 2, 1, 3, 4, 15, {.loads = true});
     ASSERT_NE(el->loads, nullptr);
     EXPECT_EQ(el->result, nullptr);
     EXPECT_EQ(el->loads->trapZ2, 0);
@@ -107,9 +107,9 @@ TEST_F(RecordsTest, BlocksExistOnlyWhenAskedAndStartAtZero) {
 
 TEST_F(RecordsTest, RefusedBlockReleasesTheWholeRecord) {
     MemReset(sizeof(NodeRecord) + sizeof(NodeBoundary));  // no room for the result block
-    EXPECT_EQ(CreateNode(0, 0, 0, true, true), nullptr);
+    EXPECT_EQ(CreateNode(0, 0, 0, {.loads = true, .results = true}), nullptr);
     EXPECT_EQ(MemAvail(), sizeof(NodeRecord) + sizeof(NodeBoundary));
-    NodePtr ok = CreateNode(0, 0, 0, true, false);
+    NodePtr ok = CreateNode(0, 0, 0, {.loads = true});
     EXPECT_NE(ok, nullptr);
     ok.reset();
     EXPECT_EQ(MemAvail(), sizeof(NodeRecord) + sizeof(NodeBoundary));
@@ -121,14 +121,14 @@ TEST_F(RecordsTest, FailedReadAtNode18ReleasesThe17Created) {
     text += "\r\nH\r\n 1 1 2 0 1 1\r\n\r\n";
     PutModel(text);
     MemReset(17 * sizeof(NodeRecord));
-    EXPECT_FALSE(ShowStatus(ReadModelFile(false, false, false)));
+    EXPECT_FALSE(ShowStatus(ReadModelFile()));
     EXPECT_EQ(ErrorLine(), Shown("Not enough memory for operation!"));
     EXPECT_EQ(Model().nodesCreated, 17);
     EXPECT_EQ(Model().elementsCreated, 0);
     EXPECT_FALSE(Model().modelComplete);
     EXPECT_NE(Model().nodes[17], nullptr);
     EXPECT_EQ(Model().nodes[18], nullptr);
-    ReleaseAll(false, false);
+    ReleaseAll();
     EXPECT_EQ(MemAvail(), 17 * sizeof(NodeRecord));
     EXPECT_EQ(Model().nodes[1], nullptr);
 }

@@ -20,16 +20,16 @@ protected:
     void TearDown() override { CurrentFamily().loadExists = false; }
 
     void Nodes(int n, std::initializer_list<ElementDef> elements = {}) {
-        ReleaseAll(true, false);
+        ReleaseAll();
         ModelData& m = Model();
         for (int k = 1; k <= n; ++k) {
-            m.nodes[k] = CreateNode(k, 0, 0, true, false);
+            m.nodes[k] = CreateNode(k, 0, 0, {.loads = true});
             m.nodes[k]->boundary->load[1] = 10 * k;
         }
         int e = 0;
         for (const ElementDef& d : elements)
             m.elements[++e] = CreateElement(d.i, d.j, d.type, d.material, d.geometry, d.rotation,
-                                            true, false);
+                                            {.loads = true});
         m.nodeCount = m.nodesCreated = int16_t(n);
         m.elementCount = m.elementsCreated = int16_t(e);
         m.largestNodeDifference = int16_t(LargestNodeDifference());

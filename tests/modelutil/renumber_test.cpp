@@ -21,7 +21,7 @@ Outcome Renumber(int n, std::initializer_list<ElementDef> elements, int first, i
     std::initializer_list<NodeXYZ> none = {};
     LoadModel(none, elements);
     ModelData& m = Model();
-    for (int k = 1; k <= n; ++k) m.nodes[k] = CreateNode(k, 0, 0, false, false);
+    for (int k = 1; k <= n; ++k) m.nodes[k] = CreateNode(k, 0, 0);
     m.nodeCount = m.nodesCreated = int16_t(n);
     Outcome o;
     o.before = LargestNodeDifference();
@@ -83,8 +83,8 @@ TEST(Renumber, HubWithMoreThan53Neighbours) {
     std::initializer_list<NodeXYZ> none = {};
     LoadModel(none);
     ModelData& m = Model();
-    for (int k = 1; k <= 121; ++k) m.nodes[k] = CreateNode(k, 0, 0, false, false);
-    for (int e = 1; e <= 120; ++e) m.elements[e] = CreateElement(1, e + 1, 1, 1, 1, 0, false, false);
+    for (int k = 1; k <= 121; ++k) m.nodes[k] = CreateNode(k, 0, 0);
+    for (int e = 1; e <= 120; ++e) m.elements[e] = CreateElement(1, e + 1, 1, 1, 1, 0);
     m.nodeCount = 121;
     m.elementCount = 120;
     EXPECT_GT(RenumberStoreBytes(), 130918u);
@@ -120,11 +120,11 @@ TEST(Renumber, SubIntervalsNeverPutTwoNodesOnOneNumber) {
         std::initializer_list<NodeXYZ> none = {};
         LoadModel(none);
         ModelData& m = Model();
-        for (int k = 1; k <= n; ++k) m.nodes[k] = CreateNode(k, 0, 0, false, false);
+        for (int k = 1; k <= n; ++k) m.nodes[k] = CreateNode(k, 0, 0);
         std::vector<std::pair<int, int>> joins;
         for (int e = 1; e <= ne; ++e) {
             const int i = 1 + int(rng() % n), j = 1 + int(rng() % n);
-            m.elements[e] = CreateElement(i, j, 1, 1, 1, 0, false, false);
+            m.elements[e] = CreateElement(i, j, 1, 1, 1, 0);
             joins.push_back({i, j});
         }
         m.nodeCount = int16_t(n);

@@ -29,14 +29,14 @@ struct ResultModel {
 
 // The model in the tables, with result blocks (empty) and no boundary blocks.
 inline void PutModel(const ResultModel& r) {
-    ReleaseAll(false, true);
+    ReleaseAll();
     ModelData& m = Model();
     m.title = r.title;
     int n = 0;
-    for (const ResultNode& p : r.nodes) m.nodes[++n] = CreateNode(p.x, p.y, p.z, false, true);
+    for (const ResultNode& p : r.nodes) m.nodes[++n] = CreateNode(p.x, p.y, p.z, {.results = true});
     int e = 0;
     for (const ResultElement& d : r.elements)
-        m.elements[++e] = CreateElement(d.i, d.j, d.type, 1, 1, 0.0, false, true);
+        m.elements[++e] = CreateElement(d.i, d.j, d.type, 1, 1, 0.0, {.results = true});
     m.nodeCount = m.nodesCreated = int16_t(n);
     m.elementCount = m.elementsCreated = int16_t(e);
     m.largestNodeDifference = int16_t(LargestNodeDifference());

@@ -59,7 +59,7 @@ protected:
     void TearDown() override {
         if (gr::GraphOpen()) LeaveGraphicsScreen();
         MemReset(1 << 26);
-        ReleaseAll(false, true);
+        ReleaseAll();
         Model().nodeCount = Model().elementCount = 0;
     }
     // The screen pixel of a model point.
