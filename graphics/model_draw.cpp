@@ -134,9 +134,12 @@ void ElementNumberLayerItem(const ModelData& m, int e) {
 }
 
 using ItemPainter = void (*)(const ModelData&, int);
+// Labels are centred on their points; marks, lines and triads draw as they are.
+enum class TextPlacement { Plain, Centred };
 
 // Items first..last in `colour`, the view active, the foreground handed back.
-void PaintItems(ItemPainter paint, int first, int last, int colour, bool centred) {
+void PaintItems(ItemPainter paint, int first, int last, int colour, TextPlacement text) {
+    const bool centred = text == TextPlacement::Centred;
     if (colour == CurrentDeviceColours().background) NoteErasure();
     const ForegroundAfterwards restore;
     ActivateView();
@@ -147,19 +150,20 @@ void PaintItems(ItemPainter paint, int first, int last, int colour, bool centred
 }
 
 // A layer's items in its colour, or in the paper when the layer is off.
-void PaintLayer(ItemPainter paint, int count, bool on, int colour, bool centred) {
-    PaintItems(paint, 1, count, on ? colour : CurrentDeviceColours().background, centred);
+void PaintLayer(ItemPainter paint, int count, bool on, int colour, TextPlacement text) {
+    PaintItems(paint, 1, count, on ? colour : CurrentDeviceColours().background, text);
 }
 
-void PaintItem(ItemPainter paint, int item, int colour, bool centred) {
-    PaintItems(paint, item, item, colour, centred);
+void PaintItem(ItemPainter paint, int item, int colour, TextPlacement text) {
+    PaintItems(paint, item, item, colour, text);
 }
 
 }  // namespace
 
 void DrawNodeMarks() {
     gr::SetLineStyle(gr::SolidLine, 0, gr::NormalWidth);
-    PaintLayer(NodeMarkItem, NodeCount(Model()), true, CurrentDrawingColours().nodeMarks, false);
+    PaintItems(NodeMarkItem, 1, NodeCount(Model()), CurrentDrawingColours().nodeMarks,
+               TextPlacement::Plain);
 }
 
 void DrawElements() {
@@ -173,30 +177,32 @@ void DrawElements() {
 
 void DrawNodeNumbers() {
     PaintLayer(NodeNumberLayerItem, NodeCount(Model()), Layers()[Layer::NodeNumbers],
-               CurrentDrawingColours().nodeNumbers, true);
+               CurrentDrawingColours().nodeNumbers, TextPlacement::Centred);
 }
 
 void DrawElementNumbers() {
     PaintLayer(ElementNumberLayerItem, ElementCount(Model()), Layers()[Layer::ElementNumbers],
-               CurrentDrawingColours().elementNumbers, true);
+               CurrentDrawingColours().elementNumbers, TextPlacement::Centred);
 }
 
 void DrawPropertyLabels() {
     PaintLayer(PropertyLabelItem, ElementCount(Model()), Layers()[Layer::PropertyLabels],
-               CurrentDrawingColours().propertyLabels, true);
+               CurrentDrawingColours().propertyLabels, TextPlacement::Centred);
 }
 
 void DrawBeamTriads() {
     PaintLayer(BeamTriadItem, ElementCount(Model()), Layers()[Layer::BeamTriads],
-               CurrentDrawingColours().beamTriads, false);
+               CurrentDrawingColours().beamTriads, TextPlacement::Plain);
 }
 
 void DrawNodeMarkOf(int n, int colour) {
     gr::SetLineStyle(gr::SolidLine, 0, gr::NormalWidth);
-    PaintItem(NodeMarkItem, n, colour, false);
+    PaintItem(NodeMarkItem, n, colour, TextPlacement::Plain);
 }
 
-void DrawNodeNumberOf(int n, int colour) { PaintItem(NodeNumberItem, n, colour, true); }
+void DrawNodeNumberOf(int n, int colour) {
+    PaintItem(NodeNumberItem, n, colour, TextPlacement::Centred);
+}
 
 void DrawElementLineOf(int e, int colour) {
     const ForegroundAfterwards restore;
@@ -205,9 +211,15 @@ void DrawElementLineOf(int e, int colour) {
     ElementLineItem(Model(), e, colour);
 }
 
-void DrawElementNumberOf(int e, int colour) { PaintItem(ElementNumberItem, e, colour, true); }
-void DrawPropertyLabelOf(int e, int colour) { PaintItem(PropertyLabelItem, e, colour, true); }
-void DrawBeamTriadOf(int e, int colour) { PaintItem(BeamTriadItem, e, colour, false); }
+void DrawElementNumberOf(int e, int colour) {
+    PaintItem(ElementNumberItem, e, colour, TextPlacement::Centred);
+}
+void DrawPropertyLabelOf(int e, int colour) {
+    PaintItem(PropertyLabelItem, e, colour, TextPlacement::Centred);
+}
+void DrawBeamTriadOf(int e, int colour) {
+    PaintItem(BeamTriadItem, e, colour, TextPlacement::Plain);
+}
 
 void DrawModelTriad() {
     const ForegroundAfterwards restore;
