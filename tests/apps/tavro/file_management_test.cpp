@@ -22,11 +22,18 @@ const std::string KeyBar =
     " Esc-Quit  \u2191 \u2193 PgUp PgDn Home End  F3-Retrieve  F4-Copy  F5-Rename  F6-Delete";
 constexpr int Available = 0x2F, Unavailable = 0x72, Selected = 0x70, Plain = 0x0F;
 
+// The files of a family beside its model file, as the list marks them.
+struct Present {
+    bool load = false, output = false, plot = false;
+};
+constexpr Present AllFiles{.load = true, .output = true, .plot = true};
+
 // A list line as the screen shows it.
-std::string Line(const std::string& name, bool load, bool output, bool plot, long size) {
+std::string Line(const std::string& name, Present files, long size) {
     auto mark = [](bool b) { return std::string(b ? "*" : " ") + std::string(12, ' '); };
     std::string n = name + std::string(name.size() < 13 ? 13 - name.size() : 0, ' ');
-    return n + mark(true) + mark(load) + mark(output) + mark(plot) + std::to_string(size);
+    return n + mark(true) + mark(files.load) + mark(files.output) + mark(files.plot) +
+           std::to_string(size);
 }
 
 // Rows 5 to 22 and the key bar of a screen (rows 1 to 3 carry the banner, the
@@ -117,8 +124,8 @@ TEST(FileManagement, ScrollingKeysMoveTheSelection) {
         EXPECT_EQ(t.Run(std::string("a f ") + c.keys + " <snap list> <Esc> q"), 0);
         std::vector<std::string> s = t.Screen("list");
         int last = std::min(c.count, c.firstShown + 16);
-        EXPECT_EQ(s[5], Line(Name(c.firstShown), false, false, false, 1));
-        EXPECT_EQ(s[5 + last - c.firstShown], Line(Name(last), false, false, false, 1));
+        EXPECT_EQ(s[5], Line(Name(c.firstShown), {}, 1));
+        EXPECT_EQ(s[5 + last - c.firstShown], Line(Name(last), {}, 1));
         for (int row = 6; row <= 22; ++row)
             EXPECT_EQ(t.Attr("list", 1, row), row == c.selectedRow ? Selected : Plain) << row;
     }
@@ -138,11 +145,11 @@ TEST(FileManagement, ColumnsShowTheFamilyAndItsSize) {
     t.Write("CASE1.Z3L", "123");
     EXPECT_EQ(t.Run("a f <snap list> <End> <F6> y <snap deleted> <Esc> q"), 0);
     EXPECT_EQ(ListRows(t.Screen("list")),
-              ExpectedRows({Line("FULL", true, true, true, 127), Line("NOLOAD", false, true, false, 12),
-                            Line("case1", true, false, false, 5)}));
+              ExpectedRows({Line("FULL", AllFiles, 127), Line("NOLOAD", {.output = true}, 12),
+                            Line("case1", {.load = true}, 5)}));
     // Deleting the model takes its load file of the other letter case with it.
     EXPECT_EQ(ListRows(t.Screen("deleted")),
-              ExpectedRows({Line("FULL", true, true, true, 127), Line("NOLOAD", false, true, false, 12)}));
+              ExpectedRows({Line("FULL", AllFiles, 127), Line("NOLOAD", {.output = true}, 12)}));
     ExpectFiles(t, {{"case1.z3e", nullptr}, {"CASE1.Z3L", nullptr}, {"ORPHAN.Z3L", "load without a model"}});
 }
 
@@ -152,8 +159,8 @@ TEST(FileManagement, MoreThan333ModelsAreTruncated) {
     EXPECT_EQ(t.Run("a f <snap message> <Enter> <End> <snap end> <Esc> q"), 0);
     EXPECT_EQ(t.Screen("message")[24], "Too many file, list truncated! . . . press any key");
     std::vector<std::string> end = t.Screen("end");
-    EXPECT_EQ(end[5], Line(Name(317), false, false, false, 1));
-    EXPECT_EQ(end[21], Line(Name(333), false, false, false, 1));
+    EXPECT_EQ(end[5], Line(Name(317), {}, 1));
+    EXPECT_EQ(end[21], Line(Name(333), {}, 1));
     EXPECT_EQ(end[24], KeyBar);
     // A small memory budget ends the list earlier.
     TavroRun small;
@@ -192,7 +199,7 @@ TEST(FileManagement, RenameMovesTheWholeFamily) {
     t.Write("OLD.Z3P", "plot");
     EXPECT_EQ(t.Run("a f <F5> <snap ask> new <Enter> <snap list> <Esc> q"), 0);
     EXPECT_EQ(t.Screen("ask")[23], At(5, "Please input a new name for OLD >"));
-    EXPECT_EQ(ListRows(t.Screen("list")), ExpectedRows({Line("NEW", true, false, true, 13)}));
+    EXPECT_EQ(ListRows(t.Screen("list")), ExpectedRows({Line("NEW", {.load = true, .plot = true}, 13)}));
     ExpectFiles(t, {{"NEW.Z3E", "model"}, {"NEW.Z3L", "load"}, {"NEW.Z3P", "plot"},
                     {"OLD.Z3E", nullptr}, {"OLD.Z3L", nullptr}, {"OLD.Z3P", nullptr}});
 }
@@ -224,8 +231,8 @@ TEST(FileManagement, CopyAndRenameNeverTouchAnExistingName) {
         // The error line is written over the key bar.
         EXPECT_EQ(t.Screen("error")[24].find(std::string(c.message) + " . . . press any key"), 0u);
         EXPECT_EQ(ListRows(t.Screen("list")),
-                  ExpectedRows({Line("A", true, false, false, 13), Line("B", false, false, false, 7),
-                                Line("d", false, false, false, 7)}));
+                  ExpectedRows({Line("A", {.load = true}, 13), Line("B", {}, 7),
+                                Line("d", {}, 7)}));
         ExpectFiles(t, {{"A.Z3E", "model a"}, {"B.Z3E", "model b"}, {"C.Z3L", "load c"},
                         {"B.Z3L", nullptr}, {"C.Z3E", nullptr}});
     }
@@ -244,7 +251,7 @@ TEST(FileManagement, ANameWithoutItsNamePartIsAskedAgain) {
                             " <Enter> <snap again> <Esc> <snap list> <Esc> q"),
                       0);
             EXPECT_EQ(t.Screen("again")[23], At(5, "Please input a new name for OLD >"));
-            EXPECT_EQ(ListRows(t.Screen("list")), ExpectedRows({Line("OLD", true, false, false, 9)}));
+            EXPECT_EQ(ListRows(t.Screen("list")), ExpectedRows({Line("OLD", {.load = true}, 9)}));
             ExpectFiles(t, {{"OLD.Z3E", "model"}, {"OLD.Z3L", "load"}, {"sub/.Z3E", nullptr},
                             {"sub/.Z3L", nullptr}, {".Z3E", nullptr}});
         }
@@ -259,7 +266,7 @@ TEST(FileManagement, CopyTakesOnlyTheModelAndLoadFiles) {
     t.Write("SRC.Z3P", "results");
     EXPECT_EQ(t.Run("a f <F4> dst <Enter> <snap list> <Esc> q"), 0);
     EXPECT_EQ(ListRows(t.Screen("list")),
-              ExpectedRows({Line("DST", true, false, false, 13), Line("SRC", true, true, true, 26)}));
+              ExpectedRows({Line("DST", {.load = true}, 13), Line("SRC", AllFiles, 26)}));
     ExpectFiles(t, {{"DST.Z3E", "model\r\n"}, {"DST.Z3L", "load\r\n"}, {"DST.Z3O", nullptr},
                     {"DST.Z3P", nullptr}});
 }
@@ -269,7 +276,7 @@ TEST(FileManagement, DeleteAsksAndRemovesTheFamily) {
     for (const char* f : {"GO.Z3E", "GO.Z3L", "GO.Z3O", "GO.Z3P", "STAY.Z3E"}) t.Write(f, "x");
     EXPECT_EQ(t.Run("a f <F6> <snap ask> <Enter> <F6> n <F6> y <snap list> <Esc> q"), 0);
     EXPECT_EQ(t.Screen("ask")[23], At(5, "Delete GO (Y/N) > N"));
-    EXPECT_EQ(ListRows(t.Screen("list")), ExpectedRows({Line("STAY", false, false, false, 1)}));
+    EXPECT_EQ(ListRows(t.Screen("list")), ExpectedRows({Line("STAY", {}, 1)}));
     ExpectFiles(t, {{"GO.Z3E", nullptr}, {"GO.Z3L", nullptr}, {"GO.Z3O", nullptr},
                     {"GO.Z3P", nullptr}, {"STAY.Z3E", "x"}});
 }
