@@ -18,9 +18,9 @@ public:
     void Write(int x, int y, const std::string& text) override { WriteAt(x, y, text); }
     void WriteCentred(int y, const std::string& text) override { WriteCentered(y, text); }
     std::optional<bool> AskYesNo(int x, int y, const std::string& prompt, char& current) override {
-        const char c = AskKey(x, y, prompt, "YN", current);
-        if (EscPressed) return std::nullopt;
-        return c == 'Y';
+        const std::optional<char> c = AskKey(x, y, prompt, "YN", current);
+        if (!c) return std::nullopt;
+        return *c == 'Y';
     }
     void Error(const std::string& text) override { ShowError(text); }
     void Success(const std::string& text) override { ShowNotice(text, true); }

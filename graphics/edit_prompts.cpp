@@ -31,16 +31,15 @@ bool AcceptRange(int32_t start, int32_t end, int32_t step, int32_t max, Range& r
     return true;
 }
 
-Range AskRange(int x, int y, int width, const std::string& prompt, std::string& text,
-               int32_t max) {
-    Range r;
+std::optional<Range> AskRange(int x, int y, int width, const std::string& prompt,
+                              std::string& text, int32_t max) {
     for (;;) {
         // A refused range opens the field again with the last accepted text.
         std::string attempt = text;
-        int32_t a = 0, b = 0, c = 0;
-        AskWholeTriple(GraphicRenderer(), x, y, width, prompt, attempt, a, b, c);
-        if (EscPressed) return r;
-        if (AcceptRange(a, b, c, max, r)) {
+        const std::optional<WholeTriple> t = AskWholeTriple(GraphicRenderer(), x, y, width, prompt, attempt);
+        if (!t) return std::nullopt;
+        Range r;
+        if (AcceptRange((*t)[0], (*t)[1], (*t)[2], max, r)) {
             text = attempt;
             return r;
         }
@@ -92,13 +91,13 @@ bool ParsePoint(const std::string& text, int32_t lowest, int32_t highest, Point3
     return true;
 }
 
-Point3 AskPoint(int x, int y, int width, const std::string& prompt, std::string& text,
-                int32_t lowest, int32_t highest) {
-    Point3 p;
+std::optional<Vec3> AskPoint(int x, int y, int width, const std::string& prompt,
+                             std::string& text, int32_t lowest, int32_t highest) {
     for (;;) {
         std::string attempt = text, result;
         EditLineOn(GraphicRenderer(), x, y, width, prompt, attempt, result, false);
-        if (EscPressed) return p;
+        if (EscPressed) return std::nullopt;
+        Vec3 p;
         if (ParsePoint(result, lowest, highest, p)) {
             text = result;
             return p;
@@ -116,15 +115,16 @@ bool ParseRealPair(const std::string& text, double& a, double& b) {
     return true;
 }
 
-void AskRealPair(int x, int y, int width, const std::string& prompt, std::string& text,
-                 double& a, double& b) {
+std::optional<RealPair> AskRealPair(int x, int y, int width, const std::string& prompt,
+                                    std::string& text) {
     for (;;) {
         std::string attempt = text, result;
         EditLineOn(GraphicRenderer(), x, y, width, prompt, attempt, result, false);
-        if (EscPressed) return;
-        if (ParseRealPair(result, a, b)) {
+        if (EscPressed) return std::nullopt;
+        RealPair p;
+        if (ParseRealPair(result, p[0], p[1])) {
             text = result;
-            return;
+            return p;
         }
     }
 }
@@ -140,8 +140,8 @@ void AskToSave(const std::string& question, const std::function<bool()>& write) 
     for (;;) {
         ClearTextScreen();
         char answer = 'Y';
-        AskKey(5, 22, question, "YN", answer);
-        if (EscPressed || answer == 'N') return;
+        const std::optional<char> key = AskKey(5, 22, question, "YN", answer);
+        if (!key || *key == 'N') return;
         ClearErrorShown();
         if (write() && !ErrorShown) return;
     }

@@ -1,8 +1,11 @@
 #pragma once
 // The prompts that only the editing utilities (model and load) use: a range of
 // node or element numbers, a point typed or taken from a node, and a pair of reals.
+// Like the prompts of ui/prompts.h they return none after Esc.
 #include <cstdint>
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/vec3.h"
@@ -13,21 +16,22 @@ struct Range {
 int32_t RangeItem(const Range& r, int32_t k);  // k = 1..count
 // Acceptance of three typed whole numbers as a single number or a range.
 bool AcceptRange(int32_t start, int32_t end, int32_t step, int32_t max, Range& r);
-// Reads a range with the three-part whole-number prompt until accepted or Esc.
-Range AskRange(int x, int y, int width, const std::string& prompt, std::string& text,
-               int32_t max);
+// Reads a range with the three-part whole-number prompt until accepted; none after Esc.
+std::optional<Range> AskRange(int x, int y, int width, const std::string& prompt,
+                              std::string& text, int32_t max);
 
 using Point3 = Vec3;
 // Acceptance of a point text: "N<k>" for the position of node k (lowest..highest),
 // else three comma-separated expressions.
 bool ParsePoint(const std::string& text, int32_t lowest, int32_t highest, Point3& p);
-Point3 AskPoint(int x, int y, int width, const std::string& prompt, std::string& text,
-                int32_t lowest, int32_t highest);
+std::optional<Vec3> AskPoint(int x, int y, int width, const std::string& prompt,
+                             std::string& text, int32_t lowest, int32_t highest);
 
 // Two comma-separated expressions, no range check.
 bool ParseRealPair(const std::string& text, double& a, double& b);
-void AskRealPair(int x, int y, int width, const std::string& prompt, std::string& text,
-                 double& a, double& b);
+using RealPair = std::array<double, 2>;
+std::optional<RealPair> AskRealPair(int x, int y, int width, const std::string& prompt,
+                                    std::string& text);
 
 // A progress line of the text screen at column 5, cleared to the end of the line.
 void ShowProgressLine(int row, const std::string& text);

@@ -6,7 +6,6 @@
 #include "model/records.h"
 #include "platform/keys.h"
 #include "ui/evaluator.h"
-#include "ui/flags.h"
 #include "ui/graphic_window.h"
 #include "ui/line_editor_graphics.h"
 #include "ui/prompts.h"
@@ -37,10 +36,9 @@ void InfoLoop(const std::string& countLine, const std::string& prompt, int count
     for (;;) {
         ActivateMessageWindow(true);
         DrawText(5, MessageRow(5), countLine);
-        int32_t k = 0;
-        AskWhole(GraphicRenderer(), 5, MessageRow(askY), 14, prompt, text, minimum, count, k);
-        if (EscPressed) return;
-        show(k);
+        const std::optional<int32_t> k = AskWhole(GraphicRenderer(), 5, MessageRow(askY), 14, prompt, text, minimum, count);
+        if (!k) return;
+        show(*k);
         if (PromptAnyKey(false, "Press a key . . .") == Key::Esc) return;
     }
 }

@@ -13,7 +13,6 @@
 #include "model/records.h"
 #include "platform/keys.h"
 #include "ui/console.h"
-#include "ui/flags.h"
 #include "ui/graphic_window.h"
 #include "ui/line_editor_graphics.h"
 #include "ui/menu.h"
@@ -150,9 +149,9 @@ void SetLoadDisplaySize() {
     TitleMessageWindow("Set Load Display Size");
     const double current = LoadDisplayFactor();
     const double back = current != 0 ? 1.0 / current : 1.0;
-    double f = 1.0;
-    AskCurrentReal(GraphicRenderer(), 5, 20, 14, "Factor > ", back, 0.01, 100.0, f);
-    if (EscPressed) return;
+    const std::optional<double> answer = AskCurrentReal(GraphicRenderer(), 5, 20, 14, "Factor > ", back, 0.01, 100.0);
+    if (!answer) return;
+    const double f = *answer;
     ShowProcessing();
     if (f == back && current != 0) {
         // The offered default brings the factor back to exactly 1.

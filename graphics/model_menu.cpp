@@ -14,7 +14,6 @@
 #include "platform/graph.h"
 #include "platform/keys.h"
 #include "ui/console.h"
-#include "ui/flags.h"
 #include "ui/graphic_window.h"
 #include "ui/graphic_window_device.h"
 #include "ui/menu.h"
@@ -65,13 +64,13 @@ void ToggleShrink() {
     Layers()[Layer::Shrink] = !Layers()[Layer::Shrink];
     if (Layers()[Layer::Shrink]) {
         TitleMessageWindow("Set Shrink Element");
-        double f = ShrinkFactor();
-        AskCurrentReal(GraphicRenderer(), 5, 20, 14, "Factor > ", ShrinkFactor(), 0.001, 1.0, f);
-        if (EscPressed) {
+        const std::optional<double> f =
+            AskCurrentReal(GraphicRenderer(), 5, 20, 14, "Factor > ", ShrinkFactor(), 0.001, 1.0);
+        if (!f) {
             Layers()[Layer::Shrink] = false;
             return;
         }
-        ShrinkFactor() = f;
+        ShrinkFactor() = *f;
     }
     ShowProcessing();
     Redraw();

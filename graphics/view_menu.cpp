@@ -54,13 +54,13 @@ void AnglesCommand(const std::string& title, const std::string& line, bool rotat
     for (;;) {
         ActivateMessageWindow(false);
         const double angles[3] = {v.ax, v.ay, v.az};
-        double a = 0, b = 0, c = 0;
-        AskCurrentTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ",
-                         rotate ? v.rotationIncrements : angles, a, b, c);
-        if (EscPressed) {
+        const std::optional<RealTriple> t = AskCurrentTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ",
+                                                             rotate ? v.rotationIncrements : angles);
+        if (!t) {
             v.cancelled = true;
             return;
         }
+        const auto [a, b, c] = *t;
         if (rotate) {
             v.rotationIncrements[0] = a;
             v.rotationIncrements[1] = b;
@@ -104,12 +104,12 @@ bool Zoom() {
     ShowMessageAt(false, 10, "Enter zoom factor");
     ShowPromptLine(false, "0.000 - " + RealToFixed(v.zoomAllowance, 3));
     ActivateMessageWindow(false);
-    double f = 0;
-    AskCurrentReal(GraphicRenderer(), 5, 20, 14, " > ", v.zoomFactor, 0, v.zoomAllowance, f);
-    if (EscPressed) {
+    const std::optional<double> answer = AskCurrentReal(GraphicRenderer(), 5, 20, 14, " > ", v.zoomFactor, 0, v.zoomAllowance);
+    if (!answer) {
         v.cancelled = true;
         return true;
     }
+    const double f = *answer;
     // The factor typed is kept as the next default, 0 included.
     v.zoomFactor = f;
     if (f == 0) return true;
@@ -149,15 +149,14 @@ void AskViewOrigin() {
     TitleMessageWindow("Set View Origin");
     ShowMessageAt(false, 10, "Enter view origin");
     ActivateMessageWindow(false);
-    double a = 0, b = 0, c = 0;
-    AskCurrentTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ", v.origin, a, b, c);
-    if (EscPressed) {
+    const std::optional<RealTriple> t = AskCurrentTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ", v.origin);
+    if (!t) {
         v.cancelled = true;
         return;
     }
-    v.origin[0] = a;
-    v.origin[1] = b;
-    v.origin[2] = c;
+    v.origin[0] = (*t)[0];
+    v.origin[1] = (*t)[1];
+    v.origin[2] = (*t)[2];
 }
 
 void SetHardCopyCommand(std::function<bool()> command) { HardCopyCommand() = std::move(command); }

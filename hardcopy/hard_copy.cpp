@@ -37,11 +37,8 @@ int InRange(int value, int lo, int hi) { return value >= lo && value <= hi ? val
 bool AskNumber(int y, int lo, int hi, int defaultValue, int& value) {
     ActivateMessageWindow(false);
     std::string text = std::to_string(InRange(defaultValue, lo, hi));
-    int32_t v = 0;
-    AskWhole(GraphicRenderer(), AnswerX, MessageRow(y), NumberWidth, "", text, lo, hi, v);
-    if (EscPressed) return false;
-    value = v;
-    return true;
+    return Answered(AskWhole(GraphicRenderer(), AnswerX, MessageRow(y), NumberWidth, "", text, lo, hi),
+                    value);
 }
 
 void ShowChoice(int y, const std::string& name) {
@@ -66,12 +63,12 @@ bool AskDevice(HardCopyRequest& a) {
     const double maxSize = MaxPrintSize(a.printer, a.mode, a.orientation);
     std::string text = RealToFixed(maxSize, 2);
     ActivateMessageWindow(false);
-    AskReal(GraphicRenderer(), AnswerX, MessageRow(60), SizeWidth, "", text, 1.0, maxSize, a.size);
-    if (EscPressed) return false;
+    if (!Answered(AskReal(GraphicRenderer(), AnswerX, MessageRow(60), SizeWidth, "", text, 1.0, maxSize),
+                  a.size))
+        return false;
     char ff = 'Y';
     ActivateMessageWindow(false);
-    AskKey(GraphicRenderer(), AnswerX, MessageRow(70), "", "YN", ff);
-    if (EscPressed) return false;
+    if (!AskKey(GraphicRenderer(), AnswerX, MessageRow(70), "", "YN", ff)) return false;
     a.formFeed = ff == 'Y';
     return true;
 }
@@ -92,13 +89,14 @@ bool DirectoryExists(const std::string& dir) {
 // keeps its content until the finished output replaces it, a new one is not made. False after
 // Esc; `opened` tells whether the file could be opened.
 bool AskOutputFile(HardCopyRequest& a, const HardCopyPlaces& places, Status& opened) {
-    std::string text = places.modelBaseName + ".000", name;
+    std::string text = places.modelBaseName + ".000";
     ActivateMessageWindow(false);
     // The default comes from a model name that may be longer than a typed one.
-    AskFileName(GraphicRenderer(), 5, MessageRow(80), FileNameWidth, "PlotFile> ", text, name, false, true,
-                MaxPathEditLength);
-    if (EscPressed) return false;
-    a.outputFile = OutputPath(name, places.fileDirectory);
+    const std::optional<std::string> name =
+        AskFileName(GraphicRenderer(), 5, MessageRow(80), FileNameWidth, "PlotFile> ", text,
+                    {.upper = true, .maxLength = MaxPathEditLength});
+    if (!name) return false;
+    a.outputFile = OutputPath(*name, places.fileDirectory);
     a.outputExisted = FileExistsAt(a.outputFile);
     IOResult();
     ProbeWritable(a.outputFile);  // no empty file is left for a signal to strand

@@ -8,7 +8,6 @@
 #include "loadutil/load_edits.h"
 #include "model/records.h"
 #include "ui/console.h"
-#include "ui/flags.h"
 #include "ui/graphic_window.h"
 #include "ui/line_editor_graphics.h"
 #include "ui/prompts.h"
@@ -45,8 +44,7 @@ void InputTemperature() {
     };
     auto v = std::make_shared<Value>();
     c.askValues = [v] {
-        AskReal(GraphicRenderer(), 5, MessageRow(30), 14, "    T = ", v->text, -1e50, 1e50, v->t);
-        return !EscPressed;
+        return Answered(AskReal(GraphicRenderer(), 5, MessageRow(30), 14, "    T = ", v->text, -1e50, 1e50), v->t);
     };
     c.apply = [v](int e) { SetElementTemperature(e, v->t); };
     RunPassCommand(c);
@@ -79,9 +77,10 @@ void InputAcceleration() {
     for (int i = 0; i < 3; ++i) DrawText(5, MessageRow(20 + 10 * i), labels[i]);
     double a[3] = {};
     for (int i = 0; i < 3; ++i) {
-        AskCurrentReal(GraphicRenderer(), 70, MessageRow(20 + 10 * i), 14, "", *stored[i], -1e50, 1e50, a[i]);
         // Nothing is stored before all three are given.
-        if (EscPressed) return;
+        if (!Answered(AskCurrentReal(GraphicRenderer(), 70, MessageRow(20 + 10 * i), 14, "", *stored[i], -1e50, 1e50),
+                      a[i]))
+            return;
     }
     ShowProcessing();
     SetLayer(Layer::Acceleration, false);
@@ -109,9 +108,9 @@ void ApplyLoadFactors() {
         if (!present[k]) continue;
         for (;;) {
             std::string text = "1";  // offered afresh after a refused factor too
-            AskReal(GraphicRenderer(), FactorX, MessageRow(10 + 10 * k), width, "", text, -1e50, 1e50,
-                    factors[k]);
-            if (EscPressed) return;
+            if (!Answered(AskReal(GraphicRenderer(), FactorX, MessageRow(10 + 10 * k), width, "", text, -1e50, 1e50),
+                          factors[k]))
+                return;
             // A factor that would carry a value beyond the reals is refused like
             // any other invalid input.
             if (FactorKeepsFinite(FactorKind(k), factors[k])) break;

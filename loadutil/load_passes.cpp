@@ -31,13 +31,13 @@ void RangePasses(const PassCommand& c, int items, std::string& rangeText) {
     for (;;) {
         ActivateMessageWindow(false);
         DrawText(5, MessageRow(5), StatusLine(c));
-        const Range r = AskRange(5, MessageRow(100), 14, c.nodes ? "Nodes > " : "Elems > ", rangeText, items);
-        if (EscPressed) {
+        const std::optional<Range> r = AskRange(5, MessageRow(100), 14, c.nodes ? "Nodes > " : "Elems > ", rangeText, items);
+        if (!r) {
             ClearEscPressed();
             return;
         }
         ShowProcessing();
-        for (int32_t k = 1; k <= r.count; ++k) c.apply(RangeItem(r, k));
+        for (int32_t k = 1; k <= r->count; ++k) c.apply(RangeItem(*r, k));
         ClearPromptLine();
     }
 }
@@ -48,8 +48,9 @@ bool AskRealColumn(std::vector<std::string>& texts, std::vector<double>& values,
                    double high) {
     values.assign(texts.size(), 0.0);
     for (size_t i = 0; i < texts.size(); ++i) {
-        AskReal(GraphicRenderer(), 70, MessageRow(30 + 10 * int(i)), 14, "", texts[i], low, high, values[i]);
-        if (EscPressed) return false;
+        if (!Answered(AskReal(GraphicRenderer(), 70, MessageRow(30 + 10 * int(i)), 14, "", texts[i], low, high),
+                      values[i]))
+            return false;
     }
     return true;
 }

@@ -103,14 +103,13 @@ void InputVectorLoads() {
     auto t = std::make_shared<Texts>();
     c.askValues = [t] {
         const int nodes = Model().nodeCount;
-        const Point3 a = AskPoint(70, MessageRow(30), 14, "", t->p1, 1, nodes);
-        if (EscPressed) return false;
-        const Point3 b = AskPoint(70, MessageRow(40), 14, "", t->p2, 1, nodes);
-        if (EscPressed) return false;
-        double value = 0;
-        AskReal(GraphicRenderer(), 70, MessageRow(50), 14, "", t->load, 0, 1e50, value);
-        if (EscPressed) return false;
-        t->force = VectorForce({a.x, a.y, a.z}, {b.x, b.y, b.z}, value);
+        const std::optional<Vec3> a = AskPoint(70, MessageRow(30), 14, "", t->p1, 1, nodes);
+        if (!a) return false;
+        const std::optional<Vec3> b = AskPoint(70, MessageRow(40), 14, "", t->p2, 1, nodes);
+        if (!b) return false;
+        const std::optional<double> value = AskReal(GraphicRenderer(), 70, MessageRow(50), 14, "", t->load, 0, 1e50);
+        if (!value) return false;
+        t->force = VectorForce(*a, *b, *value);
         return true;
     };
     c.apply = [t](int n) { SetNodeForces(n, t->force.x, t->force.y, t->force.z); };

@@ -3,7 +3,6 @@
 #include "graphics/graphics_session.h"
 #include "model/records.h"
 #include "modelutil/node_geometry.h"
-#include "ui/flags.h"
 #include "ui/graphic_window.h"
 #include "ui/line_editor_graphics.h"
 #include "ui/prompts.h"
@@ -11,8 +10,6 @@
 namespace {
 
 constexpr int FieldX = 70, FieldWidth = 14;
-
-bool NotEsc() { return !EscPressed; }
 
 }  // namespace
 
@@ -33,44 +30,40 @@ void StartPass(const std::vector<std::string>& labels) {
 
 void ShowWorking() { ShowProcessing(); }
 
-bool AskWholeField(int row, std::string& text, int32_t lo, int32_t hi, int32_t& value) {
-    AskWhole(GraphicRenderer(), FieldX, row, FieldWidth, "", text, lo, hi, value);
-    return NotEsc();
+std::optional<int32_t> AskWholeField(int row, std::string& text, int32_t lo, int32_t hi) {
+    return AskWhole(GraphicRenderer(), FieldX, row, FieldWidth, "", text, lo, hi);
 }
 
-bool AskRealField(int row, std::string& text, double lo, double hi, double& value) {
-    AskReal(GraphicRenderer(), FieldX, row, FieldWidth, "", text, lo, hi, value);
-    return NotEsc();
+std::optional<double> AskRealField(int row, std::string& text, double lo, double hi) {
+    return AskReal(GraphicRenderer(), FieldX, row, FieldWidth, "", text, lo, hi);
 }
 
-bool AskRangeField(int row, std::string& text, int32_t max, Range& range) {
-    range = AskRange(FieldX, row, FieldWidth, "", text, max);
-    return NotEsc();
+std::optional<Range> AskRangeField(int row, std::string& text, int32_t max) {
+    return AskRange(FieldX, row, FieldWidth, "", text, max);
 }
 
-bool AskPointField(int row, std::string& text, Point3& p) {
-    p = AskPoint(FieldX, row, FieldWidth, "", text, 1, Model().nodeCount);
-    return NotEsc();
+std::optional<Vec3> AskPointField(int row, std::string& text) {
+    return AskPoint(FieldX, row, FieldWidth, "", text, 1, Model().nodeCount);
 }
 
-bool AskPairField(int row, std::string& text, double& a, double& b) {
-    AskRealPair(FieldX, row, FieldWidth, "", text, a, b);
-    return NotEsc();
+std::optional<RealPair> AskPairField(int row, std::string& text) {
+    return AskRealPair(FieldX, row, FieldWidth, "", text);
 }
 
-bool AskTripleField(int row, std::string& text, double& a, double& b, double& c) {
-    AskRealTriple(GraphicRenderer(), FieldX, row, FieldWidth, "", text, a, b, c);
-    return NotEsc();
+std::optional<RealTriple> AskTripleField(int row, std::string& text) {
+    return AskRealTriple(GraphicRenderer(), FieldX, row, FieldWidth, "", text);
 }
 
-bool AskInterval(int32_t count, std::string& start, std::string& end, int32_t& a, int32_t& b) {
-    return AskWholeField(Row(0), start, 1, count - 1, a) &&
-           AskWholeField(Row(1), end, a + 1, count, b);
+std::optional<Interval> AskInterval(int32_t count, std::string& start, std::string& end) {
+    Interval i;
+    if (!Answered(AskWholeField(Row(0), start, 1, count - 1), i.start) ||
+        !Answered(AskWholeField(Row(1), end, i.start + 1, count), i.end))
+        return std::nullopt;
+    return i;
 }
 
-bool AskYesNoField(int row, char& answer) {
-    AskKey(GraphicRenderer(), FieldX, row, "", "NY", answer);
-    return NotEsc();
+std::optional<char> AskYesNoField(int row, char& answer) {
+    return AskKey(GraphicRenderer(), FieldX, row, "", "NY", answer);
 }
 
 void DeleteByRange(const std::string& title, const std::string& label, Layer numbers,
@@ -79,12 +72,12 @@ void DeleteByRange(const std::string& title, const std::string& label, Layer num
     std::string text;
     while (count() > 0) {
         StartPass({label});
-        Range r;
-        if (!AskRangeField(Row(0), text, count(), r)) return;
+        const std::optional<Range> r = AskRangeField(Row(0), text, count());
+        if (!r) return;
         ShowWorking();
-        int32_t current = r.start;
-        for (int32_t k = 1; k <= r.count; ++k)
-            current += remove(current) && r.step > 0 ? r.step - 1 : r.step;
+        int32_t current = r->start;
+        for (int32_t k = 1; k <= r->count; ++k)
+            current += remove(current) && r->step > 0 ? r->step - 1 : r->step;
         Redraw();
     }
 }
@@ -129,8 +122,9 @@ namespace {
 
 bool AskPlane(CarryTexts& t, Carry& c) {
     for (;;) {
-        if (!AskPointField(Row(1), t.plane1, c.plane1) || !AskPointField(Row(2), t.plane2, c.plane2) ||
-            !AskPointField(Row(3), t.plane3, c.plane3))
+        if (!Answered(AskPointField(Row(1), t.plane1), c.plane1) ||
+            !Answered(AskPointField(Row(2), t.plane2), c.plane2) ||
+            !Answered(AskPointField(Row(3), t.plane3), c.plane3))
             return false;
         Point3 n;
         if (PlaneNormal(c.plane1, c.plane2, c.plane3, n)) return true;
@@ -138,32 +132,33 @@ bool AskPlane(CarryTexts& t, Carry& c) {
 }
 
 bool AskRotation(CarryTexts& t, Carry& c) {
-    if (!AskPointField(Row(1), t.center, c.center)) return false;
+    if (!Answered(AskPointField(Row(1), t.center), c.center)) return false;
     for (;;) {
-        if (!AskPointField(Row(2), t.angles, c.angles)) return false;
+        if (!Answered(AskPointField(Row(2), t.angles), c.angles)) return false;
         if (c.angles.x != 0 || c.angles.y != 0 || c.angles.z != 0) return true;
     }
 }
 
 }  // namespace
 
-bool AskCarry(CarryKind kind, CarryTexts& texts, Carry& carry) {
+std::optional<Carry> AskCarry(CarryKind kind, CarryTexts& texts) {
+    Carry carry;
     carry.kind = kind;
     int copyRow = Row(2);
     switch (kind) {
         case CarryKind::Move:
-            if (!AskPointField(Row(1), texts.delta, carry.delta)) return false;
+            if (!Answered(AskPointField(Row(1), texts.delta), carry.delta)) return std::nullopt;
             break;
         case CarryKind::Mirror:
-            if (!AskPlane(texts, carry)) return false;
+            if (!AskPlane(texts, carry)) return std::nullopt;
             copyRow = Row(4);
             break;
         case CarryKind::Rotate:
-            if (!AskRotation(texts, carry)) return false;
+            if (!AskRotation(texts, carry)) return std::nullopt;
             copyRow = Row(3);
             break;
     }
-    if (!AskYesNoField(copyRow, texts.copy)) return false;
+    if (!AskYesNoField(copyRow, texts.copy)) return std::nullopt;
     carry.copy = texts.copy == 'Y';
-    return true;
+    return carry;
 }

@@ -2,15 +2,18 @@
 // The pass screen shared by the node and element commands: the title in the
 // message window frame, the "nn= | ne=" status line, the labels at x = 5 on
 // rows 20, 30, ... and the input fields at x = 70 of their rows, 14 wide.
-// Every Ask... returns false when Esc left the field.
+// Every Ask... returns the prompt's answer, none when Esc left the field.
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "graphics/edit_prompts.h"
 #include "graphics/model_draw.h"
 #include "modelutil/model_utility.h"
 #include "ui/graphic_window.h"
+#include "ui/prompts.h"
 
 constexpr int FirstRow = 20, RowStep = 10;
 // The row of label k (0-based) on this screen.
@@ -25,16 +28,19 @@ void StartPass(const std::vector<std::string>& labels);
 // " Processing . . . " on the prompt line while the work is done.
 void ShowWorking();
 
-bool AskWholeField(int row, std::string& text, int32_t lo, int32_t hi, int32_t& value);
-bool AskRealField(int row, std::string& text, double lo, double hi, double& value);
-bool AskRangeField(int row, std::string& text, int32_t max, Range& range);
-bool AskPointField(int row, std::string& text, Point3& p);  // node references 1..node count
-bool AskPairField(int row, std::string& text, double& a, double& b);
-bool AskTripleField(int row, std::string& text, double& a, double& b, double& c);
+std::optional<int32_t> AskWholeField(int row, std::string& text, int32_t lo, int32_t hi);
+std::optional<double> AskRealField(int row, std::string& text, double lo, double hi);
+std::optional<Range> AskRangeField(int row, std::string& text, int32_t max);
+std::optional<Vec3> AskPointField(int row, std::string& text);  // node references 1..node count
+std::optional<RealPair> AskPairField(int row, std::string& text);
+std::optional<RealTriple> AskTripleField(int row, std::string& text);
 // Start (1..count - 1) and End (after Start, up to count) on the first two rows.
-bool AskInterval(int32_t count, std::string& start, std::string& end, int32_t& a, int32_t& b);
+struct Interval {
+    int32_t start = 0, end = 0;
+};
+std::optional<Interval> AskInterval(int32_t count, std::string& start, std::string& end);
 // N or Y; `answer` keeps the choice as the next default.
-bool AskYesNoField(int row, char& answer);
+std::optional<char> AskYesNoField(int row, char& answer);
 
 // The delete commands: passes of a range over 1..count() whose items keep
 // meaning the numbers as they were typed; remove(n) says whether n went. Each
@@ -73,5 +79,5 @@ struct Carry {
 // centre and angles, then "Copy   > ".
 std::vector<std::string> CarryLabels(CarryKind kind);
 // Asks them from label row 1 on: collinear plane points ask again from the first,
-// angles 0,0,0 ask again. False on Esc.
-bool AskCarry(CarryKind kind, CarryTexts& texts, Carry& carry);
+// angles 0,0,0 ask again.
+std::optional<Carry> AskCarry(CarryKind kind, CarryTexts& texts);

@@ -33,10 +33,10 @@ const std::vector<std::string> NewElementLabels = {"Angle  > ", "PMat#  > ", "PG
                                                    "Type   > "};
 
 bool AskNewElement(NewElementTexts& t, NewElement& e) {
-    return AskRealField(Row(2), t.angle, -180, 180, e.angle) &&
-           AskWholeField(Row(3), t.material, 1, 255, e.material) &&
-           AskWholeField(Row(4), t.geometry, 1, 255, e.geometry) &&
-           AskWholeField(Row(5), t.type, 0, 1, e.type);
+    return Answered(AskRealField(Row(2), t.angle, -180, 180), e.angle) &&
+           Answered(AskWholeField(Row(3), t.material, 1, 255), e.material) &&
+           Answered(AskWholeField(Row(4), t.geometry, 1, 255), e.geometry) &&
+           Answered(AskWholeField(Row(5), t.type, 0, 1), e.type);
 }
 
 bool Append(int nodeI, int nodeJ, const NewElement& e) {
@@ -67,13 +67,13 @@ void InputElements(Pairing pairing) {
         Range from{}, to{};
         NewElement e;
         const bool ok = pairing == Pairing::ManyToMany
-                            ? AskRangeField(Row(0), first, Nodes(), from)
-                            : AskWholeField(Row(0), first, 1, Nodes(), node);
+                            ? Answered(AskRangeField(Row(0), first, Nodes()), from)
+                            : Answered(AskWholeField(Row(0), first, 1, Nodes()), node);
         if (!ok) return;
         if (pairing == Pairing::OneToOne) {
-            if (!AskWholeField(Row(1), second, 1, Nodes(), to.start)) return;
+            if (!Answered(AskWholeField(Row(1), second, 1, Nodes()), to.start)) return;
             to.count = 1;
-        } else if (!AskRangeField(Row(1), second, Nodes(), to)) {
+        } else if (!Answered(AskRangeField(Row(1), second, Nodes()), to)) {
             return;
         }
         if (!AskNewElement(texts, e)) return;
@@ -97,8 +97,9 @@ void EditElements(const std::string& title, std::initializer_list<Layer> autoLay
     std::string rangeText;
     for (;;) {
         StartPass(labels);
-        Range r;
-        if (!AskRangeField(Row(0), rangeText, Elements(), r) || !ask()) return;
+        const std::optional<Range> range = AskRangeField(Row(0), rangeText, Elements());
+        if (!range || !ask()) return;
+        const Range& r = *range;
         bool fit = true;
         for (int32_t k = 1; k <= r.count && fit; ++k) fit = fits(RangeItem(r, k));
         if (!fit) continue;
@@ -129,10 +130,12 @@ void CarryElements(const std::string& title, CarryKind kind) {
     CarryTables tables;
     for (;;) {
         StartPass(labels);
-        Range r;
-        Carry carry;
-        if (!AskRangeField(Row(0), rangeText, Elements(), r) || !AskCarry(kind, texts, carry))
-            return;
+        const std::optional<Range> range = AskRangeField(Row(0), rangeText, Elements());
+        if (!range) return;
+        const std::optional<Carry> asked = AskCarry(kind, texts);
+        if (!asked) return;
+        const Range& r = *range;
+        const Carry& carry = *asked;
         tables = CarryTables{};
         for (int32_t k = 1; k <= r.count; ++k) {
             const ElementRecord& el = *Model().elements[RangeItem(r, k)];
@@ -178,7 +181,7 @@ void AngleOfElements() {
     double angle = 0;
     EditElements(
         "Set Element Angle", {Layer::ElementNumbers, Layer::BeamTriads}, {"Elems  > ", "Angle  > "},
-        [&] { return AskRealField(Row(1), text, -180, 180, angle); },
+        [&] { return Answered(AskRealField(Row(1), text, -180, 180), angle); },
         [&](int e) { SetRotationShown(e, angle); });
 }
 
@@ -190,7 +193,7 @@ void ThirdNodeOfElements() {
         "Set Element 3rd-Node", {Layer::ElementNumbers, Layer::BeamTriads},
         {"Elems  > ", "3-Node > ", "ToFrom > "},
         [&] {
-            return AskWholeField(Row(1), nodeText, 1, Nodes(), node) &&
+            return Answered(AskWholeField(Row(1), nodeText, 1, Nodes()), node) &&
                    AskYesNoField(Row(2), towards);
         },
         [&](int e) { SetRotationShown(e, ThirdNodeAngle(e, node, towards == 'Y')); },
@@ -204,8 +207,8 @@ void PropertyOfElements() {
         "Set Element Property", {Layer::ElementNumbers, Layer::PropertyLabels},
         {"Elems  > ", "PMat#  > ", "PGeo#  > "},
         [&] {
-            return AskWholeField(Row(1), materialText, 1, 255, material) &&
-                   AskWholeField(Row(2), geometryText, 1, 255, geometry);
+            return Answered(AskWholeField(Row(1), materialText, 1, 255), material) &&
+                   Answered(AskWholeField(Row(2), geometryText, 1, 255), geometry);
         },
         [&](int e) { SetPropertiesShown(e, material, geometry); });
 }
@@ -216,7 +219,7 @@ void TypeOfElements() {
     EditElements(
         "Set Element Type", {Layer::ElementNumbers, Layer::PropertyLabels},
         {"Elems  > ", "Type   > "},
-        [&] { return AskWholeField(Row(1), text, 0, 1, type); },
+        [&] { return Answered(AskWholeField(Row(1), text, 0, 1), type); },
         [&](int e) { SetTypeShown(e, type); });
 }
 
@@ -236,10 +239,10 @@ void OverlappedElements() {
     std::string start = "1", end = std::to_string(Elements());
     for (;;) {
         StartPass({"Start  > ", "End    > "});
-        int32_t a = 0, b = 0;
-        if (!AskInterval(Elements(), start, end, a, b)) return;
+        const std::optional<Interval> i = AskInterval(Elements(), start, end);
+        if (!i) return;
         ShowWorking();
-        RemoveOverlappedElements(a, b);
+        RemoveOverlappedElements(i->start, i->end);
         Redraw();
     }
 }

@@ -11,7 +11,6 @@
 #include "modelutil/command_pass.h"
 #include "modelutil/model_edit.h"
 #include "modelutil/node_geometry.h"
-#include "ui/flags.h"
 #include "ui/menu.h"
 
 namespace {
@@ -35,12 +34,12 @@ Outcome AppendGraded(int32_t n, double w, const std::function<Point3(double)>& a
     return Outcome::Done;
 }
 
-bool AskCount(std::string& text, int32_t& n) {
-    return AskWholeField(Row(0), text, 2, MaxNodes - Nodes(), n);
+std::optional<int32_t> AskCount(std::string& text) {
+    return AskWholeField(Row(0), text, 2, MaxNodes - Nodes());
 }
 
-bool AskWeight(int row, std::string& text, double& w) {
-    return AskRealField(row, text, 0.01, 100, w);
+std::optional<double> AskWeight(int row, std::string& text) {
+    return AskRealField(row, text, 0.01, 100);
 }
 
 // Nodes of a range moved (then one full redraw) or copied after the nodes.
@@ -52,9 +51,12 @@ void CarryNodes(const std::string& title, CarryKind kind) {
     CarryTexts texts;
     for (;;) {
         StartPass(labels);
-        Range r;
-        Carry carry;
-        if (!AskRangeField(Row(0), rangeText, Nodes(), r) || !AskCarry(kind, texts, carry)) return;
+        const std::optional<Range> range = AskRangeField(Row(0), rangeText, Nodes());
+        if (!range) return;
+        const std::optional<Carry> asked = AskCarry(kind, texts);
+        if (!asked) return;
+        const Range& r = *range;
+        const Carry& carry = *asked;
         bool finite = true;
         for (int32_t k = 1; k <= r.count && finite; ++k) finite = Finite(carry.Apply(NodePoint(RangeItem(r, k))));
         if (!finite) continue;  // the pass opens again with the answers kept
@@ -78,10 +80,10 @@ void InputNode() {
     std::string text;
     for (;;) {
         StartPass({});
-        const Point3 p = AskPoint(5, Row(0), 14, "x,y,z > ", text, 1, Nodes());
-        if (EscPressed) return;
+        const std::optional<Vec3> p = AskPoint(5, Row(0), 14, "x,y,z > ", text, 1, Nodes());
+        if (!p) return;
         ShowWorking();
-        if (!AppendNode(p) || Full()) return;
+        if (!AppendNode(*p) || Full()) return;
     }
 }
 
@@ -93,8 +95,8 @@ void NodesByLine() {
         int32_t n = 0;
         Point3 p1, p2;
         double w = 1;
-        if (!AskCount(count, n) || !AskPointField(Row(1), first, p1) ||
-            !AskPointField(Row(2), second, p2) || !AskWeight(Row(3), weight, w))
+        if (!Answered(AskCount(count), n) || !Answered(AskPointField(Row(1), first), p1) ||
+            !Answered(AskPointField(Row(2), second), p2) || !Answered(AskWeight(Row(3), weight), w))
             return;
         ShowWorking();
         const Point3 d = Sub(p2, p1);
@@ -115,20 +117,26 @@ void NodesByCurve(bool ellipse) {
         int32_t n = 0;
         Point3 p0, angles;
         double a = 0, b = 0, a0 = 0, a1 = 0, rho = 0, w = 1;
-        if (!AskCount(count, n) || !AskPointField(Row(1), centre, p0) ||
-            !AskPointField(Row(2), plane, angles))
+        if (!Answered(AskCount(count), n) || !Answered(AskPointField(Row(1), centre), p0) ||
+            !Answered(AskPointField(Row(2), plane), angles))
             return;
         if (ellipse) {
             // Both radii 0 leave the ray nothing to meet: the field opens again.
+            RealPair radii{};
             do {
-                if (!AskPairField(Row(3), radius, a, b)) return;
-            } while (!EllipseRadiiUsable(a, b));
-            if (!AskTripleField(Row(4), sweep, a0, a1, rho)) return;
-        } else if (!AskRealField(Row(3), radius, 1E-15, 1E15, a) ||
-                   !AskPairField(Row(4), sweep, a0, a1)) {
-            return;
+                if (!Answered(AskPairField(Row(3), radius), radii)) return;
+            } while (!EllipseRadiiUsable(radii[0], radii[1]));
+            RealTriple s{};
+            if (!Answered(AskTripleField(Row(4), sweep), s)) return;
+            a = radii[0], b = radii[1], a0 = s[0], a1 = s[1], rho = s[2];
+        } else {
+            RealPair s{};
+            if (!Answered(AskRealField(Row(3), radius, 1E-15, 1E15), a) ||
+                !Answered(AskPairField(Row(4), sweep), s))
+                return;
+            a0 = s[0], a1 = s[1];
         }
-        if (!AskWeight(Row(5), weight, w)) return;
+        if (!Answered(AskWeight(Row(5), weight), w)) return;
         ShowWorking();
         const Outcome added = AppendGraded(n, w, [&](double t) {
             return ellipse ? EllipsePoint(p0, angles, a, b, a0, a1, rho, t)
@@ -163,8 +171,8 @@ void CombineNodes() {
         StartPass({"Node1  > ", "Node2  > "});
         int32_t keep = 0, drop = 0;
         do {
-            if (!AskWholeField(Row(0), first, 1, Nodes(), keep) ||
-                !AskWholeField(Row(1), second, 1, Nodes(), drop))
+            if (!Answered(AskWholeField(Row(0), first, 1, Nodes()), keep) ||
+                !Answered(AskWholeField(Row(1), second, 1, Nodes()), drop))
                 return;
         } while (keep == drop);
         ShowWorking();
@@ -178,12 +186,12 @@ void OverlappedNodes() {
     std::string start = "1", end = std::to_string(Nodes()), delta;
     for (;;) {
         StartPass({"Start  > ", "End    > ", "Delta  > "});
-        int32_t a = 0, b = 0;
-        Point3 tolerance;
-        if (!AskInterval(Nodes(), start, end, a, b) || !AskPointField(Row(2), delta, tolerance))
-            return;
+        const std::optional<Interval> i = AskInterval(Nodes(), start, end);
+        if (!i) return;
+        const std::optional<Vec3> tolerance = AskPointField(Row(2), delta);
+        if (!tolerance) return;
         ShowWorking();
-        MergeOverlappedNodes(a, b, tolerance);
+        MergeOverlappedNodes(i->start, i->end, *tolerance);
         Redraw();
     }
 }
@@ -192,10 +200,10 @@ void CompressNodes() {
     if (!BeginCommand("Compress Nodes", Nodes() > 0, {Layer::NodeNumbers})) return;
     std::string start = "1", end = std::to_string(Nodes());
     StartPass({"Start  > ", "End    > "});
-    int32_t a = 0, b = 0;
-    if (!AskInterval(Nodes(), start, end, a, b)) return;
+    const std::optional<Interval> i = AskInterval(Nodes(), start, end);
+    if (!i) return;
     ShowWorking();
-    CompressRange(a, b);
+    CompressRange(i->start, i->end);
     Redraw();
 }
 

@@ -12,7 +12,6 @@
 #include "platform/dos_system.h"
 #include "platform/keys.h"
 #include "ui/console.h"
-#include "ui/flags.h"
 #include "ui/graphic_window.h"
 #include "ui/line_editor_graphics.h"
 #include "ui/prompts.h"
@@ -257,19 +256,18 @@ bool AskRenumber(int d0, RenumberAnswers& answers) {
     Line(20, "N.Node    = " + std::to_string(nodes));
     Line(30, "N.Diff.   = " + std::to_string(d0));
     char yes = 'Y';
-    AskKey(GraphicRenderer(), 5, MessageRow(55), " Renumber (Y/N) > ", "NY", yes);
-    if (EscPressed || yes == 'N') return false;
+    const std::optional<char> renumber = AskKey(GraphicRenderer(), 5, MessageRow(55), " Renumber (Y/N) > ", "NY", yes);
+    if (!renumber || *renumber == 'N') return false;
     std::string startText = "1", endText = std::to_string(nodes);
-    AskWhole(GraphicRenderer(), 5, MessageRow(65), 14, "   Start >", startText, 1, nodes - 1,
-             answers.start);
-    if (EscPressed) return false;
-    AskWhole(GraphicRenderer(), 5, MessageRow(75), 14, "   End   >", endText, answers.start + 1, nodes,
-             answers.end);
-    if (EscPressed) return false;
+    if (!Answered(AskWhole(GraphicRenderer(), 5, MessageRow(65), 14, "   Start >", startText, 1, nodes - 1),
+                  answers.start) ||
+        !Answered(AskWhole(GraphicRenderer(), 5, MessageRow(75), 14, "   End   >", endText, answers.start + 1,
+                           nodes),
+                  answers.end))
+        return false;
     if (LoadFilePresent()) {
         char carry = 'Y';
-        AskKey(GraphicRenderer(), 5, MessageRow(85), " Cfg Load (Y/N) > ", "NY", carry);
-        if (EscPressed) return false;
+        if (!AskKey(GraphicRenderer(), 5, MessageRow(85), " Cfg Load (Y/N) > ", "NY", carry)) return false;
         answers.carryLoads = carry == 'Y';
     }
     for (int y = 45; y <= 85; y += 10) Line(y, Blanks(42));
@@ -321,8 +319,8 @@ void RenumberNodes() {
     Line(45, "New N.Node  = " + std::to_string(Model().nodeCount) + "      ");
     Line(55, "New N.Diff. = " + std::to_string(d1) + "      ");
     char accept = 'Y';
-    AskKey(GraphicRenderer(), 5, MessageRow(85), "   Accept (Y/N) > ", "NY", accept);
-    if (EscPressed || accept == 'N') {
+    const std::optional<char> accepted = AskKey(GraphicRenderer(), 5, MessageRow(85), "   Accept (Y/N) > ", "NY", accept);
+    if (!accepted || *accepted == 'N') {
         session.PutBack();
         Redraw();
         return;

@@ -14,7 +14,6 @@
 #include "platform/graph.h"
 #include "plotutil/displaced_shape.h"
 #include "ui/console.h"
-#include "ui/flags.h"
 #include "ui/graphic_window.h"
 #include "ui/graphic_window_device.h"
 #include "ui/line_editor_graphics.h"
@@ -43,18 +42,14 @@ unsigned FrameSize(const FrameRect& r) { return gr::ImageSize(r.x1, r.y1, r.x2, 
 
 bool Smallest(const FrameRect& r) { return r.x2 - r.x1 <= 2 && r.y2 - r.y1 <= 2; }
 
-double AskFactor() {
-    double f = 0;
-    AskCurrentReal(GraphicRenderer(), 5, 20, 14, "Factor > ", SuggestedFactor(), DisplacedFactorMin,
-                   DisplacedFactorMax, f);
-    return f;
+std::optional<double> AskFactor() {
+    return AskCurrentReal(GraphicRenderer(), 5, 20, 14, "Factor > ", SuggestedFactor(),
+                          DisplacedFactorMin, DisplacedFactorMax);
 }
 
-int AskFrames() {
+std::optional<int32_t> AskFrames() {
     std::string text = "5";
-    int32_t n = 5;
-    AskWhole(GraphicRenderer(), 5, 30, 14, "#Frame > ", text, 2, MaxFrames, n);
-    return int(n);
+    return AskWhole(GraphicRenderer(), 5, 30, 14, "#Frame > ", text, 2, MaxFrames);
 }
 
 // Puts the images back to and fro, each one shown whole, until a key.
@@ -171,10 +166,12 @@ bool SaveFrames(FrameImages& images, const FrameRect& rect, double f) {
 
 void Animate() {
     TitleMessageWindow("Animation");
-    const double f = AskFactor();
-    if (EscPressed) return;
-    const int n = AskFrames();
-    if (EscPressed) return;
+    const std::optional<double> factor = AskFactor();
+    if (!factor) return;
+    const std::optional<int32_t> frames = AskFrames();
+    if (!frames) return;
+    const double f = *factor;
+    const int n = int(*frames);
     ShowProcessing();
     ViewState& v = View();
     const double savedMin[3] = {v.x0, v.y0, v.z0}, savedMax[3] = {v.x1, v.y1, v.z1};

@@ -10,7 +10,6 @@
 #include "platform/graph.h"
 #include "plotutil/plot_session.h"
 #include "ui/console.h"
-#include "ui/flags.h"
 #include "ui/graphic_window.h"
 #include "ui/graphic_window_device.h"
 #include "ui/line_editor_graphics.h"
@@ -73,14 +72,14 @@ void ToggleDisplacedShape() {
     on = !on;
     if (on) {
         TitleMessageWindow("Show Displaced Model");
-        double f = DisplacedFactor();
-        AskCurrentReal(GraphicRenderer(), 5, 20, 14, "Factor > ", SuggestedFactor(),
-                       DisplacedFactorMin, DisplacedFactorMax, f);
-        if (EscPressed) {
+        const std::optional<double> f = AskCurrentReal(GraphicRenderer(), 5, 20, 14, "Factor > ",
+                                                       SuggestedFactor(), DisplacedFactorMin,
+                                                       DisplacedFactorMax);
+        if (!f) {
             on = false;
             return;
         }
-        DisplacedFactor() = f;
+        DisplacedFactor() = *f;
     }
     ShowProcessing();
     // Off takes a full redraw: the shape drawn again in the paper colour would

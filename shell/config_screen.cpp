@@ -35,8 +35,8 @@ bool AskCode(int row, int count, const std::function<std::string(int)>& name, in
     for (int i = 0; i < count; ++i)
         WriteAt(ListColumn, 5 + i, WholeToTextWidth(first + i, 2) + ". " + name(first + i));
     std::string text = defaultText;
-    AskWhole(PromptColumn, row, FieldWidth, "> ", text, first, first + count - 1, code);
-    if (EscPressed) return false;
+    if (!Answered(AskWhole(PromptColumn, row, FieldWidth, "> ", text, first, first + count - 1), code))
+        return false;
     std::string shown = name(code);
     WriteAt(ValueColumn, row, shown + Blanks(FieldWidth - int(shown.size())));
     for (int r = 5; r <= 20; ++r) ClearToEol(ListColumn, r);
@@ -70,14 +70,13 @@ bool AskFileDirectory(ConfigRecord& c) {
     std::string text = shown;
     bool ok = true;
     do {
-        std::string dir;
-        AskDirectoryName(PromptColumn, 12, FieldWidth, "> ", text, dir, true);
-        if (EscPressed) {
+        const std::optional<std::string> dir = AskDirectoryName(PromptColumn, 12, FieldWidth, "> ", text, true);
+        if (!dir) {
             ok = false;
             break;
         }
-        if (c.fileDirectory.empty() && dir == shown) break;
-        ChangeDir(dir);
+        if (c.fileDirectory.empty() && *dir == shown) break;
+        ChangeDir(*dir);
         if (ShowStatus(IoStatus())) c.fileDirectory = CurrentDirOf(0);
         ClearLine(25);
     } while (ErrorShown);
@@ -92,24 +91,23 @@ bool AskPropertyName(int row, const std::string& question, const std::string& ot
                      std::string& name) {
     std::string text = name;
     for (;;) {
-        std::string typed;
-        AskBareFileName(PromptColumn, row, FieldWidth, "> ", text, typed, true, true);
-        if (EscPressed) return false;
+        const std::optional<std::string> typed =
+            AskBareFileName(PromptColumn, row, FieldWidth, "> ", text, {.dropExtension = true, .upper = true});
+        if (!typed) return false;
         // A directory alone ("SUB/") names no file: both tables would share ".PRO".
-        if (typed.empty()) {
+        if (typed->empty()) {
             text = name;
             continue;
         }
-        if (!other.empty() && UpperText(typed) == UpperText(other)) continue;
-        bool ok = FileExistsAt(Shell().programDirectory + typed + ".PRO");
+        if (!other.empty() && UpperText(*typed) == UpperText(other)) continue;
+        bool ok = FileExistsAt(Shell().programDirectory + *typed + ".PRO");
         if (!ok) {
             char answer = 'Y';
-            AskKey(1, 25, question, "YN", answer);
-            ok = !EscPressed && answer == 'Y';
+            ok = AskKey(1, 25, question, "YN", answer) == 'Y';
             ClearLine(25);
         }
         if (ok) {
-            name = typed;
+            name = *typed;
             return true;
         }
     }
@@ -120,9 +118,9 @@ bool AskViews(ConfigRecord& c) {
     for (int i = 0; i < 3; ++i) {
         double* v = triples[i];
         const double current[3] = {v[0], v[1], v[2]};
-        AskCurrentTriple(TextRenderer(), PromptColumn, 16 + i, FieldWidth, "> ", current, v[0],
-                         v[1], v[2]);
-        if (EscPressed) return false;
+        const std::optional<RealTriple> t = AskCurrentTriple(TextRenderer(), PromptColumn, 16 + i, FieldWidth, "> ", current);
+        if (!t) return false;
+        v[0] = (*t)[0], v[1] = (*t)[1], v[2] = (*t)[2];
     }
     return true;
 }
@@ -131,8 +129,7 @@ bool AskSwitches(ConfigRecord& c) {
     bool* switches[4] = {&c.autoFit, &c.autoId, &c.autoInfo, &c.loadId};
     for (int i = 0; i < 4; ++i) {
         char letter = YesNoLetter(*switches[i]);
-        AskKey(PromptColumn, 20 + i, "> ", "YN", letter);
-        if (EscPressed) return false;
+        if (!AskKey(PromptColumn, 20 + i, "> ", "YN", letter)) return false;
         *switches[i] = letter == 'Y';
     }
     return true;
@@ -187,18 +184,18 @@ FatalOutcome EditConfig() {
     ConfigRecord edit = Config();
     ShowConfigValues(edit);
     char answer = 'Y';
-    AskKey(5, 25, "Edit TAVRO.CFG (Y/N) > ", "YN", answer);
-    if (EscPressed || answer != 'Y') return std::nullopt;
+    if (AskKey(5, 25, "Edit TAVRO.CFG (Y/N) > ", "YN", answer) != 'Y') return std::nullopt;
     ClearLine(25);
     const bool edited = EditValues(edit);
     // A window closed in the form still offers what was entered before.
     if (!edited && !(Closing() && EncodeConfig(edit) != EncodeConfig(Config()))) return std::nullopt;
     answer = 'Y';
+    std::optional<char> save;
     {
         const CloseHold hold;
-        AskKey(5, 25, "Save TAVRO.CFG (Y/N) > ", "YN", answer);
+        save = AskKey(5, 25, "Save TAVRO.CFG (Y/N) > ", "YN", answer);
     }
-    if (EscPressed || answer != 'Y') return std::nullopt;
+    if (save != 'Y') return std::nullopt;
     Config() = edit;
     if (FatalOutcome fatal = WriteConfig()) return fatal;
     if (FatalOutcome fatal = ReadConfig()) return fatal;

@@ -62,11 +62,11 @@ std::string ListLine(const FileEntry& e) {
 std::string AskNewName(const FileEntry& e) {
     for (;;) {
         std::string text;
-        std::string name;
-        AskFileName(5, 24, 28, "Please input a new name for " + FitFromLeft(e.base, RenameNameWidth) + " > ",
-                    text, name, true, true);
-        if (EscPressed) return std::string();
-        if (!SplitFileName(name).name.empty()) return name;
+        const std::optional<std::string> name =
+            AskFileName(5, 24, 28, "Please input a new name for " + FitFromLeft(e.base, RenameNameWidth) + " > ",
+                        text, {.dropExtension = true, .upper = true});
+        if (!name) return std::string();
+        if (!SplitFileName(*name).name.empty()) return *name;
     }
 }
 
@@ -215,8 +215,8 @@ void DeleteEntry(const FileEntry& e) {
     Family f;
     if (!SourceFound(e, f)) return;
     char answer = 'N';
-    AskKey(5, 24, "Delete " + FitFromLeft(e.base, DeleteNameWidth) + " (Y/N) > ", "YN", answer);
-    if (EscPressed || answer != 'Y') return;
+    if (AskKey(5, 24, "Delete " + FitFromLeft(e.base, DeleteNameWidth) + " (Y/N) > ", "YN", answer) != 'Y')
+        return;
     // The model goes last: a failure on the way leaves the entry in the list with
     // what is left of its family, and the error says so.
     for (int k = 3; k >= 0; --k) {

@@ -21,16 +21,17 @@ namespace {
 // Asks for the file name; false when the model menu should not follow.
 bool CreateOrRetrieve() {
     ShellState& s = Shell();
-    std::string name;
+    std::optional<std::string> name;
     // A directory alone ("sub/") names no model: its files would be the nameless
     // hidden ".Z3E" and ".Z3L", so the field opens again as for any refused name.
     do {
         std::string text = s.currentFileName;
         // A retrieved name may be longer than a typed one; its default stays whole.
-        AskFileName(5, 23, 28, "Please input a filename > ", text, name, true, true, MaxPathEditLength);
-        if (EscPressed) return false;
-    } while (SplitFileName(name).name.empty());
-    s.currentFileName = name;
+        name = AskFileName(5, 23, 28, "Please input a filename > ", text,
+                           {.dropExtension = true, .upper = true, .maxLength = MaxPathEditLength});
+        if (!name) return false;
+    } while (SplitFileName(*name).name.empty());
+    s.currentFileName = *name;
     SetFileNames(s.currentFileName);
     CheckFilesExist();
     if (ErrorShown) return false;
@@ -38,8 +39,7 @@ bool CreateOrRetrieve() {
     if (CurrentFamily().modelExists) return true;
     ClearToEol(5, 23);
     char answer = 'Y';
-    AskKey(5, 23, "File does not exist!  Create file (Y/N) > ", "YN", answer);
-    if (EscPressed || answer != 'Y') return false;
+    if (AskKey(5, 23, "File does not exist!  Create file (Y/N) > ", "YN", answer) != 'Y') return false;
     WriteAt(5, 23, "Please input the title of the file " + s.currentFileName);
     ClearToEol(Screen().cursorX, 23);
     std::string title = s.currentFileName;
@@ -55,10 +55,9 @@ bool CreateOrRetrieve() {
 void SetDirectory() {
     ShellState& s = Shell();
     std::string text = s.fileDirectory;
-    std::string dir;
-    AskDirectoryName(5, 23, 28, "Please input Drive:Directory > ", text, dir, true);
-    if (EscPressed) return;
-    ChangeDir(dir);
+    const std::optional<std::string> dir = AskDirectoryName(5, 23, 28, "Please input Drive:Directory > ", text, true);
+    if (!dir) return;
+    ChangeDir(*dir);
     if (!ShowStatus(IoStatus())) return;
     s.fileDirectory = CurrentDirOf(0);
     Config().fileDirectory = s.fileDirectory;

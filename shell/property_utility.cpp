@@ -122,8 +122,8 @@ struct EntryScreen {
         std::vector<double> values(size_t(ValueCount(kind)));
         for (int i = 0; i < ValueCount(kind); ++i) {
             std::string text = ValueText(current, i);
-            AskReal(40, FirstValueRow + i, 30, "> ", text, 1e-50, 1e50, values[size_t(i)]);
-            if (EscPressed) return;
+            if (!Answered(AskReal(40, FirstValueRow + i, 30, "> ", text, 1e-50, 1e50), values[size_t(i)]))
+                return;
         }
         std::string comment = EntryComment(kind, current);
         std::string result;
@@ -139,8 +139,8 @@ struct EntryScreen {
         std::string text = free > 0 ? WholeToText(free) : std::string();
         int32_t target = 0;
         do {
-            AskWhole(20, 22, 30, texts.newNumberPrompt, text, 1, MaxPropertyNumber, target);
-            if (EscPressed) return 0;
+            if (!Answered(AskWhole(20, 22, 30, texts.newNumberPrompt, text, 1, MaxPropertyNumber), target))
+                return 0;
         } while (target == current);
         if (!EntryDefined(kind, target)) return target;
         ShowError(texts.existsWord + WholeToText(target) + " exist!");
@@ -161,8 +161,7 @@ struct EntryScreen {
 
     void Delete() {
         char answer = 'N';
-        AskKey(20, 22, texts.deleteQuestion, "YN", answer);
-        if (!EscPressed && answer == 'Y') ClearPropertyEntry(kind, current);
+        if (AskKey(20, 22, texts.deleteQuestion, "YN", answer) == 'Y') ClearPropertyEntry(kind, current);
     }
 
     bool PrintEntry(TextPrintJob& job, int n) const {
@@ -232,8 +231,7 @@ struct EntryScreen {
         for (;;) {
             ClearLine(25);
             char answer = 'Y';
-            AskKey(5, 25, texts.saveQuestion, "YN", answer);
-            if (EscPressed || answer != 'Y') return;
+            if (AskKey(5, 25, texts.saveQuestion, "YN", answer) != 'Y') return;
             WriteAt(5, 25, texts.writingNotice);
             ClearToEol(5 + int(std::string(texts.writingNotice).size()), 25);
             if (ShowStatus(WritePropertyFile(kind))) return;

@@ -113,8 +113,7 @@ bool ShowDisclaimer() {
     WriteHotText(37, 19, White, Black, 1, "Agree");
     WriteHotText(37, 20, White, Black, 1, "Disagree");
     char current = 0;
-    char answer = AskLetter(37, 21, "", "AD", current, true, false, true);
-    return answer == 'A';
+    return AskLetter(37, 21, "", "AD", current, {.escAllowed = false}) == 'A';
 }
 
 // The fatal failures of the start-up steps end the program here, and only here.

@@ -45,17 +45,14 @@ std::string UpperNamePart(const std::string& path) {
 
 namespace {
 // One file name prompt: loops until a name is accepted or Esc. Returns the
-// accepted, trimmed name (name part upper-cased when asked), empty after Esc.
-std::string AskName(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-                    std::string& text, std::string& output, bool upper, int maxLength = MaxEditLength) {
+// accepted, trimmed name (name part upper-cased when asked).
+std::optional<std::string> AskName(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+                                   std::string& text, bool upper, int maxLength) {
     for (;;) {
         std::string field = text, result;
         // Directory parts keep their case, so only the name part is upper-cased, after editing.
         EditLineOn(r, x, y, width, prompt, field, result, false, maxLength);
-        if (EscPressed) {
-            output = text;
-            return "";
-        }
+        if (EscPressed) return std::nullopt;
         std::string name = Trim(field);
         if (!FileNameAcceptable(name)) continue;
         text = upper ? UpperNamePart(field) : field;
@@ -64,64 +61,60 @@ std::string AskName(LineRenderer& r, int x, int y, int width, const std::string&
 }
 }  // namespace
 
-void AskFileName(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-                 std::string& text, std::string& output, bool dropExtension, bool upper, int maxLength) {
-    std::string name = AskName(r, x, y, width, prompt, text, output, upper, maxLength);
-    if (EscPressed) return;
-    FileNameParts p = SplitFileName(name);
-    output = p.dir + p.name + (dropExtension ? "" : p.ext);
+std::optional<std::string> AskFileName(LineRenderer& r, int x, int y, int width,
+                                       const std::string& prompt, std::string& text,
+                                       const FileNameOptions& options) {
+    const auto name = AskName(r, x, y, width, prompt, text, options.upper, options.maxLength);
+    if (!name) return std::nullopt;
+    FileNameParts p = SplitFileName(*name);
+    return p.dir + p.name + (options.dropExtension ? "" : p.ext);
 }
 
-void AskFileName(int x, int y, int width, const std::string& prompt, std::string& text,
-                 std::string& output, bool dropExtension, bool upper, int maxLength) {
-    AskFileName(TextRenderer(), x, y, width, prompt, text, output, dropExtension, upper, maxLength);
+std::optional<std::string> AskFileName(int x, int y, int width, const std::string& prompt,
+                                       std::string& text, const FileNameOptions& options) {
+    return AskFileName(TextRenderer(), x, y, width, prompt, text, options);
 }
 
-void AskDirectoryName(int x, int y, int width, const std::string& prompt, std::string& text,
-                      std::string& output, bool upper) {
-    AskFileName(x, y, width, prompt, text, output, false, upper, MaxPathEditLength);
+std::optional<std::string> AskDirectoryName(int x, int y, int width, const std::string& prompt,
+                                            std::string& text, bool upper) {
+    return AskFileName(x, y, width, prompt, text, {.upper = upper, .maxLength = MaxPathEditLength});
 }
 
-void AskBareFileName(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-                     std::string& text, std::string& output, bool dropExtension, bool upper) {
-    std::string name = AskName(r, x, y, width, prompt, text, output, upper);
-    if (EscPressed) return;
-    FileNameParts p = SplitFileName(name);
-    output = p.name + (dropExtension ? "" : p.ext);
+std::optional<std::string> AskBareFileName(LineRenderer& r, int x, int y, int width,
+                                           const std::string& prompt, std::string& text,
+                                           const FileNameOptions& options) {
+    const auto name = AskName(r, x, y, width, prompt, text, options.upper, options.maxLength);
+    if (!name) return std::nullopt;
+    FileNameParts p = SplitFileName(*name);
+    return p.name + (options.dropExtension ? "" : p.ext);
 }
 
-void AskBareFileName(int x, int y, int width, const std::string& prompt, std::string& text,
-                     std::string& output, bool dropExtension, bool upper) {
-    AskBareFileName(TextRenderer(), x, y, width, prompt, text, output, dropExtension, upper);
+std::optional<std::string> AskBareFileName(int x, int y, int width, const std::string& prompt,
+                                           std::string& text, const FileNameOptions& options) {
+    return AskBareFileName(TextRenderer(), x, y, width, prompt, text, options);
 }
 
 // ---- Choices ----------------------------------------------------------------
 
-bool AskWord(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-             const std::string& first, const std::string& second, bool offerFirst) {
-    std::string field = offerFirst ? first : second, result;
+std::optional<Word> AskWord(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+                            const std::string& first, const std::string& second, Word offered) {
+    std::string field = offered == Word::First ? first : second, result;
     for (;;) {
         EditLineOn(r, x, y, width, prompt, field, result, true);
-        if (EscPressed) return false;
+        if (EscPressed) return std::nullopt;
         std::string word = UpperText(field);
-        if (word == UpperText(first)) return true;
-        if (word == UpperText(second)) return false;
+        if (word == UpperText(first)) return Word::First;
+        if (word == UpperText(second)) return Word::Second;
     }
 }
 
 namespace {
 int Upper(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 
-struct KeyChoice {
-    std::string set;
-    bool show = true;
-    bool escAllowed = true;
-    bool upper = true;
-};
-
-char RunKeyChoice(LineRenderer& r, int x, int y, const std::string& prompt, const KeyChoice& c,
-                  char& current) {
+std::optional<char> RunKeyChoice(LineRenderer& r, int x, int y, const std::string& prompt,
+                                 const std::string& set, const LetterOptions& c, char& current) {
     ClearEscPressed();
+    bool escaped = false;
     r.Begin(x, y, prompt.substr(0, MaxEditLength), 1);
     for (;;) {
         if (c.show) r.ShowField(std::string(1, current ? current : ' '));
@@ -130,35 +123,37 @@ char RunKeyChoice(LineRenderer& r, int x, int y, const std::string& prompt, cons
         if (c.upper) key = Upper(key);
         if (key == Key::Esc && c.escAllowed) {
             MarkEscPressed();
+            escaped = true;
             break;
         }
         if (Closing()) break;  // no Esc here: the caller takes the letter as it stands
         // Any other key replaces the shown letter; an extended key is no letter at
         // all (shown blank), so it never matches one of the set.
         if (key != Key::Enter) current = Key::IsCharacter(key) ? char(key) : 0;
-        if (current != 0 && c.set.find(current) != std::string::npos) {
+        if (current != 0 && set.find(current) != std::string::npos) {
             if (c.show) r.ShowField(std::string(1, current));
             break;
         }
     }
     r.End();
+    if (escaped) return std::nullopt;
     return current;
 }
 }  // namespace
 
-char AskKey(LineRenderer& r, int x, int y, const std::string& prompt, const std::string& set,
-            char& current) {
-    return RunKeyChoice(r, x, y, prompt, KeyChoice{UpperText(set)}, current);
+std::optional<char> AskKey(LineRenderer& r, int x, int y, const std::string& prompt,
+                           const std::string& set, char& current) {
+    return RunKeyChoice(r, x, y, prompt, UpperText(set), LetterOptions{}, current);
 }
 
-char AskKey(int x, int y, const std::string& prompt, const std::string& set, char& current) {
+std::optional<char> AskKey(int x, int y, const std::string& prompt, const std::string& set,
+                           char& current) {
     return AskKey(TextRenderer(), x, y, prompt, set, current);
 }
 
-char AskLetter(int x, int y, const std::string& prompt, const std::string& letters, char& current,
-               bool showLetter, bool escAllowed, bool upper) {
-    return RunKeyChoice(TextRenderer(), x, y, prompt, KeyChoice{letters, showLetter, escAllowed, upper},
-                        current);
+std::optional<char> AskLetter(int x, int y, const std::string& prompt, const std::string& letters,
+                              char& current, const LetterOptions& options) {
+    return RunKeyChoice(TextRenderer(), x, y, prompt, letters, options, current);
 }
 
 char YesNoLetter(bool yes) { return yes ? 'Y' : 'N'; }
@@ -166,84 +161,81 @@ char YesNoLetter(bool yes) { return yes ? 'Y' : 'N'; }
 // ---- Numbers ----------------------------------------------------------------
 
 namespace {
-// Edits until `accept` takes the text or Esc; each attempt offers the caller's text.
+// Edits until `accept` gives an answer for the text or Esc; each attempt offers the caller's text.
 template <typename Accept>
-void AskNumbers(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-                std::string& text, Accept accept) {
+auto AskNumbers(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+                std::string& text, Accept accept) -> decltype(accept(text)) {
     for (;;) {
         std::string field = text, result;
         EditLineOn(r, x, y, width, prompt, field, result, false);
-        if (EscPressed) return;
-        if (accept(field)) {
+        if (EscPressed) return std::nullopt;
+        if (auto answer = accept(field)) {
             text = field;
-            return;
+            return answer;
         }
     }
 }
 
 // Evaluates the three parts of a triple, an empty part counting as 0; all or nothing.
 template <typename T, typename Eval>
-bool EvalTriple(const std::string& text, Eval eval, T& a, T& b, T& c) {
+std::optional<std::array<T, 3>> EvalTriple(const std::string& text, Eval eval) {
     std::string parts[3];
     SplitTriple(text, parts[0], parts[1], parts[2]);
-    T v[3];
+    std::array<T, 3> v;
     for (int i = 0; i < 3; ++i) {
         EvalError e;
-        v[i] = eval(parts[i].empty() ? std::string("0") : parts[i], e);
-        if (e != EvalError::None) return false;
+        v[size_t(i)] = eval(parts[i].empty() ? std::string("0") : parts[i], e);
+        if (e != EvalError::None) return std::nullopt;
     }
-    a = v[0], b = v[1], c = v[2];
-    return true;
+    return v;
 }
 }  // namespace
 
-void AskWhole(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-              std::string& text, int32_t min, int32_t max, int32_t& value) {
-    AskNumbers(r, x, y, width, prompt, text, [&](const std::string& s) {
+std::optional<int32_t> AskWhole(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+                                std::string& text, int32_t min, int32_t max) {
+    return AskNumbers(r, x, y, width, prompt, text, [&](const std::string& s) -> std::optional<int32_t> {
         EvalError e;
         int32_t v = EvalWhole(s, e);
-        if (e != EvalError::None || v < min || v > max) return false;
-        value = v;
-        return true;
+        if (e != EvalError::None || v < min || v > max) return std::nullopt;
+        return v;
     });
 }
 
-void AskWhole(int x, int y, int width, const std::string& prompt, std::string& text,
-              int32_t min, int32_t max, int32_t& value) {
-    AskWhole(TextRenderer(), x, y, width, prompt, text, min, max, value);
+std::optional<int32_t> AskWhole(int x, int y, int width, const std::string& prompt,
+                                std::string& text, int32_t min, int32_t max) {
+    return AskWhole(TextRenderer(), x, y, width, prompt, text, min, max);
 }
 
-void AskReal(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-             std::string& text, double min, double max, double& value) {
-    AskNumbers(r, x, y, width, prompt, text, [&](const std::string& s) {
+std::optional<double> AskReal(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+                              std::string& text, double min, double max) {
+    return AskNumbers(r, x, y, width, prompt, text, [&](const std::string& s) -> std::optional<double> {
         EvalError e;
         double v = EvalReal(s, e);
-        if (e != EvalError::None || !(v >= min && v <= max)) return false;
-        value = v;
-        return true;
+        if (e != EvalError::None || !(v >= min && v <= max)) return std::nullopt;
+        return v;
     });
 }
 
-void AskReal(int x, int y, int width, const std::string& prompt, std::string& text,
-             double min, double max, double& value) {
-    AskReal(TextRenderer(), x, y, width, prompt, text, min, max, value);
+std::optional<double> AskReal(int x, int y, int width, const std::string& prompt,
+                              std::string& text, double min, double max) {
+    return AskReal(TextRenderer(), x, y, width, prompt, text, min, max);
 }
 
-void AskWholeTriple(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-                    std::string& text, int32_t& a, int32_t& b, int32_t& c) {
-    AskNumbers(r, x, y, width, prompt, text,
-               [&](const std::string& s) { return EvalTriple(s, EvalWhole, a, b, c); });
+std::optional<WholeTriple> AskWholeTriple(LineRenderer& r, int x, int y, int width,
+                                          const std::string& prompt, std::string& text) {
+    return AskNumbers(r, x, y, width, prompt, text,
+                      [](const std::string& s) { return EvalTriple<int32_t>(s, EvalWhole); });
 }
 
-void AskRealTriple(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-                   std::string& text, double& a, double& b, double& c) {
-    AskNumbers(r, x, y, width, prompt, text,
-               [&](const std::string& s) { return EvalTriple(s, EvalReal, a, b, c); });
+std::optional<RealTriple> AskRealTriple(LineRenderer& r, int x, int y, int width,
+                                        const std::string& prompt, std::string& text) {
+    return AskNumbers(r, x, y, width, prompt, text,
+                      [](const std::string& s) { return EvalTriple<double>(s, EvalReal); });
 }
 
-void AskRealTriple(int x, int y, int width, const std::string& prompt, std::string& text,
-                   double& a, double& b, double& c) {
-    AskRealTriple(TextRenderer(), x, y, width, prompt, text, a, b, c);
+std::optional<RealTriple> AskRealTriple(int x, int y, int width, const std::string& prompt,
+                                        std::string& text) {
+    return AskRealTriple(TextRenderer(), x, y, width, prompt, text);
 }
 
 // ---- Defaults that are current values ------------------------------------------
@@ -314,23 +306,25 @@ std::string CurrentValueText(double value, int width, double min, double max) {
     return OfferValues(&value, 1, width, min, max)[0].text;
 }
 
-void AskCurrentReal(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-                    double current, double min, double max, double& value) {
+std::optional<double> AskCurrentReal(LineRenderer& r, int x, int y, int width,
+                                     const std::string& prompt, double current, double min,
+                                     double max) {
     const Offered offered = OfferValues(&current, 1, width, min, max)[0];
     std::string text = offered.text;
-    AskReal(r, x, y, width, prompt, text, min, max, value);
-    if (!EscPressed && Trim(text) == offered.text) value = offered.value;
+    const std::optional<double> value = AskReal(r, x, y, width, prompt, text, min, max);
+    if (value && Trim(text) == offered.text) return offered.value;
+    return value;
 }
 
-void AskCurrentTriple(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-                      const double current[3], double& a, double& b, double& c) {
+std::optional<RealTriple> AskCurrentTriple(LineRenderer& r, int x, int y, int width,
+                                           const std::string& prompt, const double current[3]) {
     const std::vector<Offered> offered = OfferValues(current, 3, width, -1e308, 1e308);
     std::string text = offered[0].text + "," + offered[1].text + "," + offered[2].text;
-    AskRealTriple(r, x, y, width, prompt, text, a, b, c);
-    if (EscPressed) return;
+    std::optional<RealTriple> values = AskRealTriple(r, x, y, width, prompt, text);
+    if (!values) return std::nullopt;
     std::string parts[3];
     SplitTriple(text, parts[0], parts[1], parts[2]);
-    double* out[3] = {&a, &b, &c};
-    for (int i = 0; i < 3; ++i)
-        if (Trim(parts[i]) == offered[size_t(i)].text) *out[i] = offered[size_t(i)].value;
+    for (size_t i = 0; i < 3; ++i)
+        if (Trim(parts[i]) == offered[i].text) (*values)[i] = offered[i].value;
+    return values;
 }

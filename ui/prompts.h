@@ -1,13 +1,24 @@
 #pragma once
 // Typed prompts on the line editor: file names, a two-word choice, one-key choices,
 // and the numeric prompts that pass their text through the evaluator. Each prompt
-// loops until its input is accepted or Esc is pressed (EscPressed set; callers test
-// it). Invalid input is never reported: the field opens again with the default.
+// loops until its input is accepted or Esc is pressed, and returns the answer, none
+// after Esc (EscPressed is set too, as every prompt and menu does). Invalid input
+// is never reported: the field opens again with the default.
 // Every prompt takes a LineRenderer (graphics callers pass theirs); the forms
 // without one use the text screen.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include "ui/line_editor.h"
+
+// True when the prompt was answered; the answer is then in `into`. For chains of
+// prompts whose answers fill a record.
+template <class T, class U>
+bool Answered(const std::optional<T>& answer, U& into) {
+    if (answer) into = *answer;
+    return answer.has_value();
+}
 
 // ---- File names -----------------------------------------------------------
 // A typed name is refused when empty, when it holds a blank or one of
@@ -24,62 +35,76 @@ FileNameParts SplitFileName(const std::string& path);
 // Upper-cases the name part (after the last '/'); directory parts keep their case.
 std::string UpperNamePart(const std::string& path);
 
-// `text` brings the default; on acceptance it receives the text as typed and
-// `output` the name rebuilt as directory + name (+ extension unless dropped).
-// On Esc `output` is the default text. A field whose default may be a long path
-// takes a longer `maxLength`, so the default is never cut into another name.
-void AskFileName(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-                 std::string& text, std::string& output, bool dropExtension, bool upper,
-                 int maxLength = MaxEditLength);
-void AskFileName(int x, int y, int width, const std::string& prompt,
-                 std::string& text, std::string& output, bool dropExtension, bool upper,
-                 int maxLength = MaxEditLength);
+struct FileNameOptions {
+    bool dropExtension = false;
+    bool upper = false;  // the name part upper-cased; directory parts keep their case
+    // A field whose default may be a long path takes a longer one, so the
+    // default is never cut into another name.
+    int maxLength = MaxEditLength;
+};
+// `text` brings the default; on acceptance it receives the text as typed and the
+// answer is the name rebuilt as directory + name (+ extension unless dropped).
+std::optional<std::string> AskFileName(LineRenderer& r, int x, int y, int width,
+                                       const std::string& prompt, std::string& text,
+                                       const FileNameOptions& options = {});
+std::optional<std::string> AskFileName(int x, int y, int width, const std::string& prompt,
+                                       std::string& text, const FileNameOptions& options = {});
 // A directory: the file name rules, upper-casing the last part when asked, the
 // extension kept, and as long as the platform's paths rather than 79 characters.
-void AskDirectoryName(int x, int y, int width, const std::string& prompt, std::string& text,
-                      std::string& output, bool upper);
+std::optional<std::string> AskDirectoryName(int x, int y, int width, const std::string& prompt,
+                                            std::string& text, bool upper);
 // The same, the directory always dropped.
-void AskBareFileName(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-                     std::string& text, std::string& output, bool dropExtension, bool upper);
-void AskBareFileName(int x, int y, int width, const std::string& prompt,
-                     std::string& text, std::string& output, bool dropExtension, bool upper);
+std::optional<std::string> AskBareFileName(LineRenderer& r, int x, int y, int width,
+                                           const std::string& prompt, std::string& text,
+                                           const FileNameOptions& options = {});
+std::optional<std::string> AskBareFileName(int x, int y, int width, const std::string& prompt,
+                                           std::string& text, const FileNameOptions& options = {});
 
 // ---- Choices ----------------------------------------------------------------
-// True when the first word was given; the field offers the first or second word.
-bool AskWord(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-             const std::string& first, const std::string& second, bool offerFirst);
+// Which of the two words was given; the field offers `offered` first.
+enum class Word { First, Second };
+std::optional<Word> AskWord(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+                            const std::string& first, const std::string& second, Word offered);
 
 // One key whose upper-cased character is in `set`; Enter takes `current`. A key
 // outside the set is shown in place and waits for another. Returns the character,
 // also left in `current`.
-char AskKey(LineRenderer& r, int x, int y, const std::string& prompt, const std::string& set,
-            char& current);
-char AskKey(int x, int y, const std::string& prompt, const std::string& set, char& current);
+std::optional<char> AskKey(LineRenderer& r, int x, int y, const std::string& prompt,
+                           const std::string& set, char& current);
+std::optional<char> AskKey(int x, int y, const std::string& prompt, const std::string& set,
+                           char& current);
 
 // Text mode: one key among `letters`; shows the current letter (0: none yet) or,
 // when not shown, hides the cursor and echoes nothing.
-char AskLetter(int x, int y, const std::string& prompt, const std::string& letters, char& current,
-               bool showLetter, bool escAllowed, bool upper);
+struct LetterOptions {
+    bool show = true;
+    bool escAllowed = true;
+    bool upper = true;  // keys upper-cased before they are matched
+};
+std::optional<char> AskLetter(int x, int y, const std::string& prompt, const std::string& letters,
+                              char& current, const LetterOptions& options = {});
 
 char YesNoLetter(bool yes);
 
 // ---- Numbers ----------------------------------------------------------------
 // On acceptance `text` receives the accepted text, so the next call offers it.
-void AskWhole(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-              std::string& text, int32_t min, int32_t max, int32_t& value);
-void AskWhole(int x, int y, int width, const std::string& prompt, std::string& text,
-              int32_t min, int32_t max, int32_t& value);
-void AskReal(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-             std::string& text, double min, double max, double& value);
-void AskReal(int x, int y, int width, const std::string& prompt, std::string& text,
-             double min, double max, double& value);
+std::optional<int32_t> AskWhole(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+                                std::string& text, int32_t min, int32_t max);
+std::optional<int32_t> AskWhole(int x, int y, int width, const std::string& prompt,
+                                std::string& text, int32_t min, int32_t max);
+std::optional<double> AskReal(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+                              std::string& text, double min, double max);
+std::optional<double> AskReal(int x, int y, int width, const std::string& prompt,
+                              std::string& text, double min, double max);
 // Three comma-separated parts, an empty part counting as 0; no range.
-void AskWholeTriple(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-                    std::string& text, int32_t& a, int32_t& b, int32_t& c);
-void AskRealTriple(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-                   std::string& text, double& a, double& b, double& c);
-void AskRealTriple(int x, int y, int width, const std::string& prompt, std::string& text,
-                   double& a, double& b, double& c);
+using WholeTriple = std::array<int32_t, 3>;
+using RealTriple = std::array<double, 3>;
+std::optional<WholeTriple> AskWholeTriple(LineRenderer& r, int x, int y, int width,
+                                          const std::string& prompt, std::string& text);
+std::optional<RealTriple> AskRealTriple(LineRenderer& r, int x, int y, int width,
+                                        const std::string& prompt, std::string& text);
+std::optional<RealTriple> AskRealTriple(int x, int y, int width, const std::string& prompt,
+                                        std::string& text);
 
 // ---- Defaults that are current values ------------------------------------------
 // The text a prompt offers for a current value, first brought inside [min, max]:
@@ -89,9 +114,10 @@ std::string CurrentValueText(double value, int width, double min = -1e308, doubl
 // A real prompt whose default is `current`: it offers CurrentValueText and, when
 // that text is accepted unchanged, yields the current value itself (inside the
 // range), so Enter never rounds a stored value.
-void AskCurrentReal(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-                    double current, double min, double max, double& value);
+std::optional<double> AskCurrentReal(LineRenderer& r, int x, int y, int width,
+                                     const std::string& prompt, double current, double min,
+                                     double max);
 // The same for three values offered as "x,y,z": each part accepted unchanged
 // keeps its value; the parts share the field.
-void AskCurrentTriple(LineRenderer& r, int x, int y, int width, const std::string& prompt,
-                      const double current[3], double& a, double& b, double& c);
+std::optional<RealTriple> AskCurrentTriple(LineRenderer& r, int x, int y, int width,
+                                           const std::string& prompt, const double current[3]);

@@ -28,8 +28,9 @@ bool TakeName(const NameRow& r, std::string& name) {
     }
     std::string typed;
     // A typed path is as long as a given one may be.
-    AskFileName(2, r.row, NameFieldWidth, r.prompt, typed, name, true, true, MaxPathEditLength);
-    return !EscPressed;
+    return Answered(AskFileName(2, r.row, NameFieldWidth, r.prompt, typed,
+                                {.dropExtension = true, .upper = true, .maxLength = MaxPathEditLength}),
+                    name);
 }
 }  // namespace
 

@@ -141,8 +141,7 @@ std::string ArgumentOf(int argc, char** argv) { return argc > 1 && argv[1] ? arg
 bool UserContinues() {
     WriteAt(2, 4, "  NOTE: MAKE A BACKUP OF MODELS BEFORE CONVERSION");
     char current = 0;
-    char answer = AskKey(2, 5, "  Continue (Y/N) > ", "YN", current);
-    return !EscPressed && answer == 'Y';
+    return AskKey(2, 5, "  Continue (Y/N) > ", "YN", current) == 'Y';
 }
 
 // Only plain files are models: a pipe or device with a matching name would block

@@ -93,9 +93,7 @@ TEST(GraphicEditor, PromptsTakeTheGraphicRenderer) {
     Enter(Keys({'3', '*', '4', Key::Enter, 'y'}));
     ActivateMessageWindow(true);
     std::string text = "1";
-    int32_t value = 0;
-    AskWhole(GraphicRenderer(), 5, 20, 14, "Count > ", text, 1, 12, value);
-    EXPECT_EQ(value, 12);
+    EXPECT_EQ(AskWhole(GraphicRenderer(), 5, 20, 14, "Count > ", text, 1, 12), 12);
     EXPECT_EQ(text, "3*4");
     char current = 'N';
     EXPECT_EQ(AskKey(GraphicRenderer(), 5, 30, "Save (Y/N) > ", "YN", current), 'Y');

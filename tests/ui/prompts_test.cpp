@@ -46,10 +46,9 @@ TEST(AskFileName, RefusedNamesAreAskedAgainWithTheDefault) {
     auto& k = UseKeys(Typed("MY FILE", {Enter}));
     for (int c : Typed("*.Z3E", {Enter})) k.keys.push_back(c);
     for (int c : Typed("  models/test.z3e  ", {Enter})) k.keys.push_back(c);
-    std::string text = "old", output;
-    AskFileName(2, 4, 30, "Model filename    > ", text, output, false, true);
+    std::string text = "old";
+    EXPECT_EQ(AskFileName(2, 4, 30, "Model filename    > ", text, {.upper = true}), "models/TEST.Z3E");
     EXPECT_FALSE(EscPressed);
-    EXPECT_EQ(output, "models/TEST.Z3E");
     EXPECT_EQ(text, "  models/TEST.Z3E  ");
     EXPECT_EQ(k.Left(), 0u);
 }
@@ -65,31 +64,29 @@ TEST(AskFileName, OutputForms) {
     };
     for (const Case& c : cases) {
         UseKeys(Typed(c.typed, {Enter}));
-        std::string text, output;
-        if (c.bare)
-            AskBareFileName(1, 1, 20, "", text, output, c.drop, c.upper);
-        else
-            AskFileName(1, 1, 20, "", text, output, c.drop, c.upper);
-        EXPECT_EQ(output, c.output) << c.typed;
+        std::string text;
+        const FileNameOptions options{.dropExtension = c.drop, .upper = c.upper};
+        EXPECT_EQ(c.bare ? AskBareFileName(1, 1, 20, "", text, options) : AskFileName(1, 1, 20, "", text, options),
+                  c.output)
+            << c.typed;
     }
 }
 
-TEST(AskFileName, EscGivesTheDefaultAndSetsTheFlag) {
+TEST(AskFileName, EscGivesNoNameKeepsTheDefaultAndSetsTheFlag) {
     UseKeys(Typed("abc", {Esc}));
-    std::string text = "DEFAULT", output;
-    AskFileName(1, 1, 20, "", text, output, true, true);
+    std::string text = "DEFAULT";
+    EXPECT_EQ(AskFileName(1, 1, 20, "", text, {.dropExtension = true, .upper = true}), std::nullopt);
     EXPECT_TRUE(EscPressed);
-    EXPECT_EQ(output, "DEFAULT");
     EXPECT_EQ(text, "DEFAULT");
 }
 
 TEST(AskKey, AcceptsAtOnceEnterTakesTheCurrentLetter) {
-    struct Case { std::vector<int> keys; char result; size_t left; bool esc; };
+    struct Case { std::vector<int> keys; std::optional<char> result; size_t left; bool esc; };
     const Case cases[] = {
         {{Enter, 'z'}, 'N', 1, false},
         {{'y', 'z'}, 'Y', 1, false},
         {{'x', Enter, 'n'}, 'N', 0, false},  // X stays shown; Enter does not take it
-        {{Esc}, 'N', 0, true},
+        {{Esc}, std::nullopt, 0, true},
         // Extended + 'Y' (Alt-F2) is no letter: it takes none, and Enter takes no blank.
         {{Key::Extended + 'Y', Enter, 'y', 'z'}, 'Y', 1, false},
     };
@@ -99,6 +96,9 @@ TEST(AskKey, AcceptsAtOnceEnterTakesTheCurrentLetter) {
         EXPECT_EQ(AskKey(5, 7, "Create file (Y/N) > ", "YN", current), c.result);
         EXPECT_EQ(k.Left(), c.left);
         EXPECT_EQ(EscPressed, c.esc);
+        if (c.esc) {
+            EXPECT_EQ(current, 'N');
+        }
     }
     UseKeys({'x'});
     char current = 'N';
@@ -110,14 +110,14 @@ TEST(AskKey, AcceptsAtOnceEnterTakesTheCurrentLetter) {
 TEST(AskLetter, HiddenOrShownEscOnlyWhenAllowed) {
     auto& k = UseKeys({Enter, Esc, 'd'});
     char current = 0;
-    EXPECT_EQ(AskLetter(37, 21, "", "AD", current, true, false, true), 'D');
+    EXPECT_EQ(AskLetter(37, 21, "", "AD", current, {.escAllowed = false}), 'D');
     EXPECT_FALSE(EscPressed);
     EXPECT_EQ(k.Left(), 0u);
     EXPECT_EQ(Row(21).substr(36, 1), "D");
 
     UseKeys({'b', Esc});
     current = 'A';
-    AskLetter(1, 2, "> ", "ab", current, false, true, false);
+    EXPECT_EQ(AskLetter(1, 2, "> ", "ab", current, {.show = false, .upper = false}), 'b');
     EXPECT_EQ(current, 'b');
     EXPECT_EQ(Row(2), Padded("> "));  // nothing echoed
     EXPECT_EQ(YesNoLetter(true), 'Y');
@@ -127,10 +127,13 @@ TEST(AskLetter, HiddenOrShownEscOnlyWhenAllowed) {
 TEST(AskWord, RepeatsUntilOneOfTheWords) {
     auto& k = UseKeys(Typed("maybe", {Enter}));
     for (int c : Typed("no", {Enter})) k.keys.push_back(c);
-    EXPECT_FALSE(AskWord(TextRenderer(), 1, 1, 10, "> ", "YES", "NO", true));
+    EXPECT_EQ(AskWord(TextRenderer(), 1, 1, 10, "> ", "YES", "NO", Word::First), Word::Second);
     EXPECT_FALSE(EscPressed);
     UseKeys({Enter});
-    EXPECT_TRUE(AskWord(TextRenderer(), 1, 1, 10, "> ", "YES", "NO", true));
+    EXPECT_EQ(AskWord(TextRenderer(), 1, 1, 10, "> ", "YES", "NO", Word::First), Word::First);
+    UseKeys({Esc});
+    EXPECT_EQ(AskWord(TextRenderer(), 1, 1, 10, "> ", "YES", "NO", Word::Second), std::nullopt);
+    EXPECT_TRUE(EscPressed);
 }
 
 TEST(AskWhole, RangeAndErrorsReopenWithTheDefault) {
@@ -138,15 +141,13 @@ TEST(AskWhole, RangeAndErrorsReopenWithTheDefault) {
     for (const char* t : {"0", "13", "1.5", "abc", "3*4"})
         for (int c : Typed(t, {Enter})) k.keys.push_back(c);
     std::string text = "5";
-    int32_t value = 0;
-    AskWhole(1, 1, 10, "> ", text, 1, 12, value);
+    EXPECT_EQ(AskWhole(1, 1, 10, "> ", text, 1, 12), 12);
     EXPECT_FALSE(EscPressed);
-    EXPECT_EQ(value, 12);
     EXPECT_EQ(text, "3*4");
     EXPECT_EQ(k.Left(), 0u);
 
     UseKeys({Right, Backspace});  // then Esc: the text stays the default
-    AskWhole(1, 1, 10, "> ", text, 1, 12, value);
+    EXPECT_EQ(AskWhole(1, 1, 10, "> ", text, 1, 12), std::nullopt);
     EXPECT_TRUE(EscPressed);
     EXPECT_EQ(text, "3*4");
     EXPECT_EQ(Row(1), Padded("> *4"));
@@ -156,9 +157,9 @@ TEST(AskReal, Range) {
     auto& k = UseKeys(Typed("2*pi", {Enter}));
     for (int c : Typed("0.5", {Enter})) k.keys.push_back(c);
     std::string text = "1";
-    double value = 0;
-    AskReal(1, 1, 10, "> ", text, 0, 1, value);
-    EXPECT_DOUBLE_EQ(value, 0.5);
+    const std::optional<double> value = AskReal(1, 1, 10, "> ", text, 0, 1);
+    ASSERT_TRUE(value);
+    EXPECT_DOUBLE_EQ(*value, 0.5);
     EXPECT_EQ(text, "0.5");
 }
 
@@ -173,21 +174,20 @@ TEST(Triples, EmptyPartsCountAsZero) {
         for (int ch : Typed(c.typed, {Enter})) keys.push_back(ch);
         UseKeys(keys);
         std::string text = "9,9,9";
-        double a = -1, b = -1, d = -1;
-        AskRealTriple(1, 1, 20, "> ", text, a, b, d);
+        const std::optional<RealTriple> t = AskRealTriple(1, 1, 20, "> ", text);
         EXPECT_EQ(!EscPressed, c.ok) << c.typed;
-        if (c.ok) {
-            EXPECT_DOUBLE_EQ(a, c.a) << c.typed;
-            EXPECT_DOUBLE_EQ(b, c.b) << c.typed;
-            EXPECT_DOUBLE_EQ(d, c.c) << c.typed;
+        EXPECT_EQ(t.has_value(), c.ok) << c.typed;
+        if (t) {
+            EXPECT_DOUBLE_EQ((*t)[0], c.a) << c.typed;
+            EXPECT_DOUBLE_EQ((*t)[1], c.b) << c.typed;
+            EXPECT_DOUBLE_EQ((*t)[2], c.c) << c.typed;
         }
     }
     UseKeys(Typed("1,2.5,3", {Enter, CtrlPgDn, Enter}));
     std::string text = "1,1,1";
-    int32_t a, b, c;
-    AskWholeTriple(TextRenderer(), 1, 1, 20, "> ", text, a, b, c);  // 2.5 refused, then empty accepted
+    // 2.5 refused, then empty accepted
+    EXPECT_EQ(AskWholeTriple(TextRenderer(), 1, 1, 20, "> ", text), (WholeTriple{0, 0, 0}));
     EXPECT_FALSE(EscPressed);
-    EXPECT_EQ(a + b + c, 0);
 }
 
 TEST(CurrentValues, OfferedTextReadsBackOrFitsTheFieldInsideTheRange) {
@@ -218,27 +218,22 @@ TEST(CurrentValues, EnterKeepsTheExactValueEditingDoesNot) {
     };
     for (const Case& c : cases) {
         UseKeys(c.keys);
-        double value = -1;
-        AskCurrentReal(TextRenderer(), 1, 1, 14, "> ", c.current, c.current < 1e-10 ? 1e-15 : 0,
-                       1e15, value);
+        EXPECT_EQ(AskCurrentReal(TextRenderer(), 1, 1, 14, "> ", c.current, c.current < 1e-10 ? 1e-15 : 0, 1e15),
+                  c.expected)
+            << c.current;
         EXPECT_FALSE(EscPressed);
-        EXPECT_EQ(value, c.expected) << c.current;
     }
     // A triple: each part accepted unchanged keeps its value, an edited part is read.
     const double current[3] = {4e-4, 1.0 / 3, -9.80665};
-    double a = 0, b = 0, c = 0;
     UseKeys({Enter});
-    AskCurrentTriple(TextRenderer(), 1, 1, 20, "> ", current, a, b, c);
-    EXPECT_EQ(a, 4e-4);
-    EXPECT_EQ(b, 1.0 / 3);
-    EXPECT_EQ(c, -9.80665);
+    EXPECT_EQ(AskCurrentTriple(TextRenderer(), 1, 1, 20, "> ", current), (RealTriple{4e-4, 1.0 / 3, -9.80665}));
     UseKeys({End, Backspace, Backspace, Backspace, Backspace, Backspace, Backspace, Backspace,
              Backspace, '-', '1', Enter});
-    AskCurrentTriple(TextRenderer(), 1, 1, 20, "> ", current, a, b, c);
+    EXPECT_EQ(AskCurrentTriple(TextRenderer(), 1, 1, 20, "> ", current), (RealTriple{4e-4, 1.0 / 3, -1.0}));
     EXPECT_FALSE(EscPressed);
-    EXPECT_EQ(a, 4e-4);
-    EXPECT_EQ(b, 1.0 / 3);
-    EXPECT_EQ(c, -1.0);
+    UseKeys({Esc});
+    EXPECT_EQ(AskCurrentTriple(TextRenderer(), 1, 1, 20, "> ", current), std::nullopt);
+    EXPECT_TRUE(EscPressed);
 }
 
 }  // namespace
@@ -251,11 +246,11 @@ TEST(Prompts, AnEarlierEscIsClearedOnEntry) {
     struct Case { const char* what; std::vector<int> keys; void (*ask)(); };
     const Case cases[] = {
         {"editor", {Enter}, [] { std::string t = "a", r; EditLine(1, 1, 5, "", t, r, false); }},
-        {"file name", {Enter}, [] { std::string t = "A", o; AskFileName(1, 1, 5, "", t, o, false, true); }},
+        {"file name", {Enter}, [] { std::string t = "A"; AskFileName(1, 1, 5, "", t, {.upper = true}); }},
         {"key", {'Y'}, [] { char c = 'N'; AskKey(1, 1, "", "YN", c); }},
-        {"letter", {'A'}, [] { char c = 0; AskLetter(1, 1, "", "AD", c, true, false, true); }},
-        {"whole", {Enter}, [] { std::string t = "1"; int32_t v; AskWhole(1, 1, 5, "", t, 0, 9, v); }},
-        {"triple", {Enter}, [] { std::string t = "1,2,3"; double a, b, c; AskRealTriple(1, 1, 9, "", t, a, b, c); }},
+        {"letter", {'A'}, [] { char c = 0; AskLetter(1, 1, "", "AD", c, {.escAllowed = false}); }},
+        {"whole", {Enter}, [] { std::string t = "1"; AskWhole(1, 1, 5, "", t, 0, 9); }},
+        {"triple", {Enter}, [] { std::string t = "1,2,3"; AskRealTriple(1, 1, 9, "", t); }},
     };
     for (const Case& c : cases) {
         UseKeys(c.keys);
