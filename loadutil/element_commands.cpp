@@ -1,7 +1,6 @@
 // Element loads, acceleration and load factors.
 #include <algorithm>
 #include <array>
-#include <memory>
 
 #include "graphics/model_draw.h"
 #include "loadutil/load_commands.h"
@@ -14,57 +13,44 @@
 
 namespace {
 
-PassCommand ElementCommand(const char* title, const char* heading, Layer layer, const char* label,
-                           const int16_t& counter, const std::vector<std::string>& labels) {
-    return MakePassCommand(title, heading, layer, false, label, counter, labels);
-}
-
-// Values asked in a column of reals, each "0" at first, applied per element.
-void RunColumnCommand(PassCommand c, void (*apply)(int, const std::vector<double>&)) {
-    struct Values {
-        std::vector<std::string> texts;
-        std::vector<double> values;
-    };
-    auto v = std::make_shared<Values>();
-    v->texts.assign(c.labels.size(), "0");
-    c.askValues = [v] { return AskRealColumn(v->texts, v->values, -1e50, 1e50); };
-    c.apply = [v, apply](int e) { apply(e, v->values); };
-    RunPassCommand(c);
+RangePass ElementPass(const char* title, const char* heading, Layer layer, const char* label,
+                      const int16_t& counter, const std::vector<std::string>& labels) {
+    return LoadPass(title, heading, layer, false, label, counter, labels);
 }
 
 }  // namespace
 
 void InputTemperature() {
-    PassCommand c = ElementCommand("Input Temperature", "Temperature Pattern >",
-                                   Layer::TemperatureChanges, " | ntemp=",
-                                   CurrentLoadCounts().temperatures, {});
-    struct Value {
-        std::string text = "0";
-        double t = 0;
+    RangePass pass = ElementPass("Input Temperature", "Temperature Pattern >",
+                                 Layer::TemperatureChanges, " | ntemp=",
+                                 CurrentLoadCounts().temperatures, {});
+    std::string text = "0";
+    double t = 0;
+    pass.askValues = [&] {
+        return Answered(AskReal(GraphicRenderer(), 5, PassRow(1), 14, "    T = ", text, -1e50, 1e50), t);
     };
-    auto v = std::make_shared<Value>();
-    c.askValues = [v] {
-        return Answered(AskReal(GraphicRenderer(), 5, MessageRow(30), 14, "    T = ", v->text, -1e50, 1e50), v->t);
+    pass.apply = [&](int e) {
+        SetElementTemperature(e, t);
+        return true;
     };
-    c.apply = [v](int e) { SetElementTemperature(e, v->t); };
-    RunPassCommand(c);
+    RunRangePass(pass);
 }
 
 void InputTrapezoidal() {
-    RunColumnCommand(ElementCommand("Input Trapezoidal", "Trapezoidal Pattern >",
-                                    Layer::TrapezoidalLoads, " | ntrap=",
-                                    CurrentLoadCounts().trapezoidal,
-                                    {"    Y1 = ", "    Y2 = ", "    Z1 = ", "    Z2 = "}),
-                     [](int e, const std::vector<double>& v) {
-                         SetElementTrapezoid(e, v[0], v[1], v[2], v[3]);
-                     });
+    RunRealColumn(ElementPass("Input Trapezoidal", "Trapezoidal Pattern >", Layer::TrapezoidalLoads,
+                              " | ntrap=", CurrentLoadCounts().trapezoidal,
+                              {"    Y1 = ", "    Y2 = ", "    Z1 = ", "    Z2 = "}),
+                  -1e50, 1e50, [](int e, const std::vector<double>& v) {
+                      SetElementTrapezoid(e, v[0], v[1], v[2], v[3]);
+                  });
 }
 
 void InputUniformLoads() {
-    RunColumnCommand(ElementCommand("Input G. Uniform Loads", "Global Uniform Pattern >",
-                                    Layer::UniformLoads, " | nunif=", CurrentLoadCounts().uniform,
-                                    {"     X = ", "     Y = ", "     Z = "}),
-                     [](int e, const std::vector<double>& v) { SetElementUniform(e, v[0], v[1], v[2]); });
+    RunRealColumn(ElementPass("Input G. Uniform Loads", "Global Uniform Pattern >",
+                              Layer::UniformLoads, " | nunif=", CurrentLoadCounts().uniform,
+                              {"     X = ", "     Y = ", "     Z = "}),
+                  -1e50, 1e50,
+                  [](int e, const std::vector<double>& v) { SetElementUniform(e, v[0], v[1], v[2]); });
 }
 
 void InputAcceleration() {
@@ -74,11 +60,11 @@ void InputAcceleration() {
     double* const stored[3] = {&c.accelerationX, &c.accelerationY, &c.accelerationZ};
     const char* const labels[3] = {" Acc.X = ", " Acc.Y = ", " Acc.Z = "};
     ActivateMessageWindow(true);
-    for (int i = 0; i < 3; ++i) DrawText(5, MessageRow(20 + 10 * i), labels[i]);
+    for (int i = 0; i < 3; ++i) DrawText(5, PassRow(i), labels[i]);
     double a[3] = {};
     for (int i = 0; i < 3; ++i) {
         // Nothing is stored before all three are given.
-        if (!Answered(AskCurrentReal(GraphicRenderer(), 70, MessageRow(20 + 10 * i), 14, "", *stored[i], -1e50, 1e50),
+        if (!Answered(AskCurrentReal(GraphicRenderer(), 70, PassRow(i), 14, "", *stored[i], -1e50, 1e50),
                       a[i]))
             return;
     }

@@ -6,29 +6,19 @@
 #include <vector>
 
 #include "graphics/model_draw.h"
+#include "graphics/range_pass.h"
 
-// A command that asks its values, then applies them to range after range of
-// nodes or elements until Esc at the range goes back to the values.
-struct PassCommand {
-    std::string title;
-    std::string heading;
-    Layer layer;          // the symbols the command edits, always shown
-    bool nodes = true;    // node command, else element command
-    std::string counterLabel;
-    const int16_t* counter = nullptr;
-    std::vector<std::string> labels;  // drawn at x = 5 from row 30 before the first input
-    std::function<bool()> askValues;  // false on Esc
-    std::function<void(int)> apply;   // one node or element
-};
-void RunPassCommand(const PassCommand& command);
-// A command without its prompts and operation yet.
-PassCommand MakePassCommand(const char* title, const char* heading, Layer layer, bool nodes,
-                            const char* counterLabel, const int16_t& counter,
-                            const std::vector<std::string>& labels);
-
-// Reals asked at x = 70 from row 30 down, each in [low, high]; false on Esc.
-bool AskRealColumn(std::vector<std::string>& texts, std::vector<double>& values, double low,
-                   double high);
+// A command over nodes or elements that asks its values under `heading`, then
+// applies them to range after range until Esc at the range goes back to the
+// values. The status line counts the items and what `counter` counts; `layer`
+// is the symbols the command edits, always shown; the labels are the values'.
+RangePass LoadPass(const std::string& title, const std::string& heading, Layer layer, bool nodes,
+                   const std::string& counterLabel, const int16_t& counter,
+                   const std::vector<std::string>& labels);
+// A load pass whose values are reals in the fields of its labels, each "0" at
+// first and in [low, high]; apply(item, values) sets them.
+void RunRealColumn(RangePass pass, double low, double high,
+                   void (*apply)(int, const std::vector<double>&));
 
 void InputConstraints();
 void InputSprings();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "modelutil/model_edit.h"
 #include "modelutil/node_commands.h"
 #include "modelutil/node_geometry.h"
+#include "ui/graphic_window.h"
 #include "ui/menu.h"
 
 namespace {
@@ -33,10 +35,10 @@ const std::vector<std::string> NewElementLabels = {"Angle  > ", "PMat#  > ", "PG
                                                    "Type   > "};
 
 bool AskNewElement(NewElementTexts& t, NewElement& e) {
-    return Answered(AskRealField(Row(2), t.angle, -180, 180), e.angle) &&
-           Answered(AskWholeField(Row(3), t.material, 1, 255), e.material) &&
-           Answered(AskWholeField(Row(4), t.geometry, 1, 255), e.geometry) &&
-           Answered(AskWholeField(Row(5), t.type, 0, 1), e.type);
+    return Answered(AskRealField(PassRow(2), t.angle, -180, 180), e.angle) &&
+           Answered(AskWholeField(PassRow(3), t.material, 1, 255), e.material) &&
+           Answered(AskWholeField(PassRow(4), t.geometry, 1, 255), e.geometry) &&
+           Answered(AskWholeField(PassRow(5), t.type, 0, 1), e.type);
 }
 
 bool Append(int nodeI, int nodeJ, const NewElement& e) {
@@ -67,17 +69,17 @@ void InputElements(Pairing pairing) {
         Range from{}, to{};
         NewElement e;
         const bool ok = pairing == Pairing::ManyToMany
-                            ? Answered(AskRangeField(Row(0), first, Nodes()), from)
-                            : Answered(AskWholeField(Row(0), first, 1, Nodes()), node);
+                            ? Answered(AskRangeField(PassRow(0), first, Nodes()), from)
+                            : Answered(AskWholeField(PassRow(0), first, 1, Nodes()), node);
         if (!ok) return;
         if (pairing == Pairing::OneToOne) {
-            if (!Answered(AskWholeField(Row(1), second, 1, Nodes()), to.start)) return;
+            if (!Answered(AskWholeField(PassRow(1), second, 1, Nodes()), to.start)) return;
             to.count = 1;
-        } else if (!Answered(AskRangeField(Row(1), second, Nodes()), to)) {
+        } else if (!Answered(AskRangeField(PassRow(1), second, Nodes()), to)) {
             return;
         }
         if (!AskNewElement(texts, e)) return;
-        ShowWorking();
+        ShowProcessing();
         const int32_t count = pairing == Pairing::ManyToMany ? std::min(from.count, to.count)
                                                              : to.count;
         for (int32_t k = 1; k <= count; ++k) {
@@ -90,28 +92,21 @@ void InputElements(Pairing pairing) {
 
 // The per-element commands: a range of elements, then their own inputs. When
 // fits refuses an element of the range, nothing is applied and the pass opens again.
-template <class Ask, class Apply, class Fits>
-void EditElements(const std::string& title, std::initializer_list<Layer> autoLayers,
-                  const std::vector<std::string>& labels, Ask ask, Apply apply, Fits fits) {
-    if (!BeginCommand(title, Elements() > 0, autoLayers)) return;
-    std::string rangeText;
-    for (;;) {
-        StartPass(labels);
-        const std::optional<Range> range = AskRangeField(Row(0), rangeText, Elements());
-        if (!range || !ask()) return;
-        const Range& r = *range;
-        bool fit = true;
-        for (int32_t k = 1; k <= r.count && fit; ++k) fit = fits(RangeItem(r, k));
-        if (!fit) continue;
-        ShowWorking();
-        for (int32_t k = 1; k <= r.count; ++k) apply(RangeItem(r, k));
-    }
-}
-
-template <class Ask, class Apply>
-void EditElements(const std::string& title, std::initializer_list<Layer> autoLayers,
-                  const std::vector<std::string>& labels, Ask ask, Apply apply) {
-    EditElements(title, autoLayers, labels, ask, apply, [](int) { return true; });
+void EditElements(const std::string& title, std::vector<Layer> autoLayers,
+                  std::vector<std::string> labels, std::function<bool()> ask,
+                  std::function<void(int)> apply, std::function<bool(int)> fits = {}) {
+    RangePass pass;
+    pass.title = title;
+    pass.autoLayers = std::move(autoLayers);
+    pass.items = Elements;
+    pass.labels = std::move(labels);
+    pass.askValues = std::move(ask);
+    pass.fits = std::move(fits);
+    pass.apply = [apply](int e) {
+        apply(e);
+        return true;
+    };
+    RunRangePass(pass);
 }
 
 // Node tables of the carrying commands, indexed by node number.
@@ -122,52 +117,51 @@ struct CarryTables {
 // Elements of a range carried: their nodes moved once each, or copies of the
 // nodes (in node order) and then of the elements.
 void CarryElements(const std::string& title, CarryKind kind) {
-    if (!BeginCommand(title, Elements() > 0, {Layer::ElementNumbers})) return;
-    std::vector<std::string> labels = CarryLabels(kind);
-    labels.insert(labels.begin(), "Elems  > ");
-    std::string rangeText;
     CarryTexts texts;
+    Carry carry;
     CarryTables tables;
-    for (;;) {
-        StartPass(labels);
-        const std::optional<Range> range = AskRangeField(Row(0), rangeText, Elements());
-        if (!range) return;
-        const std::optional<Carry> asked = AskCarry(kind, texts);
-        if (!asked) return;
-        const Range& r = *range;
-        const Carry& carry = *asked;
+    const auto carried = [&](int n) { return carry.Apply(NodePoint(n)); };
+    RangePass pass;
+    pass.title = title;
+    pass.autoLayers = {Layer::ElementNumbers};
+    pass.items = Elements;
+    pass.labels = CarryLabels(kind);
+    pass.labels.insert(pass.labels.begin(), "Elems  > ");
+    pass.askValues = [&] { return Answered(AskCarry(kind, texts), carry); };
+    pass.fits = [&](int e) {
+        const ElementRecord& el = *Model().elements[e];
+        return Finite(carried(el.nodeI)) && Finite(carried(el.nodeJ));
+    };
+    pass.applyRange = [&](const Range& r) {
         tables = CarryTables{};
         for (int32_t k = 1; k <= r.count; ++k) {
             const ElementRecord& el = *Model().elements[RangeItem(r, k)];
             tables.marks[el.nodeI] = el.nodeI;
             tables.marks[el.nodeJ] = el.nodeJ;
         }
-        bool finite = true;
-        for (int n = 1; n <= MaxNodes && finite; ++n)
-            finite = !tables.marks[n] || Finite(carry.Apply(NodePoint(n)));
-        if (!finite) continue;  // the pass opens again with the answers kept
-        ShowWorking();
         for (int n = 1; n <= MaxNodes; ++n) {
             if (!tables.marks[n]) continue;
-            const Point3 image = carry.Apply(NodePoint(n));
+            const Point3 image = carried(n);
             if (!carry.copy) {
                 SetNodePoint(n, image);
                 continue;
             }
-            if (Nodes() >= MaxNodes || !AppendNode(image)) return;
+            if (Nodes() >= MaxNodes || !AppendNode(image)) return false;
             tables.copies[n] = int16_t(Nodes());
         }
         if (!carry.copy) {
             Redraw();
-            continue;
+            return true;
         }
         for (int32_t k = 1; k <= r.count; ++k) {
             const ElementRecord& el = *Model().elements[RangeItem(r, k)];
             if (Full() || !AppendElement(tables.copies[el.nodeI], tables.copies[el.nodeJ], el.type,
                                          el.material, el.geometry, el.rotation))
-                return;
+                return false;
         }
-    }
+        return true;
+    };
+    RunRangePass(pass);
 }
 
 }  // namespace
@@ -181,7 +175,7 @@ void AngleOfElements() {
     double angle = 0;
     EditElements(
         "Set Element Angle", {Layer::ElementNumbers, Layer::BeamTriads}, {"Elems  > ", "Angle  > "},
-        [&] { return Answered(AskRealField(Row(1), text, -180, 180), angle); },
+        [&] { return Answered(AskRealField(PassRow(1), text, -180, 180), angle); },
         [&](int e) { SetRotationShown(e, angle); });
 }
 
@@ -193,8 +187,8 @@ void ThirdNodeOfElements() {
         "Set Element 3rd-Node", {Layer::ElementNumbers, Layer::BeamTriads},
         {"Elems  > ", "3-Node > ", "ToFrom > "},
         [&] {
-            return Answered(AskWholeField(Row(1), nodeText, 1, Nodes()), node) &&
-                   AskYesNoField(Row(2), towards);
+            return Answered(AskWholeField(PassRow(1), nodeText, 1, Nodes()), node) &&
+                   AskYesNoField(PassRow(2), towards);
         },
         [&](int e) { SetRotationShown(e, ThirdNodeAngle(e, node, towards == 'Y')); },
         [&](int e) { return std::isfinite(ThirdNodeAngle(e, node, towards == 'Y')); });
@@ -207,8 +201,8 @@ void PropertyOfElements() {
         "Set Element Property", {Layer::ElementNumbers, Layer::PropertyLabels},
         {"Elems  > ", "PMat#  > ", "PGeo#  > "},
         [&] {
-            return Answered(AskWholeField(Row(1), materialText, 1, 255), material) &&
-                   Answered(AskWholeField(Row(2), geometryText, 1, 255), geometry);
+            return Answered(AskWholeField(PassRow(1), materialText, 1, 255), material) &&
+                   Answered(AskWholeField(PassRow(2), geometryText, 1, 255), geometry);
         },
         [&](int e) { SetPropertiesShown(e, material, geometry); });
 }
@@ -219,7 +213,7 @@ void TypeOfElements() {
     EditElements(
         "Set Element Type", {Layer::ElementNumbers, Layer::PropertyLabels},
         {"Elems  > ", "Type   > "},
-        [&] { return Answered(AskWholeField(Row(1), text, 0, 1), type); },
+        [&] { return Answered(AskWholeField(PassRow(1), text, 0, 1), type); },
         [&](int e) { SetTypeShown(e, type); });
 }
 
@@ -241,7 +235,7 @@ void OverlappedElements() {
         StartPass({"Start  > ", "End    > "});
         const std::optional<Interval> i = AskInterval(Elements(), start, end);
         if (!i) return;
-        ShowWorking();
+        ShowProcessing();
         RemoveOverlappedElements(i->start, i->end);
         Redraw();
     }

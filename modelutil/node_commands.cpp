@@ -11,6 +11,7 @@
 #include "modelutil/command_pass.h"
 #include "modelutil/model_edit.h"
 #include "modelutil/node_geometry.h"
+#include "ui/graphic_window.h"
 #include "ui/menu.h"
 
 namespace {
@@ -35,7 +36,7 @@ Outcome AppendGraded(int32_t n, double w, const std::function<Point3(double)>& a
 }
 
 std::optional<int32_t> AskCount(std::string& text) {
-    return AskWholeField(Row(0), text, 2, MaxNodes - Nodes());
+    return AskWholeField(PassRow(0), text, 2, MaxNodes - Nodes());
 }
 
 std::optional<double> AskWeight(int row, std::string& text) {
@@ -44,33 +45,26 @@ std::optional<double> AskWeight(int row, std::string& text) {
 
 // Nodes of a range moved (then one full redraw) or copied after the nodes.
 void CarryNodes(const std::string& title, CarryKind kind) {
-    if (!BeginCommand(title, Nodes() > 0, {Layer::NodeNumbers})) return;
-    std::vector<std::string> labels = CarryLabels(kind);
-    labels.insert(labels.begin(), "Nodes  > ");
-    std::string rangeText;
     CarryTexts texts;
-    for (;;) {
-        StartPass(labels);
-        const std::optional<Range> range = AskRangeField(Row(0), rangeText, Nodes());
-        if (!range) return;
-        const std::optional<Carry> asked = AskCarry(kind, texts);
-        if (!asked) return;
-        const Range& r = *range;
-        const Carry& carry = *asked;
-        bool finite = true;
-        for (int32_t k = 1; k <= r.count && finite; ++k) finite = Finite(carry.Apply(NodePoint(RangeItem(r, k))));
-        if (!finite) continue;  // the pass opens again with the answers kept
-        ShowWorking();
-        for (int32_t k = 1; k <= r.count; ++k) {
-            const int n = RangeItem(r, k);
-            if (!carry.copy) {
-                SetNodePoint(n, carry.Apply(NodePoint(n)));
-            } else if (Full() || !AppendNode(carry.Apply(NodePoint(n)))) {
-                return;
-            }
-        }
+    Carry carry;
+    const auto carried = [&](int n) { return carry.Apply(NodePoint(n)); };
+    RangePass pass;
+    pass.title = title;
+    pass.autoLayers = {Layer::NodeNumbers};
+    pass.items = Nodes;
+    pass.labels = CarryLabels(kind);
+    pass.labels.insert(pass.labels.begin(), "Nodes  > ");
+    pass.askValues = [&] { return Answered(AskCarry(kind, texts), carry); };
+    pass.fits = [&](int n) { return Finite(carried(n)); };
+    pass.apply = [&](int n) {
+        if (carry.copy) return !Full() && AppendNode(carried(n));
+        SetNodePoint(n, carried(n));
+        return true;
+    };
+    pass.after = [&] {
         if (!carry.copy) Redraw();
-    }
+    };
+    RunRangePass(pass);
 }
 
 }  // namespace
@@ -80,9 +74,9 @@ void InputNode() {
     std::string text;
     for (;;) {
         StartPass({});
-        const std::optional<Vec3> p = AskPoint(5, Row(0), 14, "x,y,z > ", text, 1, Nodes());
+        const std::optional<Vec3> p = AskPoint(5, PassRow(0), 14, "x,y,z > ", text, 1, Nodes());
         if (!p) return;
-        ShowWorking();
+        ShowProcessing();
         if (!AppendNode(*p) || Full()) return;
     }
 }
@@ -95,10 +89,10 @@ void NodesByLine() {
         int32_t n = 0;
         Point3 p1, p2;
         double w = 1;
-        if (!Answered(AskCount(count), n) || !Answered(AskPointField(Row(1), first), p1) ||
-            !Answered(AskPointField(Row(2), second), p2) || !Answered(AskWeight(Row(3), weight), w))
+        if (!Answered(AskCount(count), n) || !Answered(AskPointField(PassRow(1), first), p1) ||
+            !Answered(AskPointField(PassRow(2), second), p2) || !Answered(AskWeight(PassRow(3), weight), w))
             return;
-        ShowWorking();
+        ShowProcessing();
         const Point3 d = Sub(p2, p1);
         if (AppendGraded(n, w, [&](double t) { return Add(p1, Scale(d, t)); }) == Outcome::Stop) return;
     }
@@ -117,27 +111,27 @@ void NodesByCurve(bool ellipse) {
         int32_t n = 0;
         Point3 p0, angles;
         double a = 0, b = 0, a0 = 0, a1 = 0, rho = 0, w = 1;
-        if (!Answered(AskCount(count), n) || !Answered(AskPointField(Row(1), centre), p0) ||
-            !Answered(AskPointField(Row(2), plane), angles))
+        if (!Answered(AskCount(count), n) || !Answered(AskPointField(PassRow(1), centre), p0) ||
+            !Answered(AskPointField(PassRow(2), plane), angles))
             return;
         if (ellipse) {
             // Both radii 0 leave the ray nothing to meet: the field opens again.
             RealPair radii{};
             do {
-                if (!Answered(AskPairField(Row(3), radius), radii)) return;
+                if (!Answered(AskPairField(PassRow(3), radius), radii)) return;
             } while (!EllipseRadiiUsable(radii[0], radii[1]));
             RealTriple s{};
-            if (!Answered(AskTripleField(Row(4), sweep), s)) return;
+            if (!Answered(AskTripleField(PassRow(4), sweep), s)) return;
             a = radii[0], b = radii[1], a0 = s[0], a1 = s[1], rho = s[2];
         } else {
             RealPair s{};
-            if (!Answered(AskRealField(Row(3), radius, 1E-15, 1E15), a) ||
-                !Answered(AskPairField(Row(4), sweep), s))
+            if (!Answered(AskRealField(PassRow(3), radius, 1E-15, 1E15), a) ||
+                !Answered(AskPairField(PassRow(4), sweep), s))
                 return;
             a0 = s[0], a1 = s[1];
         }
-        if (!Answered(AskWeight(Row(5), weight), w)) return;
-        ShowWorking();
+        if (!Answered(AskWeight(PassRow(5), weight), w)) return;
+        ShowProcessing();
         const Outcome added = AppendGraded(n, w, [&](double t) {
             return ellipse ? EllipsePoint(p0, angles, a, b, a0, a1, rho, t)
                            : ArcPoint(p0, angles, a, a0, a1, t);
@@ -171,11 +165,11 @@ void CombineNodes() {
         StartPass({"Node1  > ", "Node2  > "});
         int32_t keep = 0, drop = 0;
         do {
-            if (!Answered(AskWholeField(Row(0), first, 1, Nodes()), keep) ||
-                !Answered(AskWholeField(Row(1), second, 1, Nodes()), drop))
+            if (!Answered(AskWholeField(PassRow(0), first, 1, Nodes()), keep) ||
+                !Answered(AskWholeField(PassRow(1), second, 1, Nodes()), drop))
                 return;
         } while (keep == drop);
-        ShowWorking();
+        ShowProcessing();
         MergeNode(keep, drop);
         Redraw();
     }
@@ -188,9 +182,9 @@ void OverlappedNodes() {
         StartPass({"Start  > ", "End    > ", "Delta  > "});
         const std::optional<Interval> i = AskInterval(Nodes(), start, end);
         if (!i) return;
-        const std::optional<Vec3> tolerance = AskPointField(Row(2), delta);
+        const std::optional<Vec3> tolerance = AskPointField(PassRow(2), delta);
         if (!tolerance) return;
-        ShowWorking();
+        ShowProcessing();
         MergeOverlappedNodes(i->start, i->end, *tolerance);
         Redraw();
     }
@@ -202,7 +196,7 @@ void CompressNodes() {
     StartPass({"Start  > ", "End    > "});
     const std::optional<Interval> i = AskInterval(Nodes(), start, end);
     if (!i) return;
-    ShowWorking();
+    ShowProcessing();
     CompressRange(i->start, i->end);
     Redraw();
 }
