@@ -107,3 +107,15 @@ std::optional<Carry> AskCarry(CarryKind kind, CarryTexts& texts) {
     carry.copy = texts.copy == 'Y';
     return carry;
 }
+
+RangePass CarryPass(const std::string& title, CarryKind kind, const std::string& label,
+                    Layer numbers, int (*items)(), CarryTexts& texts, Carry& carry) {
+    RangePass pass;
+    pass.title = title;
+    pass.autoLayers = {numbers};
+    pass.items = items;
+    pass.labels = CarryLabels(kind);
+    pass.labels.insert(pass.labels.begin(), label);
+    pass.askValues = [kind, &texts, &carry] { return Answered(AskCarry(kind, texts), carry); };
+    return pass;
+}

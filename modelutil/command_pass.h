@@ -52,3 +52,8 @@ std::vector<std::string> CarryLabels(CarryKind kind);
 // Asks them from label row 1 on: collinear plane points ask again from the first,
 // angles 0,0,0 ask again.
 std::optional<Carry> AskCarry(CarryKind kind, CarryTexts& texts);
+// The pass of a carrying command: a range under `label` over 1..items(), then
+// the carry, whose answers go to `carry` each pass. The caller adds what fits
+// and what is applied.
+RangePass CarryPass(const std::string& title, CarryKind kind, const std::string& label,
+                    Layer numbers, int (*items)(), CarryTexts& texts, Carry& carry);

@@ -121,13 +121,7 @@ void CarryElements(const std::string& title, CarryKind kind) {
     Carry carry;
     CarryTables tables;
     const auto carried = [&](int n) { return carry.Apply(NodePoint(n)); };
-    RangePass pass;
-    pass.title = title;
-    pass.autoLayers = {Layer::ElementNumbers};
-    pass.items = Elements;
-    pass.labels = CarryLabels(kind);
-    pass.labels.insert(pass.labels.begin(), "Elems  > ");
-    pass.askValues = [&] { return Answered(AskCarry(kind, texts), carry); };
+    RangePass pass = CarryPass(title, kind, "Elems  > ", Layer::ElementNumbers, Elements, texts, carry);
     pass.fits = [&](int e) {
         const ElementRecord& el = *Model().elements[e];
         return Finite(carried(el.nodeI)) && Finite(carried(el.nodeJ));

@@ -48,13 +48,7 @@ void CarryNodes(const std::string& title, CarryKind kind) {
     CarryTexts texts;
     Carry carry;
     const auto carried = [&](int n) { return carry.Apply(NodePoint(n)); };
-    RangePass pass;
-    pass.title = title;
-    pass.autoLayers = {Layer::NodeNumbers};
-    pass.items = Nodes;
-    pass.labels = CarryLabels(kind);
-    pass.labels.insert(pass.labels.begin(), "Nodes  > ");
-    pass.askValues = [&] { return Answered(AskCarry(kind, texts), carry); };
+    RangePass pass = CarryPass(title, kind, "Nodes  > ", Layer::NodeNumbers, Nodes, texts, carry);
     pass.fits = [&](int n) { return Finite(carried(n)); };
     pass.apply = [&](int n) {
         if (carry.copy) return !Full() && AppendNode(carried(n));

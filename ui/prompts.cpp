@@ -59,15 +59,21 @@ std::optional<std::string> AskName(LineRenderer& r, int x, int y, int width, con
         return upper ? UpperNamePart(name) : name;
     }
 }
+
+// The accepted name rebuilt from its parts, the directory when kept.
+std::optional<std::string> AskParts(LineRenderer& r, int x, int y, int width, const std::string& prompt,
+                                    std::string& text, const FileNameOptions& options, bool keepDir) {
+    const auto name = AskName(r, x, y, width, prompt, text, options.upper, options.maxLength);
+    if (!name) return std::nullopt;
+    FileNameParts p = SplitFileName(*name);
+    return (keepDir ? p.dir : "") + p.name + (options.dropExtension ? "" : p.ext);
+}
 }  // namespace
 
 std::optional<std::string> AskFileName(LineRenderer& r, int x, int y, int width,
                                        const std::string& prompt, std::string& text,
                                        const FileNameOptions& options) {
-    const auto name = AskName(r, x, y, width, prompt, text, options.upper, options.maxLength);
-    if (!name) return std::nullopt;
-    FileNameParts p = SplitFileName(*name);
-    return p.dir + p.name + (options.dropExtension ? "" : p.ext);
+    return AskParts(r, x, y, width, prompt, text, options, true);
 }
 
 std::optional<std::string> AskFileName(int x, int y, int width, const std::string& prompt,
@@ -80,18 +86,9 @@ std::optional<std::string> AskDirectoryName(int x, int y, int width, const std::
     return AskFileName(x, y, width, prompt, text, {.upper = upper, .maxLength = MaxPathEditLength});
 }
 
-std::optional<std::string> AskBareFileName(LineRenderer& r, int x, int y, int width,
-                                           const std::string& prompt, std::string& text,
-                                           const FileNameOptions& options) {
-    const auto name = AskName(r, x, y, width, prompt, text, options.upper, options.maxLength);
-    if (!name) return std::nullopt;
-    FileNameParts p = SplitFileName(*name);
-    return p.name + (options.dropExtension ? "" : p.ext);
-}
-
 std::optional<std::string> AskBareFileName(int x, int y, int width, const std::string& prompt,
                                            std::string& text, const FileNameOptions& options) {
-    return AskBareFileName(TextRenderer(), x, y, width, prompt, text, options);
+    return AskParts(TextRenderer(), x, y, width, prompt, text, options, false);
 }
 
 // ---- Choices ----------------------------------------------------------------

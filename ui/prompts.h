@@ -54,9 +54,6 @@ std::optional<std::string> AskFileName(int x, int y, int width, const std::strin
 std::optional<std::string> AskDirectoryName(int x, int y, int width, const std::string& prompt,
                                             std::string& text, bool upper);
 // The same, the directory always dropped.
-std::optional<std::string> AskBareFileName(LineRenderer& r, int x, int y, int width,
-                                           const std::string& prompt, std::string& text,
-                                           const FileNameOptions& options = {});
 std::optional<std::string> AskBareFileName(int x, int y, int width, const std::string& prompt,
                                            std::string& text, const FileNameOptions& options = {});
 
