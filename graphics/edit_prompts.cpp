@@ -74,18 +74,17 @@ bool EvalPart(const std::string& part, double& value) {
 
 }  // namespace
 
-bool ParsePoint(const std::string& text, int32_t lowest, int32_t highest, Point3& p) {
+bool ParsePoint(const std::string& text, int32_t lowest, int32_t highest, Vec3& p) {
     if (!text.empty() && (text[0] == 'N' || text[0] == 'n')) {
         int32_t k = 0;
         if (!PlainWhole(text.substr(1), k) || k < lowest || k > highest) return false;
         if (k < 1 || k > Model().nodeCount || k > MaxNodes || !Model().nodes[k]) return false;
-        const Vec3 v = NodePosition(k);
-        p = Point3{v.x, v.y, v.z};
+        p = NodePosition(k);
         return true;
     }
     std::string a, b, c;
     SplitTriple(text, a, b, c);
-    Point3 q;
+    Vec3 q;
     if (!EvalPart(a, q.x) || !EvalPart(b, q.y) || !EvalPart(c, q.z)) return false;
     p = q;
     return true;

@@ -23,7 +23,7 @@ std::optional<Range> AskRange(int x, int y, int width, const std::string& prompt
 using Point3 = Vec3;
 // Acceptance of a point text: "N<k>" for the position of node k (lowest..highest),
 // else three comma-separated expressions.
-bool ParsePoint(const std::string& text, int32_t lowest, int32_t highest, Point3& p);
+bool ParsePoint(const std::string& text, int32_t lowest, int32_t highest, Vec3& p);
 std::optional<Vec3> AskPoint(int x, int y, int width, const std::string& prompt,
                              std::string& text, int32_t lowest, int32_t highest);
 

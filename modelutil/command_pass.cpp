@@ -41,12 +41,12 @@ LayerNote::~LayerNote() {
     MendPicture();
 }
 
-Point3 Carry::Apply(const Point3& p) const {
+Vec3 Carry::Apply(const Vec3& p) const {
     switch (kind) {
         case CarryKind::Move: return Add(p, delta);
         case CarryKind::Rotate: return RotateAbout(angles, center, p);
         case CarryKind::Mirror: {
-            Point3 image = p;
+            Vec3 image = p;
             MirrorPoint(plane1, plane2, plane3, p, image);
             return image;
         }
@@ -71,7 +71,7 @@ bool AskPlane(CarryTexts& t, Carry& c) {
             !Answered(AskPointField(PassRow(2), t.plane2), c.plane2) ||
             !Answered(AskPointField(PassRow(3), t.plane3), c.plane3))
             return false;
-        Point3 n;
+        Vec3 n;
         if (PlaneNormal(c.plane1, c.plane2, c.plane3, n)) return true;
     }
 }

@@ -42,9 +42,9 @@ struct CarryTexts {
 };
 struct Carry {
     CarryKind kind = CarryKind::Move;
-    Point3 delta, plane1, plane2, plane3, center, angles;
+    Vec3 delta, plane1, plane2, plane3, center, angles;
     bool copy = false;
-    Point3 Apply(const Point3& p) const;
+    Vec3 Apply(const Vec3& p) const;
 };
 // The labels after the selection label: "Delta  > " or the plane points or
 // centre and angles, then "Copy   > ".

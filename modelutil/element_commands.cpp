@@ -135,7 +135,7 @@ void CarryElements(const std::string& title, CarryKind kind) {
         }
         for (int n = 1; n <= MaxNodes; ++n) {
             if (!tables.marks[n]) continue;
-            const Point3 image = carried(n);
+            const Vec3 image = carried(n);
             if (!carry.copy) {
                 SetNodePoint(n, image);
                 continue;

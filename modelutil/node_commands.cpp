@@ -23,13 +23,13 @@ enum class Outcome { Done, Refused, Stop };
 
 // N nodes at the graded fractions of a curve. Refused (nothing added) when a point
 // would not be finite; Stop when the table is full or a record could not be made.
-Outcome AppendGraded(int32_t n, double w, const std::function<Point3(double)>& at) {
-    std::vector<Point3> points;
+Outcome AppendGraded(int32_t n, double w, const std::function<Vec3(double)>& at) {
+    std::vector<Vec3> points;
     for (int32_t i = 1; i <= n; ++i) {
         points.push_back(at(GradedFraction(i, n, w)));
         if (!Finite(points.back())) return Outcome::Refused;
     }
-    for (const Point3& p : points) {
+    for (const Vec3& p : points) {
         if (Full() || !AppendNode(p)) return Outcome::Stop;
     }
     return Outcome::Done;
@@ -81,13 +81,13 @@ void NodesByLine() {
     for (;;) {
         StartPass({"N_Node > ", "Point1 > ", "Point2 > ", "W_fact > "});
         int32_t n = 0;
-        Point3 p1, p2;
+        Vec3 p1, p2;
         double w = 1;
         if (!Answered(AskCount(count), n) || !Answered(AskPointField(PassRow(1), first), p1) ||
             !Answered(AskPointField(PassRow(2), second), p2) || !Answered(AskWeight(PassRow(3), weight), w))
             return;
         ShowProcessing();
-        const Point3 d = Sub(p2, p1);
+        const Vec3 d = Sub(p2, p1);
         if (AppendGraded(n, w, [&](double t) { return Add(p1, Scale(d, t)); }) == Outcome::Stop) return;
     }
 }
@@ -103,7 +103,7 @@ void NodesByCurve(bool ellipse) {
         StartPass({"N_Node > ", "Center > ", "Plane  > ", ellipse ? "Radii  > " : "Radius > ",
                    "Sweep  > ", "W_fact > "});
         int32_t n = 0;
-        Point3 p0, angles;
+        Vec3 p0, angles;
         double a = 0, b = 0, a0 = 0, a1 = 0, rho = 0, w = 1;
         if (!Answered(AskCount(count), n) || !Answered(AskPointField(PassRow(1), centre), p0) ||
             !Answered(AskPointField(PassRow(2), plane), angles))
