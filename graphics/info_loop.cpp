@@ -36,7 +36,8 @@ void InfoLoop(const std::string& countLine, const std::string& prompt, int count
     for (;;) {
         ActivateMessageWindow(true);
         DrawText(5, MessageRow(5), countLine);
-        const std::optional<int32_t> k = AskWhole(GraphicRenderer(), 5, MessageRow(askY), 14, prompt, text, minimum, count);
+        const std::optional<int32_t> k =
+            AskWhole(GraphicRenderer(), 5, MessageRow(askY), 14, prompt, text, minimum, count);
         if (!k) return;
         show(*k);
         if (PromptAnyKey(false, "Press a key . . .") == Key::Esc) return;

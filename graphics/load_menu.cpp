@@ -149,7 +149,8 @@ void SetLoadDisplaySize() {
     TitleMessageWindow("Set Load Display Size");
     const double current = LoadDisplayFactor();
     const double back = current != 0 ? 1.0 / current : 1.0;
-    const std::optional<double> answer = AskCurrentReal(GraphicRenderer(), 5, 20, 14, "Factor > ", back, 0.01, 100.0);
+    const std::optional<double> answer =
+        AskCurrentReal(GraphicRenderer(), 5, 20, 14, "Factor > ", back, 0.01, 100.0);
     if (!answer) return;
     const double f = *answer;
     ShowProcessing();

@@ -54,8 +54,8 @@ void AnglesCommand(const std::string& title, const std::string& line, bool rotat
     for (;;) {
         ActivateMessageWindow(false);
         const double angles[3] = {v.ax, v.ay, v.az};
-        const std::optional<RealTriple> t = AskCurrentTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ",
-                                                             rotate ? v.rotationIncrements : angles);
+        const std::optional<RealTriple> t = AskCurrentTriple(
+            GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ", rotate ? v.rotationIncrements : angles);
         if (!t) {
             v.cancelled = true;
             return;
@@ -104,7 +104,8 @@ bool Zoom() {
     ShowMessageAt(false, 10, "Enter zoom factor");
     ShowPromptLine(false, "0.000 - " + RealToFixed(v.zoomAllowance, 3));
     ActivateMessageWindow(false);
-    const std::optional<double> answer = AskCurrentReal(GraphicRenderer(), 5, 20, 14, " > ", v.zoomFactor, 0, v.zoomAllowance);
+    const std::optional<double> answer =
+        AskCurrentReal(GraphicRenderer(), 5, 20, 14, " > ", v.zoomFactor, 0, v.zoomAllowance);
     if (!answer) {
         v.cancelled = true;
         return true;
@@ -149,7 +150,8 @@ void AskViewOrigin() {
     TitleMessageWindow("Set View Origin");
     ShowMessageAt(false, 10, "Enter view origin");
     ActivateMessageWindow(false);
-    const std::optional<RealTriple> t = AskCurrentTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ", v.origin);
+    const std::optional<RealTriple> t =
+        AskCurrentTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ", v.origin);
     if (!t) {
         v.cancelled = true;
         return;

@@ -11,19 +11,9 @@
 #include "ui/line_editor_graphics.h"
 #include "ui/prompts.h"
 
-namespace {
-
-RangePass ElementPass(const char* title, const char* heading, Layer layer, const char* label,
-                      const int16_t& counter, const std::vector<std::string>& labels) {
-    return LoadPass(title, heading, layer, false, label, counter, labels);
-}
-
-}  // namespace
-
 void InputTemperature() {
-    RangePass pass = ElementPass("Input Temperature", "Temperature Pattern >",
-                                 Layer::TemperatureChanges, " | ntemp=",
-                                 CurrentLoadCounts().temperatures, {});
+    RangePass pass = LoadPass("Input Temperature", "Temperature Pattern >", Layer::TemperatureChanges,
+                              LoadItems::Elements, " | ntemp=", CurrentLoadCounts().temperatures, {});
     std::string text = "0";
     double t = 0;
     pass.askValues = [&] {
@@ -37,18 +27,18 @@ void InputTemperature() {
 }
 
 void InputTrapezoidal() {
-    RunRealColumn(ElementPass("Input Trapezoidal", "Trapezoidal Pattern >", Layer::TrapezoidalLoads,
-                              " | ntrap=", CurrentLoadCounts().trapezoidal,
-                              {"    Y1 = ", "    Y2 = ", "    Z1 = ", "    Z2 = "}),
+    RunRealColumn(LoadPass("Input Trapezoidal", "Trapezoidal Pattern >", Layer::TrapezoidalLoads,
+                           LoadItems::Elements, " | ntrap=", CurrentLoadCounts().trapezoidal,
+                           {"    Y1 = ", "    Y2 = ", "    Z1 = ", "    Z2 = "}),
                   -1e50, 1e50, [](int e, const std::vector<double>& v) {
                       SetElementTrapezoid(e, v[0], v[1], v[2], v[3]);
                   });
 }
 
 void InputUniformLoads() {
-    RunRealColumn(ElementPass("Input G. Uniform Loads", "Global Uniform Pattern >",
-                              Layer::UniformLoads, " | nunif=", CurrentLoadCounts().uniform,
-                              {"     X = ", "     Y = ", "     Z = "}),
+    RunRealColumn(LoadPass("Input G. Uniform Loads", "Global Uniform Pattern >", Layer::UniformLoads,
+                           LoadItems::Elements, " | nunif=", CurrentLoadCounts().uniform,
+                           {"     X = ", "     Y = ", "     Z = "}),
                   -1e50, 1e50,
                   [](int e, const std::vector<double>& v) { SetElementUniform(e, v[0], v[1], v[2]); });
 }
@@ -94,7 +84,8 @@ void ApplyLoadFactors() {
         if (!present[k]) continue;
         for (;;) {
             std::string text = "1";  // offered afresh after a refused factor too
-            if (!Answered(AskReal(GraphicRenderer(), FactorX, MessageRow(10 + 10 * k), width, "", text, -1e50, 1e50),
+            if (!Answered(AskReal(GraphicRenderer(), FactorX, MessageRow(10 + 10 * k), width, "", text,
+                                  -1e50, 1e50),
                           factors[k]))
                 return;
             // A factor that would carry a value beyond the reals is refused like

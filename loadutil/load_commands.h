@@ -12,7 +12,8 @@
 // applies them to range after range until Esc at the range goes back to the
 // values. The status line counts the items and what `counter` counts; `layer`
 // is the symbols the command edits, always shown; the labels are the values'.
-RangePass LoadPass(const std::string& title, const std::string& heading, Layer layer, bool nodes,
+enum class LoadItems { Nodes, Elements };
+RangePass LoadPass(const std::string& title, const std::string& heading, Layer layer, LoadItems of,
                    const std::string& counterLabel, const int16_t& counter,
                    const std::vector<std::string>& labels);
 // A load pass whose values are reals in the fields of its labels, each "0" at

@@ -5,9 +5,10 @@
 #include "ui/console.h"
 #include "ui/graphic_window.h"
 
-RangePass LoadPass(const std::string& title, const std::string& heading, Layer layer, bool nodes,
+RangePass LoadPass(const std::string& title, const std::string& heading, Layer layer, LoadItems of,
                    const std::string& counterLabel, const int16_t& counter,
                    const std::vector<std::string>& labels) {
+    const bool nodes = of == LoadItems::Nodes;
     const auto items = [nodes] { return int(nodes ? Model().nodeCount : Model().elementCount); };
     RangePass pass;
     pass.title = title;

@@ -20,16 +20,11 @@ DirArray Directions(const std::vector<double>& v) {
     return a;
 }
 
-RangePass NodePass(const char* title, const char* heading, Layer layer, const char* label,
-                   const int16_t& counter, const std::vector<std::string>& labels) {
-    return LoadPass(title, heading, layer, true, label, counter, labels);
-}
-
 }  // namespace
 
 void InputConstraints() {
-    RangePass pass = NodePass("Input Constraints", "Constraint Pattern >", Layer::Constraints,
-                              " | ncons=", CurrentLoadCounts().constraints, {});
+    RangePass pass = LoadPass("Input Constraints", "Constraint Pattern >", Layer::Constraints,
+                              LoadItems::Nodes, " | ncons=", CurrentLoadCounts().constraints, {});
     std::string text = "123456";
     ConstraintFlags flags{};
     pass.askValues = [&] {
@@ -49,36 +44,36 @@ void InputConstraints() {
 }
 
 void InputSprings() {
-    RunRealColumn(NodePass("Input Springs", "Spring Pattern >", Layer::Springs, " | nspri=",
-                           CurrentLoadCounts().springs, SixLabels),
+    RunRealColumn(LoadPass("Input Springs", "Spring Pattern >", Layer::Springs, LoadItems::Nodes,
+                           " | nspri=", CurrentLoadCounts().springs, SixLabels),
                   0, 1e50, [](int n, const std::vector<double>& v) { SetNodeSprings(n, Directions(v)); });
 }
 
 void InputLoads() {
-    RunRealColumn(NodePass("Input Loads", "Load Pattern >", Layer::NodalLoads, " | nload=",
-                           CurrentLoadCounts().loads, ForceLabels),
+    RunRealColumn(LoadPass("Input Loads", "Load Pattern >", Layer::NodalLoads, LoadItems::Nodes,
+                           " | nload=", CurrentLoadCounts().loads, ForceLabels),
                   -1e50, 1e50,
                   [](int n, const std::vector<double>& v) { SetNodeForces(n, v[0], v[1], v[2]); });
 }
 
 void InputMoments() {
-    RunRealColumn(NodePass("Input Moments", "Moment Pattern >", Layer::NodalMoments, " | nmome=",
-                           CurrentLoadCounts().moments, MomentLabels),
+    RunRealColumn(LoadPass("Input Moments", "Moment Pattern >", Layer::NodalMoments, LoadItems::Nodes,
+                           " | nmome=", CurrentLoadCounts().moments, MomentLabels),
                   -1e50, 1e50,
                   [](int n, const std::vector<double>& v) { SetNodeMoments(n, v[0], v[1], v[2]); });
 }
 
 void InputDisplacedNodes() {
-    RunRealColumn(NodePass("Input Displaced Nodes", "Displaced Pattern >",
-                           Layer::PrescribedDisplacements, " | ndisp=",
+    RunRealColumn(LoadPass("Input Displaced Nodes", "Displaced Pattern >",
+                           Layer::PrescribedDisplacements, LoadItems::Nodes, " | ndisp=",
                            CurrentLoadCounts().displacements, SixLabels),
                   -1e50, 1e50,
                   [](int n, const std::vector<double>& v) { SetNodeDisplacements(n, Directions(v)); });
 }
 
 void InputVectorLoads() {
-    RangePass pass = NodePass("Input Vector Loads", "Vector Load Pattern >", Layer::NodalLoads,
-                              " | nload=", CurrentLoadCounts().loads,
+    RangePass pass = LoadPass("Input Vector Loads", "Vector Load Pattern >", Layer::NodalLoads,
+                              LoadItems::Nodes, " | nload=", CurrentLoadCounts().loads,
                               {" Point1= ", " Point2= ", " Load  = "});
     std::string p1, p2, load = "0";
     Vec3 force;

@@ -256,7 +256,8 @@ bool AskRenumber(int d0, RenumberAnswers& answers) {
     Line(20, "N.Node    = " + std::to_string(nodes));
     Line(30, "N.Diff.   = " + std::to_string(d0));
     char yes = 'Y';
-    const std::optional<char> renumber = AskKey(GraphicRenderer(), 5, MessageRow(55), " Renumber (Y/N) > ", "NY", yes);
+    const std::optional<char> renumber =
+        AskKey(GraphicRenderer(), 5, MessageRow(55), " Renumber (Y/N) > ", "NY", yes);
     if (!renumber || *renumber == 'N') return false;
     std::string startText = "1", endText = std::to_string(nodes);
     if (!Answered(AskWhole(GraphicRenderer(), 5, MessageRow(65), 14, "   Start >", startText, 1, nodes - 1),
@@ -319,7 +320,8 @@ void RenumberNodes() {
     Line(45, "New N.Node  = " + std::to_string(Model().nodeCount) + "      ");
     Line(55, "New N.Diff. = " + std::to_string(d1) + "      ");
     char accept = 'Y';
-    const std::optional<char> accepted = AskKey(GraphicRenderer(), 5, MessageRow(85), "   Accept (Y/N) > ", "NY", accept);
+    const std::optional<char> accepted =
+        AskKey(GraphicRenderer(), 5, MessageRow(85), "   Accept (Y/N) > ", "NY", accept);
     if (!accepted || *accepted == 'N') {
         session.PutBack();
         Redraw();

@@ -70,7 +70,8 @@ bool AskFileDirectory(ConfigRecord& c) {
     std::string text = shown;
     bool ok = true;
     do {
-        const std::optional<std::string> dir = AskDirectoryName(PromptColumn, 12, FieldWidth, "> ", text, true);
+        const std::optional<std::string> dir =
+            AskDirectoryName(PromptColumn, 12, FieldWidth, "> ", text, true);
         if (!dir) {
             ok = false;
             break;
@@ -118,7 +119,8 @@ bool AskViews(ConfigRecord& c) {
     for (int i = 0; i < 3; ++i) {
         double* v = triples[i];
         const double current[3] = {v[0], v[1], v[2]};
-        const std::optional<RealTriple> t = AskCurrentTriple(TextRenderer(), PromptColumn, 16 + i, FieldWidth, "> ", current);
+        const std::optional<RealTriple> t =
+            AskCurrentTriple(TextRenderer(), PromptColumn, 16 + i, FieldWidth, "> ", current);
         if (!t) return false;
         v[0] = (*t)[0], v[1] = (*t)[1], v[2] = (*t)[2];
     }

@@ -55,7 +55,8 @@ bool CreateOrRetrieve() {
 void SetDirectory() {
     ShellState& s = Shell();
     std::string text = s.fileDirectory;
-    const std::optional<std::string> dir = AskDirectoryName(5, 23, 28, "Please input Drive:Directory > ", text, true);
+    const std::optional<std::string> dir =
+        AskDirectoryName(5, 23, 28, "Please input Drive:Directory > ", text, true);
     if (!dir) return;
     ChangeDir(*dir);
     if (!ShowStatus(IoStatus())) return;

@@ -66,9 +66,9 @@ TEST(AskFileName, OutputForms) {
         UseKeys(Typed(c.typed, {Enter}));
         std::string text;
         const FileNameOptions options{.dropExtension = c.drop, .upper = c.upper};
-        EXPECT_EQ(c.bare ? AskBareFileName(1, 1, 20, "", text, options) : AskFileName(1, 1, 20, "", text, options),
-                  c.output)
-            << c.typed;
+        const auto output = c.bare ? AskBareFileName(1, 1, 20, "", text, options)
+                                   : AskFileName(1, 1, 20, "", text, options);
+        EXPECT_EQ(output, c.output) << c.typed;
     }
 }
 
