@@ -2,8 +2,8 @@
 // The prompts that only the editing utilities (model and load) use: a range of
 // node or element numbers, a point typed or taken from a node, and a pair of reals.
 // Like the prompts of ui/prompts.h they return none after Esc.
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
