@@ -10,7 +10,7 @@
 namespace {
 using namespace testing_analysis;
 
-TEST(SolverAudit, BandWiderThanTheMatrixHoldsOnlyTheMatrix) {
+TEST(BandAssembly, BandWiderThanTheMatrixHoldsOnlyTheMatrix) {
     // 8 nodes stated with a node difference of 100: bw 606 against 48 equations.
     WorkspacePlan p = PlanWorkspace(8, 11, 100);
     EXPECT_EQ(p.bw, 606);
@@ -42,7 +42,7 @@ void SolveFrame(Built& b, int largestDifference) {
     b.result = Solve(b.s);
 }
 
-TEST(SolverAudit, OverstatedNodeDifferenceGivesTheSameBits) {
+TEST(BandAssembly, OverstatedNodeDifferenceGivesTheSameBits) {
     Built own, wide;
     SolveFrame(own, 2);
     SolveFrame(wide, 150);
@@ -64,7 +64,7 @@ std::vector<double> Snapshot(const BandSystem& s) {
     return v;
 }
 
-TEST(SolverAudit, NumbersOutsideTheModelChangeNothing) {
+TEST(BandAssembly, NumbersOutsideTheModelChangeNothing) {
     Built b;
     SolveFrame(b, 2);  // 4 nodes, 4 elements, a band of 18
     BandSystem& s = b.s;
@@ -99,7 +99,7 @@ TEST(SolverAudit, NumbersOutsideTheModelChangeNothing) {
     EXPECT_EQ(m.thermalForce[1], 0.0);
 }
 
-TEST(SolverAudit, ElementEndsGivenEitherWayRoundGiveTheSameDisplacements) {
+TEST(BandAssembly, ElementEndsGivenEitherWayRoundGiveTheSameDisplacements) {
     // An element from the higher node to the lower one is assembled from its lower triangle.
     for (int type : {0, 1}) {
         Built up, down;
@@ -125,7 +125,7 @@ TEST(SolverAudit, ElementEndsGivenEitherWayRoundGiveTheSameDisplacements) {
     }
 }
 
-TEST(SolverAudit, TrapezoidLinesOutOfOrderKeepTheirOwnElements) {
+TEST(BandAssembly, TrapezoidLinesOutOfOrderKeepTheirOwnElements) {
     // Two spans with different loads; the line of element 2 read before that of element 1.
     const std::array<double, 4> w1{-10, -20, 5, 0}, w2{-30, -5, 0, 8};
     auto run = [&](Built& b, bool reversed) {
