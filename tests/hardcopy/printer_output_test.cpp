@@ -15,6 +15,7 @@
 #include "hardcopy/vector_output.h"
 #include "platform/raster.h"
 #include "tests/hardcopy/printer_decoders.h"
+#include "tests/support/program_runner.h"
 
 namespace {
 
@@ -101,17 +102,6 @@ TEST(PclOutput, LaserJetDeskJetAndPaintJetPlanesDecodeToThePage) {
     }
 }
 
-std::string Capture(const std::string& cmd) {
-    std::string out;
-    FILE* f = popen(cmd.c_str(), "r");
-    if (!f) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    pclose(f);
-    return out;
-}
-
 // netpbm reads the file back: size, and every pixel in its palette colour.
 TEST(PcxOutput, NetpbmReadsTwoAndSixteenColours) {
     const auto dir = std::filesystem::temp_directory_path();
@@ -123,7 +113,7 @@ TEST(PcxOutput, NetpbmReadsTwoAndSixteenColours) {
             for (uint8_t& v : p.pixels) v = v ? 15 : 0;
         const auto file = dir / ("tavro-pcx-" + std::to_string(getpid()) + "-" + std::to_string(colours));
         std::ofstream(file, std::ios::binary) << EncodePcx(p);
-        const std::string ppm = Capture("pcxtoppm '" + file.string() + "' 2>/dev/null");
+        const std::string ppm = RunTool({"pcxtoppm", file.string()}).output;
         std::filesystem::remove(file);
         ASSERT_FALSE(ppm.empty()) << "pcxtoppm (netpbm) must be installed: scripts/install-deps";
         std::istringstream in(ppm);

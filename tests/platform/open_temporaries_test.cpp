@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include "platform/dos_files.h"
 #include "platform/open_temporaries.h"
 #include "tests/platform/run_rewrites.h"
+#include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -53,8 +53,7 @@ TEST(OpenTemporaries, AFatalSignalRemovesThemUnderEveryBackend) {
         SCOPED_TRACE(strsignal(sig));
         TempDir d{"platform"};
         d.Put("RUN.Z3O", "old report");
-        const pid_t child = fork();
-        if (child == 0) {
+        const Outcome o = RunInChild([&] {
             setenv("TAVRO_DISPLAY", "script", 1);
             setenv("TAVRO_SCRIPT", "/dev/null", 1);
             CurrentBackend();
@@ -63,12 +62,10 @@ TEST(OpenTemporaries, AFatalSignalRemovesThemUnderEveryBackend) {
             report.Rewrite();
             report.WriteLine("new report");
             raise(sig);
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
-        EXPECT_EQ(WTERMSIG(status), sig);
+            return 0;
+        });
+        ASSERT_NE(o.signal, 0) << "exit code " << o.exitCode << (o.timedOut ? ", timed out" : "");
+        EXPECT_EQ(o.signal, sig);
         EXPECT_EQ(d.Get("RUN.Z3O"), "old report");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.path), std::filesystem::directory_iterator()), 1);
     }

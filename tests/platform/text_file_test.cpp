@@ -3,11 +3,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/dos_files.h"
 #include "tests/platform/file_size_limit.h"
+#include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -233,13 +233,12 @@ TEST(TextFileWrite, ReadOnlyFileIsNotReplaced) {
     d.Put("model.z3e", "the kept model\r\n");
     chmod((d / "model.z3e").c_str(), 0444);
     // Root may write anything, so the check runs as an ordinary user in a child.
-    pid_t pid = fork();
-    if (pid == 0) {
+    const Outcome o = RunInChild([&] {
         if (geteuid() == 0) {
             const uid_t nobody = 65534;
             if (chown(d.Dir().c_str(), nobody, nobody) != 0 || chown((d / "model.z3e").c_str(), nobody, nobody) != 0 ||
                 setgid(nobody) != 0 || setuid(nobody) != 0)
-                _exit(3);
+                return 3;
         }
         IOResult();
         TextFile f;
@@ -247,13 +246,11 @@ TEST(TextFileWrite, ReadOnlyFileIsNotReplaced) {
         f.Rewrite();
         f.WriteLine("replaced");
         f.Close();
-        _exit(IOResult() == 5 ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "no ordinary user to test with";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return IOResult() == 5 ? 0 : 1;
+    });
+    ASSERT_GE(o.exitCode, 0) << "the child ended by signal " << o.signal;
+    if (o.exitCode == 3) GTEST_SKIP() << "no ordinary user to test with";
+    EXPECT_EQ(o.exitCode, 0);
     EXPECT_EQ(d.Get("model.z3e"), "the kept model\r\n");
 }
 

@@ -2,15 +2,22 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -20,19 +27,31 @@ std::string ProgramPath(const std::string& program) {
 }
 
 namespace {
+// Standard files the parent prepared (pipes); -1: the launch's own file.
+struct ChildFiles {
+    int in = -1, out = -1, err = -1;
+};
+
 // The standard files stay as they are when the child runs on a pseudo-terminal.
-[[noreturn]] void StartChild(const Launch& l, bool onTerminal = false) {
+[[noreturn]] void StartChild(const Launch& l, bool onTerminal = false, ChildFiles files = {}) {
     if (!onTerminal) setpgid(0, 0);  // its own group, so a kill reaches what it started
-    if (chdir(l.dir.c_str()) != 0) _exit(120);
+    if (!l.dir.empty() && chdir(l.dir.c_str()) != 0) _exit(120);
     for (const std::string& n : l.unset) unsetenv(n.c_str());
     for (const auto& [k, v] : l.env) setenv(k.c_str(), v.c_str(), 1);
     if (!onTerminal) {
-        const int in = open(l.input.c_str(), O_RDONLY);
-        const int out = open(l.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = l.errors.empty() ? out : open(l.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = files.in >= 0 ? files.in : open(l.input.c_str(), O_RDONLY);
+        const int out = files.out >= 0 ? files.out : open(l.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = files.err >= 0 ? files.err
+                        : l.errors.empty() ? out
+                                           : open(l.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0) _exit(122);
         dup2(in, 0), dup2(out, 1), dup2(err, 2);
     }
+    if (l.fileSize.bytes > 0) {
+        const rlimit limit{rlim_t(l.fileSize.bytes), rlim_t(l.fileSize.bytes)};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(122);
+    }
+    if (l.fileSize.writeFails) signal(SIGXFSZ, SIG_IGN);  // stays ignored across exec
     if (l.ordinaryUser && geteuid() == 0) {
         const uid_t nobody = 65534;
         if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(NotOrdinaryUser);
@@ -59,6 +78,12 @@ void NoteEnd(int status, Outcome& o) {
     if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
 }
+
+void KillGroup(pid_t pid) {
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
 }  // namespace
 
 StartedProgram::StartedProgram(const Launch& launch) {
@@ -68,32 +93,236 @@ StartedProgram::StartedProgram(const Launch& launch) {
 
 StartedProgram::~StartedProgram() { Kill(); }
 
+bool StartedProgram::Running() {
+    if (pid_ <= 0 || ended_) return false;
+    ended_ = waitpid(pid_, &status_, WNOHANG) == pid_;
+    return !ended_;
+}
+
 void StartedProgram::Kill() {
     if (pid_ <= 0) return;
-    kill(-pid_, SIGKILL);
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    if (!ended_) KillGroup(pid_);
     pid_ = -1;
+    ended_ = false;
 }
 
 Outcome StartedProgram::Wait(int seconds) {
     Outcome o;
     if (pid_ <= 0) return o;
-    int status = 0;
-    if (!EndedBy(pid_, std::chrono::steady_clock::now() + std::chrono::seconds(seconds), status)) {
+    int status = status_;
+    if (!ended_ && !EndedBy(pid_, std::chrono::steady_clock::now() + std::chrono::seconds(seconds), status)) {
         o.timedOut = true;
         Kill();
         return o;
     }
     pid_ = -1;
+    ended_ = false;
     NoteEnd(status, o);
     return o;
 }
 
+namespace {
+// Reads what is there without waiting; false at the end of the pipe.
+bool ReadSome(int fd, std::string& into) {
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) {
+            into.append(buf, size_t(n));
+            continue;
+        }
+        return n < 0 && (errno == EAGAIN || errno == EINTR);
+    }
+}
+
+// Writes what the pipe takes now; false when the reader has gone. SIGPIPE is held
+// back from this thread meanwhile and dropped, so the test goes on.
+bool WriteSome(int fd, const std::string& bytes, size_t& written) {
+    sigset_t pipeSignal, old;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+    bool open = true;
+    while (written < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+        if (n > 0) {
+            written += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EPIPE) {
+            const timespec none{0, 0};
+            sigtimedwait(&pipeSignal, nullptr, &none);
+            open = false;
+        }
+        break;
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return open;
+}
+
+void CloseFd(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+// Runs the launch with the input bytes fed through a pipe and, when `capture`,
+// standard output and error collected from pipes.
+Captured Drive(const Launch& l, bool capture) {
+    Captured c;
+    int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
+    if ((l.inputBytes && pipe2(in, O_CLOEXEC) != 0) ||
+        (capture && (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)))
+        return c;
+    const pid_t pid = fork();
+    if (pid == 0) StartChild(l, false, {in[0], out[1], err[1]});
+    CloseFd(in[0]), CloseFd(out[1]), CloseFd(err[1]);
+    int feed = in[1], fromOut = out[0], fromErr = err[0];
+    for (int fd : {feed, fromOut, fromErr})
+        if (fd >= 0) fcntl(fd, F_SETFL, O_NONBLOCK);
+    if (pid < 0) {
+        CloseFd(feed), CloseFd(fromOut), CloseFd(fromErr);
+        return c;
+    }
+    const std::string none;
+    const std::string& bytes = l.inputBytes ? *l.inputBytes : none;
+    size_t written = 0;
+    if (feed >= 0 && bytes.empty()) CloseFd(feed);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(l.seconds);
+    for (;;) {
+        pollfd p[3];
+        nfds_t n = 0;
+        if (feed >= 0) p[n++] = {feed, POLLOUT, 0};
+        if (fromOut >= 0) p[n++] = {fromOut, POLLIN, 0};
+        if (fromErr >= 0) p[n++] = {fromErr, POLLIN, 0};
+        poll(p, n, 5);
+        if (feed >= 0 && (!WriteSome(feed, bytes, written) || written == bytes.size())) CloseFd(feed);
+        if (fromOut >= 0 && !ReadSome(fromOut, c.output)) CloseFd(fromOut);
+        if (fromErr >= 0 && !ReadSome(fromErr, c.errors)) CloseFd(fromErr);
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            // All it wrote is in the pipes by now.
+            if (fromOut >= 0) ReadSome(fromOut, c.output);
+            if (fromErr >= 0) ReadSome(fromErr, c.errors);
+            NoteEnd(status, c.outcome);
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            c.outcome.timedOut = true;
+            KillGroup(pid);
+            break;
+        }
+    }
+    CloseFd(feed), CloseFd(fromOut), CloseFd(fromErr);
+    return c;
+}
+}  // namespace
+
 Outcome RunProgram(const Launch& launch) {
+    if (launch.inputBytes) return Drive(launch, false).outcome;
     StartedProgram p(launch);
     return p.Wait(launch.seconds);
 }
+
+Captured RunCaptured(const Launch& launch) { return Drive(launch, true); }
+
+std::string ToolPath(const std::string& name) {
+    if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : "";
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return "";
+}
+
+Captured RunTool(const std::vector<std::string>& argv, const Env& env, int seconds) {
+    Captured c;
+    const std::string path = argv.empty() ? "" : ToolPath(argv[0]);
+    if (path.empty()) {
+        c.outcome.exitCode = 127;
+        return c;
+    }
+    Launch l;
+    l.program = path;
+    l.args.assign(argv.begin() + 1, argv.end());
+    l.env = env;
+    l.seconds = seconds;
+    return RunCaptured(l);
+}
+
+Outcome RunInChild(const std::function<int()>& body, int seconds) {
+    Outcome o;
+    const pid_t pid = fork();
+    if (pid < 0) return o;
+    if (pid == 0) {
+        setpgid(0, 0);
+        _exit(body());
+    }
+    int status = 0;
+    if (!EndedBy(pid, std::chrono::steady_clock::now() + std::chrono::seconds(seconds), status)) {
+        o.timedOut = true;
+        KillGroup(pid);
+        return o;
+    }
+    NoteEnd(status, o);
+    return o;
+}
+
+namespace {
+// True when the X server of display `number` takes a connection on its local socket.
+bool XServerAnswers(int number) {
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    for (bool abstract : {true, false}) {
+        const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (s < 0) return false;
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::memcpy(a.sun_path + (abstract ? 1 : 0), path.data(), path.size());
+        const socklen_t size = socklen_t(offsetof(sockaddr_un, sun_path) + path.size() + (abstract ? 1 : 0));
+        const bool connected = connect(s, reinterpret_cast<const sockaddr*>(&a), size) == 0;
+        close(s);
+        if (connected) return true;
+    }
+    return false;
+}
+}  // namespace
+
+VirtualDisplay::VirtualDisplay(const std::string& screen, int seconds) {
+    const std::string xvfb = ToolPath("Xvfb");
+    if (xvfb.empty()) return;
+    // -displayfd: Xvfb takes the first free display and writes its number once it
+    // listens. -noreset: without it the server resets whenever its last client
+    // leaves (a probe, a tool, an ended program), and a client connecting meanwhile fails.
+    Launch l;
+    l.program = xvfb;
+    l.args = {"-displayfd", "1", "-noreset", "-screen", "0", screen, "-nolisten", "tcp"};
+    l.dir = dir_.path;
+    l.output = dir_.File("display");
+    l.errors = dir_.File("log");
+    server_ = std::make_unique<StartedProgram>(l);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline && server_->Running()) {
+        const std::string said = ReadBytes(dir_.File("display"));
+        if (said.find('\n') != std::string::npos && XServerAnswers(std::stoi(said))) {
+            number_ = std::stoi(said);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    server_.reset();
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (!server_) return;
+    // Asked to end first, so it removes its lock file and socket.
+    kill(server_->Pid(), SIGTERM);
+    for (int i = 0; i < 250 && server_->Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    server_.reset();
+}
+
+std::string VirtualDisplay::Log() const { return ReadBytes(dir_.File("log")); }
 
 namespace {
 // The end of a program whose terminal has closed: that happens a moment before the
@@ -103,8 +332,7 @@ Outcome EndOnTerminal(pid_t pid, std::chrono::steady_clock::time_point deadline)
     int status = 0;
     if (!EndedBy(pid, deadline, status)) {
         o.timedOut = true;
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+        KillGroup(pid);  // forkpty made it the leader of its own group
         return o;
     }
     NoteEnd(status, o);

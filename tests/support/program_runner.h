@@ -1,16 +1,29 @@
 #pragma once
-// The one way the tests start a program: in a directory of its own, with the
-// caller's environment and the given changes to it, standard input from a file and
-// standard output and error to files, killed with everything it started when it
-// runs too long.
+// The one way the tests start a program or a child: in a directory of its own,
+// with the caller's environment and the given changes to it, standard input from
+// a file or from bytes, standard output and error to files or captured, on a pipe,
+// on a pseudo-terminal or under a virtual X display, killed with everything it
+// started when it runs too long. Helper tools run by their argument list, never
+// through a shell string.
 #include <sys/types.h>
 
+#include <functional>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// How large the files a run writes may grow (RLIMIT_FSIZE, soft and hard).
+struct SizeLimit {
+    long bytes = 0;          // 0: no limit
+    bool writeFails = false;  // the limit's signal is ignored, so a write past it fails instead
+};
 
 struct Launch {
     std::string program;  // a program of the build ("tavroc"), or a path with a '/'
@@ -25,6 +38,10 @@ struct Launch {
     // Run as the ordinary user nobody when started by root, who may write even
     // read-only files; it exits with NotOrdinaryUser when that cannot be.
     bool ordinaryUser = false;
+    // Standard input from these bytes on a pipe instead of `input` (RunProgram and
+    // RunCaptured only).
+    std::optional<std::string> inputBytes = std::nullopt;
+    SizeLimit fileSize = {};
 };
 constexpr int NotOrdinaryUser = 123;
 
@@ -45,16 +62,60 @@ public:
     StartedProgram(const StartedProgram&) = delete;
     StartedProgram& operator=(const StartedProgram&) = delete;
     pid_t Pid() const { return pid_; }
+    // True while it has not ended (an ended program is collected, then Wait says how).
+    bool Running();
     // Waits until it ends, at most `seconds`; then kills it.
     Outcome Wait(int seconds);
     void Kill();
 
 private:
     pid_t pid_ = -1;
+    int status_ = 0;
+    bool ended_ = false;
 };
 
 // Starts the program and waits for it.
 Outcome RunProgram(const Launch& launch);
+
+// Starts the program with its standard output and error on pipes and collects them
+// (output and errors of the launch are not used).
+struct Captured {
+    Outcome outcome;
+    std::string output, errors;
+};
+Captured RunCaptured(const Launch& launch);
+
+// A helper tool installed on the system (pdftotext, gs, xdotool, ...): its path
+// from PATH, empty when it is not installed.
+std::string ToolPath(const std::string& name);
+// Runs a tool by its argument list (argv[0] is looked up in PATH) and captures its
+// output; exit code 127 when it is not installed.
+Captured RunTool(const std::vector<std::string>& argv, const Env& env = {}, int seconds = 60);
+
+// Runs `body` in a child process of its own process group; its result is the
+// child's exit code. For what must happen apart from the test (signals, another
+// user). The child is killed after `seconds`.
+Outcome RunInChild(const std::function<int()>& body, int seconds = 60);
+
+// A virtual X display: Xvfb on a free display number, answering connections once
+// constructed (Ready() false when it did not within `seconds`). It ends with the object.
+class VirtualDisplay {
+public:
+    explicit VirtualDisplay(const std::string& screen = "1280x1024x24", int seconds = 60);
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    bool Ready() const { return number_ >= 0; }
+    int Number() const { return number_; }
+    std::string Name() const { return ":" + std::to_string(number_); }  // the DISPLAY value
+    // What Xvfb said when it did not start.
+    std::string Log() const;
+
+private:
+    TempDir dir_{"xvfb"};
+    std::unique_ptr<StartedProgram> server_;
+    int number_ = -1;
+};
 
 // Runs the program on a pseudo-terminal (its standard input, output and error),
 // typing `keys` one at a time whenever it has gone quiet; `received` is everything
@@ -102,7 +163,6 @@ std::string SnapRow(const std::string& snapText, int y);
 
 // The common case: a program of the build run in `d` with the variables `env` and
 // `input` on standard input; standard output and error come back together.
-using Env = std::vector<std::pair<std::string, std::string>>;
 struct RunResult {
     int exitCode = -1;
     std::string output;

@@ -307,10 +307,10 @@ TEST(FileManagement, AHangUpHalfWayWaitsUntilTheFamilyIsWhole) {
 // Files stop growing at 1000 bytes: the model fits, its load file does not. The
 // copy is whole or not there, whether the limit's signal ends the program or not.
 TEST(FileManagement, ACopyCutShortLeavesNoHalfFamily) {
-    for (const char* shell : {"prlimit --fsize=1000 --pid $$;", "trap '' XFSZ; prlimit --fsize=1000 --pid $$;"}) {
-        SCOPED_TRACE(shell);
+    for (bool writeFails : {false, true}) {
+        SCOPED_TRACE(writeFails ? "a failed write" : "the limit's signal");
         TavroRun t;
-        t.shell = shell;
+        t.fileSize = {1000, writeFails};
         t.Write("OLD.Z3E", std::string(600, 'm'));
         t.Write("OLD.Z3L", std::string(1200, 'l'));
         t.Run("a f <F4> new <Enter> <Enter> <Esc> q");

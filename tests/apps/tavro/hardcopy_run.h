@@ -8,8 +8,7 @@
 struct HardCopyRun {
     TempDir dir{"hardcopy"};
     std::map<std::string, std::string> env;  // set for the run (an empty value too)
-    int fileSizeBlocks = 0;                  // ulimit -f of the run; 0 none
-    bool sizeSignal = false;                 // a write past the limit ends the program
+    SizeLimit fileSize;                      // how large its files may grow
 
     HardCopyRun() {
         for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
@@ -37,12 +36,7 @@ struct HardCopyRun {
         std::vector<std::string> unset = {"TAVRO_MEMORY"};
         if (!env.count("TAVRO_DATA_DIRS")) unset.push_back("TAVRO_DATA_DIRS");
         Launch launch{"tavro", {"M=N"}, dir.path, e, unset, "/dev/null", dir.File("stdout.txt"), "/dev/stderr", 120};
-        if (fileSizeBlocks > 0) {
-            // A write past the limit fails instead of ending the program.
-            launch.program = "/bin/sh";
-            launch.args = {"-c", "ulimit -f " + std::to_string(fileSizeBlocks) + (sizeSignal ? "" : " && trap '' XFSZ") +
-                                     " && exec '" + ProgramPath("tavro") + "' M=N"};
-        }
+        launch.fileSize = fileSize;
         return RunProgram(launch).exitCode;
     }
 };

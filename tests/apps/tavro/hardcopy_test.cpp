@@ -16,17 +16,8 @@
 
 namespace {
 
-std::string Capture(const std::string& cmd, int* status = nullptr) {
-    std::string out;
-    FILE* f = popen(cmd.c_str(), "r");
-    if (!f) return out;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    int rc = pclose(f);
-    if (status) *status = rc;
-    return out;
-}
+// What a tool writes to its standard output.
+std::string Output(const std::vector<std::string>& argv) { return RunTool(argv).output; }
 
 // A grey or colour netpbm image (P5 or P6) as grey levels.
 struct Grey {
@@ -82,8 +73,8 @@ Grey ReadPnm(const std::string& bytes) {
 }
 
 Grey RenderPostScript(const fs::path& file, int dpi) {
-    return ReadPnm(Capture("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r" + std::to_string(dpi) +
-                           " -sOutputFile=- '" + file.string() + "' 2>/dev/null"));
+    return ReadPnm(Output({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw", "-r" + std::to_string(dpi),
+                          "-sOutputFile=-", file.string()}));
 }
 
 bool DarkNear(const Grey& g, int x, int y, int d) {
@@ -208,7 +199,7 @@ TEST(HardCopy, PcxBitmapsHaveTheAskedSizeAndColours) {
     for (const Case& c : {Case{"TWO.PCX", 640, 640, 2}, Case{"SIXTEEN.PCX", 500, 500, 16}}) {
         SCOPED_TRACE(c.file);
         const fs::path f = r.Path(c.file);
-        const std::string identify = Capture("identify -format '%w %h %k' '" + f.string() + "' 2>/dev/null");
+        const std::string identify = Output({"identify", "-format", "%w %h %k", f.string()});
         std::istringstream in(identify);
         int w = 0, h = 0, colours = 0;
         in >> w >> h >> colours;
@@ -216,7 +207,7 @@ TEST(HardCopy, PcxBitmapsHaveTheAskedSizeAndColours) {
         EXPECT_EQ(h, c.height);
         EXPECT_GE(colours, 2);
         EXPECT_LE(colours, c.maxColours);
-        const Grey g = ReadPnm(Capture("pcxtoppm '" + f.string() + "' 2>/dev/null"));
+        const Grey g = ReadPnm(Output({"pcxtoppm", f.string()}));
         EXPECT_EQ(g.width, c.width) << "pcxtoppm (netpbm) must be installed";
         EXPECT_EQ(g.height, c.height);
         // Black ink on white paper: the frame's corner is inked, the view's middle is paper.
@@ -244,8 +235,7 @@ TEST(HardCopy, PenPlotsRenderWithHp2xx) {
         const std::string plot = r.Read(f);
         EXPECT_EQ(plot.substr(0, 3), "IN;");
         EXPECT_NE(plot.find("LB"), std::string::npos);  // the title
-        int status = 0;
-        const Grey g = ReadPnm(Capture("hp2xx -q -m pbm -f - '" + r.Path(f).string() + "' 2>/dev/null", &status));
+        const Grey g = ReadPnm(Output({"hp2xx", "-q", "-m", "pbm", "-f", "-", r.Path(f).string()}));
         ASSERT_GT(g.width, 100) << "hp2xx and netpbm must be installed: scripts/install-deps";
         long dark = 0;
         for (uint8_t v : g.v) dark += v < 128;
@@ -359,7 +349,7 @@ TEST(HardCopy, ResultDiagramAndLoadSymbolsPrintWithTheirPalette) {
     EXPECT_EQ(before.pixels, after.pixels);
     // Black and white: all eight band lines of the legend are inked (told apart
     // by their line styles), left of the band values.
-    const Grey mono = ReadPnm(Capture("pcxtoppm '" + r.Path("RESULTS.PCX").string() + "' 2>/dev/null"));
+    const Grey mono = ReadPnm(Output({"pcxtoppm", r.Path("RESULTS.PCX").string()}));
     ASSERT_EQ(mono.width, 640);
     int bands = 0;
     bool previous = false;
@@ -395,7 +385,7 @@ TEST(HardCopy, FailuresShowTheirTextEndTheUtilityAndLeaveNoPartialFile) {
     struct Case {
         const char* text;
         std::map<std::string, std::string> env;
-        int blocks;  // of the file size limit, 0 none
+        long limit;  // the file size limit in bytes, 0 none; a write past it fails
         std::string keys;
         const char* absent;  // a file that must not be there afterwards
     };
@@ -406,8 +396,8 @@ TEST(HardCopy, FailuresShowTheirTextEndTheUtilityAndLeaveNoPartialFile) {
         {"Directory not found", {}, 0, HardCopyKeys(8, 1, 5, 1, "NODIR/OUT"), "NODIR"},
         {"Directory not found", {}, 0, HardCopyKeys(12, 1, 5, 1, "NODIR/SUB/OUT.PNG"), "NODIR"},
         {"BGIPRT: Printer i/o error", {{"TAVRO_LPT1", "|exit 3"}}, 0, HardCopyKeys(8, 1, 1, 1, ""), ""},
-        {"BGIPRT: File write error", {}, 400, HardCopyKeys(5, 4, 5, 1, "FULL"), "FULL"},
-        {"BGIPRT: File write error", {}, 400, HardCopyKeys(5, 4, 5, 1, "OLD"), ""},
+        {"BGIPRT: File write error", {}, 400 * 512, HardCopyKeys(5, 4, 5, 1, "FULL"), "FULL"},
+        {"BGIPRT: File write error", {}, 400 * 512, HardCopyKeys(5, 4, 5, 1, "OLD"), ""},
         {"Cannot save video image", {{"TAVRO_MEMORY", "150000"}}, 0, HardCopyKeys(8, 1, 5, 1, "MEM"), "MEM"},
         // The screen fits the budget, a 300-dpi page does not.
         {"BGIPRT: Insufficient Memory", {{"TAVRO_MEMORY", "1000000"}}, 0, HardCopyKeys(5, 4, 5, 1, "BIG"), "BIG"},
@@ -416,7 +406,7 @@ TEST(HardCopy, FailuresShowTheirTextEndTheUtilityAndLeaveNoPartialFile) {
         SCOPED_TRACE(c.text);
         HardCopyRun r;
         r.env = c.env;
-        r.fileSizeBlocks = c.blocks;
+        if (c.limit > 0) r.fileSize = {c.limit, true};
         WriteBytes(r.Path("OLD"), "old plot");
         ASSERT_EQ(r.Run(c.keys + "<snap error> <Enter> <snap ended> N <snap menu>"), 0);
         // The message window's client area starts at (439, 21) and is 241 high.
@@ -436,8 +426,7 @@ TEST(HardCopy, FailuresShowTheirTextEndTheUtilityAndLeaveNoPartialFile) {
 // written) leaves no empty output file from the dialog's test and no temporary.
 TEST(HardCopy, ASignalDuringTheJobLeavesNoOutputFile) {
     HardCopyRun r;
-    r.fileSizeBlocks = 400;
-    r.sizeSignal = true;
+    r.fileSize = {400 * 512, false};
     EXPECT_EQ(r.Run(HardCopyKeys(5, 4, 5, 1, "CUT") + "<Enter> N"), -1);  // ended by the signal
     EXPECT_FALSE(fs::exists(r.Path("CUT")));
     for (const auto& e : fs::directory_iterator(r.dir.path))

@@ -308,15 +308,15 @@ TEST_F(RenumberSession, ModelAndLoadFileAreReplacedTogetherOrNotAtAll) {
     ASSERT_GT(Read("CHAIN.Z3L").size(), 1000u);
     const struct {
         const char* what;
-        const char* shell;
+        SizeLimit limit;
     } cases[] = {
-        {"the limit's signal", "prlimit --fsize=1000 --pid $$;"},
-        {"a failed write", "trap '' XFSZ; prlimit --fsize=1000 --pid $$;"},
+        {"the limit's signal", {1000, false}},
+        {"a failed write", {1000, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        RunTavro(dir.path, "A C CHAIN <Enter> M R <Enter> <Enter> <Enter> <Enter> <Enter> Q Y Q Q", 60, false, c.shell);
+        RunTavro(dir.path, "A C CHAIN <Enter> M R <Enter> <Enter> <Enter> <Enter> <Enter> Q Y Q Q", 60, false, c.limit);
         EXPECT_EQ(Read("CHAIN.Z3E"), original);
         EXPECT_EQ(Read("CHAIN.Z3L"), Loads(1, 3, 5, 4, 2));
         for (const auto& e : fs::directory_iterator(dir.path))

@@ -63,10 +63,13 @@ protected:
     void AnalysedExample() {
         for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
             WriteBytes(dir.path / f, Example(f));
-        const std::string cmd = "cd '" + dir.path.string() + "' && printf 'NNNN\\r\\r\\r\\r' | TAVRO_HOME='" +
-                                dir.path.string() + "/' '" + TAVRO_TEST_BIN_DIR +
-                                "/tavroc' FRAME3D MATERIAL GEOMETRY > /dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        Launch solve;
+        solve.program = "tavroc";
+        solve.args = {"FRAME3D", "MATERIAL", "GEOMETRY"};
+        solve.dir = dir.path;
+        solve.env = {{"TAVRO_HOME", dir.Dir()}};
+        solve.inputBytes = "NNNN\r\r\r\r";
+        ASSERT_EQ(RunProgram(solve).exitCode, 0);
         ASSERT_TRUE(fs::exists(dir.path / "FRAME3D.Z3P"));
     }
     // Agree, open the model, start the plot utility, then `keys`.

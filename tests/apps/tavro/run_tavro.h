@@ -23,9 +23,8 @@ inline std::string CrLf(const std::vector<std::string>& lines) {
 // Starts tavro with the script (keys and snapshots) in `dir`, which is both the
 // program directory (configuration, fonts) and the file directory; kills it after `seconds`. Returns the exit code (-1 killed).
 // As an ordinary user (see Launch) the directory must be writable by that user.
-// `shell`, when given, runs first in a shell that then starts tavro (limits, traps).
 inline int RunTavro(const fs::path& dir, const std::string& script, int seconds = 60,
-                    bool ordinaryUser = false, const std::string& shell = "") {
+                    bool ordinaryUser = false, SizeLimit fileSize = {}) {
     fs::create_directories(dir / "snaps");
     // Font data of the program directory.
     for (const char* f : {"LITT.CHR"}) {
@@ -38,10 +37,7 @@ inline int RunTavro(const fs::path& dir, const std::string& script, int seconds 
     env.push_back({"TAVRO_HOME", dir.string()});
     Launch run{"tavro", {"M=N"}, dir, env, {"TAVRO_MEMORY"}, "/dev/null", (dir / "stdout.txt").string(),
                "/dev/stderr", seconds, ordinaryUser};
-    if (!shell.empty()) {
-        run.program = "/bin/sh";
-        run.args = {"-c", shell + " exec \"$0\" M=N", ProgramPath("tavro")};
-    }
+    run.fileSize = fileSize;
     return RunProgram(run).exitCode;
 }
 

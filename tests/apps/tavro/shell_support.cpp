@@ -39,11 +39,7 @@ int TavroRun::Run(const std::string& script, const std::vector<std::string>& arg
     run.push_back({"TAVRO_LPT1", home + "LPT1.txt"});
     run.insert(run.end(), env.begin(), env.end());
     Launch launch{"tavro", args, home, run, {}, "/dev/null", home + "out.txt", ""};
-    if (!shell.empty()) {
-        launch.program = "/bin/sh";
-        launch.args = {"-c", shell + " exec \"$0\" \"$@\"", ProgramPath("tavro")};
-        launch.args.insert(launch.args.end(), args.begin(), args.end());
-    }
+    launch.fileSize = fileSize;
     exitCode = RunProgram(launch).exitCode;
     return exitCode;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
 
 struct TavroRun {
@@ -15,8 +16,8 @@ struct TavroRun {
     // Extra environment for the run (a printer destination, a memory budget);
     // TAVRO_LPT1 goes to the file "LPT1.txt" of the directory unless set here.
     std::vector<std::pair<std::string, std::string>> env;
-    // When given, runs first in a shell that then starts tavro (limits, traps).
-    std::string shell;
+    // How large the files of the run may grow.
+    SizeLimit fileSize;
 
     // Creates the directory with the stroked font in it.
     TavroRun();
