@@ -1,16 +1,14 @@
 // The real window backend under a virtual X display: start tavro, type keys
 // with xdotool, capture the screen and check that the model utility shows the
-// expected picture. Skips only when the X tools cannot be installed.
+// expected picture. Skipped when the X tools are not installed (scripts/install-deps
+// installs them). Every wait is for a condition (a mapped window, a size, a
+// picture) with a generous time limit, so a busy machine only makes it slower.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,76 +29,13 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-bool HaveTool(const char* name) {
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
+// How long any one wait may take before the test gives up.
+constexpr int Patience = 120;
 
-bool ToolsPresent() { return HaveTool("Xvfb") && HaveTool("xdotool") && HaveTool("import"); }
-
-// Installs the X tools when they are missing; false when they cannot be had.
-bool EnsureTools() {
-    if (ToolsPresent()) return true;
-    const std::string script = std::string(TAVRO_TEST_SOURCE_DIR) + "/scripts/install-deps";
-    std::system(("timeout 600 " + script + " >/dev/null 2>&1 </dev/null").c_str());
-    return ToolsPresent();
-}
-
-struct Process {
-    pid_t pid = -1;
-    ~Process() { Stop(); }
-    void Stop() {
-        if (pid <= 0) return;
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
-    // Exit code once it ended within `seconds`, -1 otherwise.
-    int Wait(int seconds) {
-        const auto end = Clock::now() + std::chrono::seconds(seconds);
-        int status = 0;
-        while (pid > 0 && Clock::now() < end) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
-    }
-};
-
-// Starts Xvfb on a free display; returns the display number or -1.
-int StartXvfb(Process& x, const char* screen = "1280x1024x24") {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    x.pid = fork();
-    if (x.pid == 0) {
-        close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        freopen("/dev/null", "w", stderr);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen,
-               "-nolisten", "tcp", (char*)nullptr);
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    const auto end = Clock::now() + std::chrono::seconds(15);
-    char c;
-    fcntl(fds[0], F_SETFL, O_NONBLOCK);
-    while (Clock::now() < end) {
-        const ssize_t n = read(fds[0], &c, 1);
-        if (n == 1) {
-            if (c == '\n') break;
-            number += c;
-        } else if (n == 0) {
-            break;
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    close(fds[0]);
-    return number.empty() ? -1 : std::stoi(number);
-}
+bool ToolsPresent() { return !ToolPath("Xvfb").empty() && !ToolPath("xdotool").empty() && !ToolPath("import").empty(); }
+#define SKIP_WITHOUT_X_TOOLS()                                                                             \
+    if (!ToolsPresent())                                                                                   \
+    GTEST_SKIP() << "Xvfb, xdotool or ImageMagick's import is not installed (scripts/install-deps installs them)"
 
 struct Capture {
     int width = 0, height = 0;
@@ -112,21 +47,18 @@ struct Capture {
     }
 };
 
-Capture CaptureRoot(int display) {
+Capture CaptureRoot(const VirtualDisplay& display) {
     Capture cap;
-    const std::string cmd =
-        "timeout 10 import -display :" + std::to_string(display) + " -window root -depth 8 ppm:- 2>/dev/null";
-    FILE* f = popen(cmd.c_str(), "r");
-    if (!f) return cap;
-    int maxval = 0;
-    if (std::fscanf(f, "P6 %d %d %d", &cap.width, &cap.height, &maxval) == 3 && maxval == 255) {
-        std::fgetc(f);
-        cap.rgb.resize(size_t(cap.width) * cap.height * 3);
-        if (std::fread(cap.rgb.data(), 1, cap.rgb.size(), f) != cap.rgb.size()) cap.width = 0;
+    const Captured shot =
+        RunTool({"import", "-display", display.Name(), "-window", "root", "-depth", "8", "ppm:-"}, {}, Patience);
+    int maxval = 0, header = 0;
+    if (std::sscanf(shot.output.c_str(), "P6 %d %d %d%n", &cap.width, &cap.height, &maxval, &header) == 3 &&
+        maxval == 255 && cap.width > 0 && cap.height > 0) {
+        cap.rgb.assign(shot.output.begin() + std::min(shot.output.size(), size_t(header) + 1), shot.output.end());
+        if (cap.rgb.size() != size_t(cap.width) * cap.height * 3) cap.width = 0;
     } else {
         cap.width = 0;
     }
-    pclose(f);
     return cap;
 }
 
@@ -158,10 +90,10 @@ bool PixelIs(const Capture& cap, const Placement& p, int x, int y, int r, int g,
     return cap.Is(p.ox + x * s + s / 2, p.oy + y * s + s / 2, r, g, b);
 }
 
-bool Xdotool(int display, const std::string& args) {
-    const std::string cmd = "DISPLAY=:" + std::to_string(display) + " timeout 10 xdotool " + args +
-                            " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
+bool Xdotool(const VirtualDisplay& display, const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunTool(argv, {{"DISPLAY", display.Name()}}, Patience).outcome.exitCode == 0;
 }
 
 const char* SquareModel =
@@ -210,11 +142,11 @@ protected:
     }
 
     // tavro in a window on the display, standard error into `errors`.
-    Launch InWindow(int display, const std::string& errors, const Env& extra = {}) const {
+    Launch InWindow(const VirtualDisplay& display, const std::string& errors, const Env& extra = {}) const {
         Launch l{"tavro",
                  {"M=N"},
                  dir,
-                 {{"DISPLAY", ":" + std::to_string(display)},
+                 {{"DISPLAY", display.Name()},
                   {"TAVRO_DISPLAY", "window"},
                   {"TAVRO_HOME", dir.string()},
                   {"SDL_AUDIODRIVER", "dummy"}},
@@ -228,24 +160,28 @@ protected:
 
     // Gives the program's window the keyboard once it appears, agrees, retrieves
     // SQUARE and opens the model utility; false when no window came.
-    static bool OpenSquare(int display, pid_t pid) {
-        return FocusWindow(display, pid) && Xdotool(display, "key --delay 150 a c") &&
-               Xdotool(display, "type --delay 80 SQUARE") && Xdotool(display, "key --delay 150 Return m");
+    static bool OpenSquare(const VirtualDisplay& display, StartedProgram& tavro) {
+        return FocusWindow(display, tavro) && Xdotool(display, {"key", "--delay", "150", "a", "c"}) &&
+               Xdotool(display, {"type", "--delay", "80", "SQUARE"}) &&
+               Xdotool(display, {"key", "--delay", "150", "Return", "m"});
     }
-    // Gives the program's window the keyboard once it appears.
-    static bool FocusWindow(int display, pid_t pid) {
-        bool found = false;
-        for (auto end = Clock::now() + std::chrono::seconds(20); !found && Clock::now() < end;) {
-            found = Xdotool(display, "search --pid " + std::to_string(pid) + " windowfocus");
-            if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Gives the program's window the keyboard once it is mapped; false when the
+    // program ended or no window came in all that time.
+    static bool FocusWindow(const VirtualDisplay& display, StartedProgram& tavro) {
+        const std::vector<std::string> focus = {"search", "--onlyvisible", "--pid", std::to_string(tavro.Pid()),
+                                                "windowfocus"};
+        for (auto end = Clock::now() + std::chrono::seconds(Patience); Clock::now() < end && tavro.Running();) {
+            if (Xdotool(display, focus)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
-        return found;
+        return false;
     }
 
     // Waits for the model utility's screen; the last capture is kept on failure.
-    static bool WaitForModelScreen(int display, Capture& cap, Placement& place) {
+    static bool WaitForModelScreen(const VirtualDisplay& display, StartedProgram& tavro, Capture& cap,
+                                   Placement& place) {
         bool shown = false;
-        for (auto end = Clock::now() + std::chrono::seconds(30); !shown && Clock::now() < end;) {
+        for (auto end = Clock::now() + std::chrono::seconds(Patience); !shown && Clock::now() < end && tavro.Running();) {
             cap = CaptureRoot(display);
             shown = cap.width > 0 && ModelScreenShown(cap, place);
             if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(250));
@@ -262,16 +198,15 @@ protected:
 };
 
 TEST_F(WindowBackend, ModelUtilityScreenInARealWindow) {
-    if (!EnsureTools()) GTEST_SKIP() << "Xvfb, xdotool or imagemagick cannot be installed";
-    Process xvfb;
-    const int display = StartXvfb(xvfb);
-    ASSERT_GE(display, 0) << "Xvfb did not start";
+    SKIP_WITHOUT_X_TOOLS();
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.Ready()) << "Xvfb did not start: " << display.Log();
 
     StartedProgram tavro(InWindow(display, "err.txt"));
-    ASSERT_TRUE(OpenSquare(display, tavro.Pid())) << "no tavro window";
+    ASSERT_TRUE(OpenSquare(display, tavro)) << "no tavro window: " << ReadBytes(dir / "err.txt");
     Capture cap;
     Placement place;
-    ASSERT_TRUE(WaitForModelScreen(display, cap, place))
+    ASSERT_TRUE(WaitForModelScreen(display, tavro, cap, place))
         << "the model utility screen did not appear (last capture in " << LastCapture() << ")";
 
     // Frames in white, node marks in light green, element lines in green.
@@ -292,8 +227,8 @@ TEST_F(WindowBackend, ModelUtilityScreenInARealWindow) {
     EXPECT_TRUE(PixelIs(cap, place, (ax + bx) / 2, ay, 0, 170, 0));
 
     // Quit the utility without saving, then the menus; the program ends.
-    ASSERT_TRUE(Xdotool(display, "key --delay 200 q n q q"));
-    EXPECT_EQ(tavro.Wait(20).exitCode, 0);
+    ASSERT_TRUE(Xdotool(display, {"key", "--delay", "200", "q", "n", "q", "q"}));
+    EXPECT_EQ(tavro.Wait(Patience).exitCode, 0);
 }
 
 #ifdef TAVRO_TEST_HAVE_X11
@@ -320,8 +255,8 @@ Window WindowOfPid(Display* dpy, pid_t pid) {
 
 // What a window manager sends for the close button (wmctrl -c asks it to): a
 // WM_DELETE_WINDOW message to the client's window.
-bool SendCloseRequest(int display, pid_t pid) {
-    Display* dpy = XOpenDisplay((":" + std::to_string(display)).c_str());
+bool SendCloseRequest(const VirtualDisplay& display, pid_t pid) {
+    Display* dpy = XOpenDisplay(display.Name().c_str());
     if (!dpy) return false;
     bool sent = false;
     if (Window w = WindowOfPid(dpy, pid)) {
@@ -344,9 +279,9 @@ struct Geometry {
 };
 
 // Where the process's window is on the screen; w 0 when it has none.
-Geometry WindowGeometry(int display, pid_t pid) {
+Geometry WindowGeometry(const VirtualDisplay& display, pid_t pid) {
     Geometry g;
-    Display* dpy = XOpenDisplay((":" + std::to_string(display)).c_str());
+    Display* dpy = XOpenDisplay(display.Name().c_str());
     if (!dpy) return g;
     XWindowAttributes a{};
     Window child = 0;
@@ -357,11 +292,12 @@ Geometry WindowGeometry(int display, pid_t pid) {
     return g;
 }
 
-// Waits until the window has the size (the window system applies a resize a moment later).
-Geometry WaitForSize(int display, pid_t pid, int w, int h) {
+// Waits until the window has the size (the window system applies a resize a
+// moment later); stops early when the program ended.
+Geometry WaitForSize(const VirtualDisplay& display, StartedProgram& program, int w, int h) {
     Geometry g;
-    for (auto end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
-        g = WindowGeometry(display, pid);
+    for (auto end = Clock::now() + std::chrono::seconds(Patience); Clock::now() < end && program.Running();) {
+        g = WindowGeometry(display, program.Pid());
         if (g.w == w && g.h == h) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -371,24 +307,23 @@ Geometry WaitForSize(int display, pid_t pid, int w, int h) {
 // The close button in the model utility with an unsaved node: the save question
 // comes first, and the answer Y keeps the node; then the program ends by itself.
 TEST_F(WindowBackend, CloseRequestAsksToSaveTheEdits) {
-    if (!EnsureTools()) GTEST_SKIP() << "Xvfb, xdotool or imagemagick cannot be installed";
-    Process xvfb;
-    const int display = StartXvfb(xvfb);
-    ASSERT_GE(display, 0) << "Xvfb did not start";
+    SKIP_WITHOUT_X_TOOLS();
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.Ready()) << "Xvfb did not start: " << display.Log();
     StartedProgram tavro(InWindow(display, "err.txt"));
-    ASSERT_TRUE(OpenSquare(display, tavro.Pid())) << "no tavro window";
+    ASSERT_TRUE(OpenSquare(display, tavro)) << "no tavro window: " << ReadBytes(dir / "err.txt");
     Capture cap;
     Placement place;
-    ASSERT_TRUE(WaitForModelScreen(display, cap, place)) << "the model utility screen did not appear";
+    ASSERT_TRUE(WaitForModelScreen(display, tavro, cap, place)) << "the model utility screen did not appear";
     // NODE, Node: a fifth node at 1,2,3; its next prompt waits when the close comes.
-    ASSERT_TRUE(Xdotool(display, "key --delay 200 n n"));
-    ASSERT_TRUE(Xdotool(display, "type --delay 80 1,2,3"));
-    ASSERT_TRUE(Xdotool(display, "key --delay 300 Return"));
+    ASSERT_TRUE(Xdotool(display, {"key", "--delay", "200", "n", "n"}));
+    ASSERT_TRUE(Xdotool(display, {"type", "--delay", "80", "1,2,3"}));
+    ASSERT_TRUE(Xdotool(display, {"key", "--delay", "300", "Return"}));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(SendCloseRequest(display, tavro.Pid()));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    ASSERT_TRUE(Xdotool(display, "key y"));  // kept for the save question, whenever it comes
-    EXPECT_EQ(tavro.Wait(30).exitCode, 0);
+    ASSERT_TRUE(Xdotool(display, {"key", "y"}));  // kept for the save question, whenever it comes
+    EXPECT_EQ(tavro.Wait(Patience).exitCode, 0);
     std::ifstream in(dir / "SQUARE.Z3E", std::ios::binary);
     const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(saved.find("   5          TOTAL NUMBER OF NODES"), std::string::npos) << saved;
@@ -400,10 +335,9 @@ TEST_F(WindowBackend, CloseRequestAsksToSaveTheEdits) {
 // text-mode size and place after them. An invalid
 // scale is reported and the automatic one used.
 TEST_F(WindowBackend, WindowFitsTheDisplayAndReturnsAfterGraphics) {
-    if (!EnsureTools()) GTEST_SKIP() << "Xvfb, xdotool or imagemagick cannot be installed";
-    Process xvfb;
-    const int display = StartXvfb(xvfb, "1280x540x24");
-    ASSERT_GE(display, 0) << "Xvfb did not start";
+    SKIP_WITHOUT_X_TOOLS();
+    const VirtualDisplay display("1280x540x24");
+    ASSERT_TRUE(display.Ready()) << "Xvfb did not start: " << display.Log();
     auto launch = [&](const char* scale, const char* err) { return InWindow(display, err, {{"TAVRO_WINDOW_SCALE", scale}}); };
     auto firstLine = [&](const char* err) {
         std::ifstream in(dir / err);
@@ -413,41 +347,40 @@ TEST_F(WindowBackend, WindowFitsTheDisplayAndReturnsAfterGraphics) {
     };
     {
         StartedProgram invalid(launch("1.5", "invalid.txt"));
-        const Geometry g = WaitForSize(display, invalid.Pid(), 640, 400);  // automatic: 1 on this screen
+        const Geometry g = WaitForSize(display, invalid, 640, 400);  // automatic: 1 on this screen
         EXPECT_EQ(g.w, 640);
         EXPECT_EQ(firstLine("invalid.txt"),
                   "tavro: TAVRO_WINDOW_SCALE=1.5 is not a whole number from 1 to 8; the automatic scale is used");
     }
     StartedProgram tavro(launch("2", "err.txt"));
-    const Geometry text = WaitForSize(display, tavro.Pid(), 640, 400);
-    ASSERT_EQ(text.w, 640) << "scale 1";
+    const Geometry text = WaitForSize(display, tavro, 640, 400);
+    ASSERT_EQ(text.w, 640) << "scale 1: " << ReadBytes(dir / "err.txt");
     EXPECT_EQ(firstLine("err.txt"), "tavro: TAVRO_WINDOW_SCALE=2 does not fit the display (1280x540 usable); scale 1 is used");
-    ASSERT_TRUE(OpenSquare(display, tavro.Pid()));
-    const Geometry graphics = WaitForSize(display, tavro.Pid(), 640, 480);
+    ASSERT_TRUE(OpenSquare(display, tavro));
+    const Geometry graphics = WaitForSize(display, tavro, 640, 480);
     EXPECT_EQ(graphics.h, 480);
     EXPECT_GE(graphics.y, 0);
     EXPECT_LE(graphics.y + graphics.h, 540) << "moved up from " << text.y;
-    ASSERT_TRUE(Xdotool(display, "key --delay 300 q n"));
-    const Geometry back = WaitForSize(display, tavro.Pid(), 640, 400);
+    ASSERT_TRUE(Xdotool(display, {"key", "--delay", "300", "q", "n"}));
+    const Geometry back = WaitForSize(display, tavro, 640, 400);
     EXPECT_TRUE(back == text) << back.x << "," << back.y << " " << back.w << "x" << back.h << " was " << text.x << ","
                               << text.y;
-    ASSERT_TRUE(Xdotool(display, "key --delay 200 q q"));
-    EXPECT_EQ(tavro.Wait(20).exitCode, 0);
+    ASSERT_TRUE(Xdotool(display, {"key", "--delay", "200", "q", "q"}));
+    EXPECT_EQ(tavro.Wait(Patience).exitCode, 0);
 }
 
 // Only the window manager's close and Ctrl-C ask first: termination and hang-up
 // still end the program at once, with a model open in the utility.
 TEST_F(WindowBackend, TerminationAndHangUpStillEndAtOnce) {
-    if (!EnsureTools()) GTEST_SKIP() << "Xvfb, xdotool or imagemagick cannot be installed";
-    Process xvfb;
-    const int display = StartXvfb(xvfb);
-    ASSERT_GE(display, 0) << "Xvfb did not start";
+    SKIP_WITHOUT_X_TOOLS();
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.Ready()) << "Xvfb did not start: " << display.Log();
     for (int sig : {SIGTERM, SIGHUP}) {
         StartedProgram tavro(InWindow(display, "err.txt"));
-        ASSERT_TRUE(OpenSquare(display, tavro.Pid())) << "no tavro window";
-        ASSERT_EQ(WaitForSize(display, tavro.Pid(), 640, 480).h, 480) << "the model utility's graphics";
+        ASSERT_TRUE(OpenSquare(display, tavro)) << "no tavro window: " << ReadBytes(dir / "err.txt");
+        ASSERT_EQ(WaitForSize(display, tavro, 640, 480).h, 480) << "the model utility's graphics: " << ReadBytes(dir / "err.txt");
         ASSERT_EQ(kill(tavro.Pid(), sig), 0);
-        const Outcome o = tavro.Wait(5);
+        const Outcome o = tavro.Wait(Patience);  // a question first would never end it
         EXPECT_FALSE(o.timedOut) << sig;
         EXPECT_EQ(o.signal, sig);
     }
@@ -456,30 +389,24 @@ TEST_F(WindowBackend, TerminationAndHangUpStillEndAtOnce) {
 // On a German layout '@' and '{' are AltGr-Q and AltGr-7: they reach the title as
 // characters, with the 'ä' of its own key, and the model file keeps them in CP437.
 TEST_F(WindowBackend, AltGrCharactersOfAGermanLayoutAreTyped) {
-    if (!EnsureTools()) GTEST_SKIP() << "Xvfb, xdotool or imagemagick cannot be installed";
-    if (access("/usr/bin/setxkbmap", X_OK) != 0) GTEST_SKIP() << "setxkbmap is not installed";
-    Process xvfb;
-    const int display = StartXvfb(xvfb);
-    ASSERT_GE(display, 0) << "Xvfb did not start";
-    Launch layout;
-    layout.program = "/usr/bin/setxkbmap";
-    layout.args = {"de"};
-    layout.dir = dir;
-    layout.env = {{"DISPLAY", ":" + std::to_string(display)}};
-    layout.seconds = 20;
-    ASSERT_EQ(RunProgram(layout).exitCode, 0);
+    SKIP_WITHOUT_X_TOOLS();
+    if (ToolPath("setxkbmap").empty()) GTEST_SKIP() << "setxkbmap is not installed (scripts/install-deps installs it)";
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.Ready()) << "Xvfb did not start: " << display.Log();
+    const Captured layout = RunTool({"setxkbmap", "de"}, {{"DISPLAY", display.Name()}}, Patience);
+    ASSERT_EQ(layout.outcome.exitCode, 0) << layout.errors;
     StartedProgram tavro(InWindow(display, "err.txt"));
-    ASSERT_TRUE(FocusWindow(display, tavro.Pid())) << "no tavro window";
-    ASSERT_TRUE(Xdotool(display, "key --delay 150 a c"));
-    ASSERT_TRUE(Xdotool(display, "type --delay 80 NEWM"));
-    ASSERT_TRUE(Xdotool(display, "key --delay 150 Return y"));
-    ASSERT_TRUE(Xdotool(display, "type --delay 150 'T\xC3\xA4@{'"));
-    ASSERT_TRUE(Xdotool(display, "key --delay 150 Return m"));
-    ASSERT_EQ(WaitForSize(display, tavro.Pid(), 640, 480).h, 480) << "the model utility's graphics";
-    ASSERT_TRUE(Xdotool(display, "key q"));
-    ASSERT_EQ(WaitForSize(display, tavro.Pid(), 640, 400).h, 400) << "the save question";
-    ASSERT_TRUE(Xdotool(display, "key --delay 300 y q q"));
-    EXPECT_EQ(tavro.Wait(20).exitCode, 0) << ReadBytes(dir / "err.txt");
+    ASSERT_TRUE(FocusWindow(display, tavro)) << "no tavro window: " << ReadBytes(dir / "err.txt");
+    ASSERT_TRUE(Xdotool(display, {"key", "--delay", "150", "a", "c"}));
+    ASSERT_TRUE(Xdotool(display, {"type", "--delay", "80", "NEWM"}));
+    ASSERT_TRUE(Xdotool(display, {"key", "--delay", "150", "Return", "y"}));
+    ASSERT_TRUE(Xdotool(display, {"type", "--delay", "150", "T\xC3\xA4@{"}));
+    ASSERT_TRUE(Xdotool(display, {"key", "--delay", "150", "Return", "m"}));
+    ASSERT_EQ(WaitForSize(display, tavro, 640, 480).h, 480) << "the model utility's graphics: " << ReadBytes(dir / "err.txt");
+    ASSERT_TRUE(Xdotool(display, {"key", "q"}));
+    ASSERT_EQ(WaitForSize(display, tavro, 640, 400).h, 400) << "the save question: " << ReadBytes(dir / "err.txt");
+    ASSERT_TRUE(Xdotool(display, {"key", "--delay", "300", "y", "q", "q"}));
+    EXPECT_EQ(tavro.Wait(Patience).exitCode, 0) << ReadBytes(dir / "err.txt");
     std::ifstream in(dir / "NEWM.Z3E", std::ios::binary);
     std::string title;
     std::getline(in, title);

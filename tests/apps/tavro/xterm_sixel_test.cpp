@@ -17,10 +17,9 @@ bool Have(const char* path) { return access(path, X_OK) == 0; }
 
 struct XtermSixel : ::testing::Test {
     TempDir reference{"xt-ref"}, run{"xt-run"};
-    std::string display = ":" + std::to_string(200 + getpid() % 700);
+    std::string display;  // of the virtual X display, once it runs
     void SetUp() override {
-        for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xterm", "/usr/bin/xdotool", "/usr/bin/import",
-                                 "/usr/bin/xdpyinfo"})
+        for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xterm", "/usr/bin/xdotool", "/usr/bin/import"})
             if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
         for (const TempDir* d : {&reference, &run}) {
             for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
@@ -62,18 +61,9 @@ TEST_F(XtermSixel, ModelUtilityInXtermAsVt340) {
     const IndexedImage raster = ReadIndexedPng(reference.path / "snaps" / "main.png");
     ASSERT_EQ(raster.width, 640);
 
-    Launch xvfb;
-    xvfb.program = "/usr/bin/Xvfb";
-    xvfb.args = {display, "-screen", "0", "800x600x24", "-nolisten", "tcp"};
-    xvfb.dir = run.path;
-    xvfb.seconds = 120;
-    StartedProgram server(xvfb);
-    bool up = false;
-    for (int i = 0; i < 100 && !up; ++i) {
-        up = X("xdpyinfo", {}) == 0;
-        if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_TRUE(up) << "Xvfb did not start on " << display;
+    const VirtualDisplay server("800x600x24");
+    ASSERT_TRUE(server.Ready()) << "Xvfb did not start: " << server.Log();
+    display = server.Name();
 
     // 110 x 40 cells of 6 x 13: the picture at scale 1 with room around it.
     Launch xterm;
