@@ -56,6 +56,7 @@ struct ChildFiles {
         const uid_t nobody = 65534;
         if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(NotOrdinaryUser);
     }
+    if (l.atStart) l.atStart();
     const std::string exe = ProgramPath(l.program);
     std::vector<char*> argv{const_cast<char*>(exe.c_str())};
     for (const std::string& a : l.args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -237,7 +238,7 @@ std::string ToolPath(const std::string& name) {
     return "";
 }
 
-Captured RunTool(const std::vector<std::string>& argv, const Env& env, int seconds) {
+Captured RunTool(const std::vector<std::string>& argv, const Env& env, int seconds, const std::filesystem::path& dir) {
     Captured c;
     const std::string path = argv.empty() ? "" : ToolPath(argv[0]);
     if (path.empty()) {
@@ -247,6 +248,7 @@ Captured RunTool(const std::vector<std::string>& argv, const Env& env, int secon
     Launch l;
     l.program = path;
     l.args.assign(argv.begin() + 1, argv.end());
+    l.dir = dir;
     l.env = env;
     l.seconds = seconds;
     return RunCaptured(l);

@@ -42,6 +42,9 @@ struct Launch {
     // RunCaptured only).
     std::optional<std::string> inputBytes = std::nullopt;
     SizeLimit fileSize = {};
+    // Runs in the child, in its directory, just before the program starts (to take
+    // that directory away under it, say).
+    std::function<void()> atStart = nullptr;
 };
 constexpr int NotOrdinaryUser = 123;
 
@@ -88,9 +91,10 @@ Captured RunCaptured(const Launch& launch);
 // A helper tool installed on the system (pdftotext, gs, xdotool, ...): its path
 // from PATH, empty when it is not installed.
 std::string ToolPath(const std::string& name);
-// Runs a tool by its argument list (argv[0] is looked up in PATH) and captures its
-// output; exit code 127 when it is not installed.
-Captured RunTool(const std::vector<std::string>& argv, const Env& env = {}, int seconds = 60);
+// Runs a tool by its argument list (argv[0] is looked up in PATH), in `dir` when
+// given, and captures its output; exit code 127 when it is not installed.
+Captured RunTool(const std::vector<std::string>& argv, const Env& env = {}, int seconds = 60,
+                 const std::filesystem::path& dir = {});
 
 // Runs `body` in a child process of its own process group; its result is the
 // child's exit code. For what must happen apart from the test (signals, another

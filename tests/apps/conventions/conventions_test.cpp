@@ -160,7 +160,7 @@ TEST(Conventions, CsvResultsRoundTrip) {
     ProgramRun run;
     CopyExample(run);
     ASSERT_EQ(run.Piped("tavroc", {"FRAME3D", "MATERIAL", "GEOMETRY"}, "NNNN\r"), 0);
-    ASSERT_EQ(run.Shell(ProgramRun::Quote(ProgramRun::Bin("tavroc")) + " --csv frame3d >results.csv 2>err.txt"), 0);
+    ASSERT_EQ(run.Run("tavroc", {"--csv", "frame3d"}, "results.csv", "err.txt"), 0);
     EXPECT_EQ(run.Read("err.txt"), "");
     std::ofstream(run.dir + "check.py") << R"(import csv, struct, sys
 rows = list(csv.reader(open('results.csv', newline='')))
@@ -184,7 +184,8 @@ bad = [i for i, (a, b) in enumerate(zip(want, values)) if struct.pack('<d', a) !
 assert not bad, bad[:5]
 print(len(values))
 )";
-    EXPECT_EQ(run.Shell("python3 check.py >check.txt 2>&1"), 0) << run.Read("check.txt");
+    const Captured check = run.Tool({"python3", "check.py"});
+    EXPECT_EQ(check.outcome.exitCode, 0) << check.output << check.errors;
 }
 
 TEST(Conventions, CsvRefusesMissingOrForeignResults) {
@@ -195,9 +196,7 @@ TEST(Conventions, CsvRefusesMissingOrForeignResults) {
         std::string model, error;
     };
     for (const Case& c : {Case{"FRAME3D", "Disk read error"}, Case{"NONE", "File not found"}}) {
-        ASSERT_EQ(run.Shell(ProgramRun::Quote(ProgramRun::Bin("tavroc")) + " --csv " + c.model +
-                            " >out.csv 2>err.txt"),
-                  2);
+        ASSERT_EQ(run.Run("tavroc", {"--csv", c.model}, "out.csv", "err.txt"), 2);
         EXPECT_EQ(run.Read("out.csv"), "");
         EXPECT_EQ(run.Read("err.txt"), "tavroc: " + c.model + ": " + c.error + "\n");
     }
@@ -209,8 +208,8 @@ TEST(Conventions, CsvRefusesResultsOlderThanTheModel) {
     CopyExample(run);
     ASSERT_EQ(run.Piped("tavroc", {"FRAME3D", "MATERIAL", "GEOMETRY"}, "NNNN\r"), 0);
     const std::string results = run.Read("FRAME3D.Z3P");
-    ASSERT_EQ(run.Shell("touch -d '+1 second' FRAME3D.Z3E"), 0);
-    ASSERT_EQ(run.Shell(ProgramRun::Quote(ProgramRun::Bin("tavroc")) + " --csv FRAME3D >out.csv 2>err.txt"), 2);
+    ASSERT_EQ(run.Tool({"touch", "-d", "+1 second", "FRAME3D.Z3E"}).outcome.exitCode, 0);
+    ASSERT_EQ(run.Run("tavroc", {"--csv", "FRAME3D"}, "out.csv", "err.txt"), 2);
     EXPECT_EQ(run.Read("out.csv"), "");
     EXPECT_EQ(run.Read("err.txt"), "tavroc: FRAME3D: Results are older than the model; run the analysis again\n");
     EXPECT_EQ(run.Read("FRAME3D.Z3P"), results);
@@ -222,12 +221,14 @@ TEST(Conventions, CsvThatCannotBeWrittenFails) {
     ProgramRun run;
     CopyExample(run);
     ASSERT_EQ(run.Piped("tavroc", {"FRAME3D", "MATERIAL", "GEOMETRY"}, "NNNN\r"), 0);
-    const std::string csv = ProgramRun::Quote(ProgramRun::Bin("tavroc")) + " --csv frame3d";
-    for (const std::string& limit : {std::string(), std::string("trap '' XFSZ; prlimit --fsize=1000 ")}) {
-        SCOPED_TRACE(limit);
-        const std::string redirect = limit.empty() ? " >/dev/full" : " >out.csv";
-        EXPECT_EQ(run.Shell("(" + limit + csv + " 2>err.txt" + redirect + "; echo $? >code.txt)"), 0);
-        EXPECT_EQ(run.Read("code.txt"), "2\n");
+    struct Case {
+        const char* what;
+        const char* output;
+        SizeLimit limit;
+    };
+    for (const Case& c : {Case{"a full device", "/dev/full", {}}, Case{"a size limit", "out.csv", {1000, true}}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(run.Run("tavroc", {"--csv", "frame3d"}, c.output, "err.txt", {}, c.limit), 2);
         EXPECT_EQ(run.Read("err.txt"), "tavroc: standard output: Disk write error\n");
     }
 }
@@ -238,16 +239,28 @@ TEST(Conventions, ManualPagesRenderWithoutWarnings) {
         ProgramRun run;
         std::string page = std::string(TAVRO_TEST_SOURCE_DIR) + "/man/" + program + ".1";
         ASSERT_TRUE(fs::exists(page));
-        EXPECT_EQ(run.Shell("groff -man -ww -z " + ProgramRun::Quote(page) + " >out.txt 2>err.txt"), 0);
-        EXPECT_EQ(run.Read("err.txt"), "");
+        const Captured groff = run.Tool({"groff", "-man", "-ww", "-z", page});
+        EXPECT_EQ(groff.outcome.exitCode, 0);
+        EXPECT_EQ(groff.errors, "");
     }
 }
 
 TEST(Conventions, DesktopEntryValidates) {
     ProgramRun run;
     std::string entry = std::string(TAVRO_TEST_SOURCE_DIR) + "/data/desktop/tavro.desktop";
-    EXPECT_EQ(run.Shell("desktop-file-validate " + ProgramRun::Quote(entry) + " >out.txt 2>&1"), 0);
-    EXPECT_EQ(run.Read("out.txt"), "");
+    const Captured validate = run.Tool({"desktop-file-validate", entry});
+    EXPECT_EQ(validate.outcome.exitCode, 0);
+    EXPECT_EQ(validate.output + validate.errors, "");
+}
+
+// The package file cpack made in pkg/ (relative to the run's directory); empty when none.
+std::string Package(const ProgramRun& run) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(run.dir + "pkg", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("tavro_", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".deb") return "pkg/" + name;
+    }
+    return "";
 }
 
 // The Debian package of this build, made in the run's directory (pkg/) and unpacked
@@ -256,9 +269,15 @@ bool MakePackage(const ProgramRun& run) {
     std::string config = std::string(TAVRO_TEST_BIN_DIR) + "/../CPackConfig.cmake";
     // Two cpack runs on one build tree at once were seen to fail: one at a time.
     std::string lock = std::string(TAVRO_TEST_BIN_DIR) + "/../cpack.lock";
-    bool made = run.Shell("flock " + ProgramRun::Quote(lock) + " cpack -G DEB --config " + ProgramRun::Quote(config) +
-                          " -B pkg >cpack.txt 2>&1 && dpkg-deb -x pkg/tavro_*.deb root >>cpack.txt 2>&1") == 0;
-    EXPECT_TRUE(made) << run.Read("cpack.txt");
+    const Captured cpack = run.Tool({"flock", lock, "cpack", "-G", "DEB", "--config", config, "-B", "pkg"});
+    std::string log = cpack.output + cpack.errors;
+    bool made = cpack.outcome.exitCode == 0;
+    if (made) {
+        const Captured unpack = run.Tool({"dpkg-deb", "-x", Package(run), "root"});
+        log += unpack.output + unpack.errors;
+        made = unpack.outcome.exitCode == 0;
+    }
+    EXPECT_TRUE(made) << log;
     return made;
 }
 
@@ -278,23 +297,26 @@ void ExpectGzip9n(const std::string& bytes) {
 TEST(Conventions, DebianPackageHoldsTheProductAndItsDependencies) {
     ProgramRun run;
     ASSERT_TRUE(MakePackage(run));
-    ASSERT_EQ(run.Shell("dpkg-deb -c pkg/tavro_*.deb >contents.txt && dpkg-deb -f pkg/tavro_*.deb Depends >depends.txt"),
-              0);
-    std::string contents = run.Read("contents.txt");
+    const std::string package = Package(run);
+    const Captured listing = run.Tool({"dpkg-deb", "-c", package}), fields = run.Tool({"dpkg-deb", "-f", package, "Depends"});
+    ASSERT_EQ(listing.outcome.exitCode, 0);
+    ASSERT_EQ(fields.outcome.exitCode, 0);
+    const std::string& contents = listing.output;
     for (const char* path : {"./usr/bin/tavro", "./usr/bin/tavroc", "./usr/bin/tavrocvt", "./usr/bin/tavrodoc",
                              "./usr/share/tavro/LITT.CHR", "./usr/share/tavro/PSBGI.PS",
                              "./usr/share/applications/tavro.desktop", "./usr/share/mime/packages/tavro.xml",
                              "./usr/share/icons/hicolor/scalable/apps/tavro.svg", "./usr/share/doc/tavro/copyright",
                              "./usr/share/lintian/overrides/tavro"})
         EXPECT_NE(contents.find(std::string(path) + "\n"), std::string::npos) << path;
-    std::string depends = run.Read("depends.txt");
+    const std::string& depends = fields.output;
     for (const char* lib : {"libsdl2", "libpng", "libc6"}) EXPECT_NE(depends.find(lib), std::string::npos) << depends;
 
     // Programs without symbols, debugging data or the compilers' notes.
     for (const char* program : Programs) {
         SCOPED_TRACE(program);
-        ASSERT_EQ(run.Shell(std::string("readelf -S -W root/usr/bin/") + program + " >sections.txt"), 0);
-        std::string sections = run.Read("sections.txt");
+        const Captured readelf = run.Tool({"readelf", "-S", "-W", std::string("root/usr/bin/") + program});
+        ASSERT_EQ(readelf.outcome.exitCode, 0);
+        const std::string& sections = readelf.output;
         for (const char* section : {" .symtab ", " .debug_", " .comment "})
             EXPECT_FALSE(Has(sections, section)) << section;
     }
@@ -310,16 +332,20 @@ TEST(Conventions, DebianPackageHoldsTheProductAndItsDependencies) {
         SCOPED_TRACE(installed);
         std::string path = "root/usr/share/" + installed;
         ExpectGzip9n(run.Read(path));
-        ASSERT_EQ(run.Shell("gzip -dc " + path + " >plain.txt"), 0);
-        EXPECT_EQ(run.Read("plain.txt"), ReadBytes(std::string(TAVRO_TEST_SOURCE_DIR) + "/" + source));
+        const Captured plain = run.Tool({"gzip", "-dc", path});
+        ASSERT_EQ(plain.outcome.exitCode, 0);
+        EXPECT_EQ(plain.output, ReadBytes(std::string(TAVRO_TEST_SOURCE_DIR) + "/" + source));
     }
 
     // The newest changelog entry is this version; the copyright file is machine-readable.
-    ASSERT_EQ(run.Shell("gzip -dc root/usr/share/doc/tavro/changelog.Debian.gz >changelog && "
-                        "dpkg-parsechangelog -l changelog -S Version >changed.txt && "
-                        "dpkg-deb -f pkg/tavro_*.deb Version >version.txt"),
-              0);
-    EXPECT_EQ(run.Read("changed.txt"), run.Read("version.txt"));
+    const Captured changelog = run.Tool({"gzip", "-dc", "root/usr/share/doc/tavro/changelog.Debian.gz"});
+    ASSERT_EQ(changelog.outcome.exitCode, 0);
+    WriteBytes(run.dir + "changelog", changelog.output);
+    const Captured changed = run.Tool({"dpkg-parsechangelog", "-l", "changelog", "-S", "Version"});
+    const Captured version = run.Tool({"dpkg-deb", "-f", package, "Version"});
+    ASSERT_EQ(changed.outcome.exitCode, 0);
+    ASSERT_EQ(version.outcome.exitCode, 0);
+    EXPECT_EQ(changed.output, version.output);
     EXPECT_EQ(run.Read("root/usr/share/doc/tavro/copyright")
                   .rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
               0u);
@@ -334,12 +360,14 @@ TEST(Conventions, DebianPackageHoldsTheProductAndItsDependencies) {
     // entry opens that type.
     std::string entry = run.Read("root/usr/share/applications/tavro.desktop");
     EXPECT_TRUE(Has(entry, "\nExec=tavro %f\n")) << entry;
-    EXPECT_EQ(run.Shell("desktop-file-validate root/usr/share/applications/tavro.desktop >validate.txt 2>&1"), 0);
-    EXPECT_EQ(run.Read("validate.txt"), "");
-    ASSERT_EQ(run.Shell("update-mime-database root/usr/share/mime >mime.txt 2>&1 && "
-                        "update-desktop-database root/usr/share/applications >>mime.txt 2>&1"),
-              0);
-    std::string mimeLog = run.Read("mime.txt");
+    const Captured validate = run.Tool({"desktop-file-validate", "root/usr/share/applications/tavro.desktop"});
+    EXPECT_EQ(validate.outcome.exitCode, 0);
+    EXPECT_EQ(validate.output + validate.errors, "");
+    const Captured mime = run.Tool({"update-mime-database", "root/usr/share/mime"});
+    ASSERT_EQ(mime.outcome.exitCode, 0) << mime.output << mime.errors;
+    const Captured desktop = run.Tool({"update-desktop-database", "root/usr/share/applications"});
+    ASSERT_EQ(desktop.outcome.exitCode, 0) << desktop.output << desktop.errors;
+    const std::string mimeLog = mime.output + mime.errors + desktop.output + desktop.errors;
     for (const char* trouble : {"Failed", "error", "Warning", "Unknown"}) EXPECT_FALSE(Has(mimeLog, trouble)) << mimeLog;
     std::string globs = run.Read("root/usr/share/mime/globs2");
     EXPECT_TRUE(Has(globs, "\n50:application/x-tavro-model:*.z3e\n")) << globs;
@@ -348,27 +376,28 @@ TEST(Conventions, DebianPackageHoldsTheProductAndItsDependencies) {
                     "\napplication/x-tavro-model=tavro.desktop;\n"));
 
     // A real description and maintainer.
-    ASSERT_EQ(run.Shell("dpkg-deb -f pkg/tavro_*.deb Description >description.txt && "
-                        "dpkg-deb -f pkg/tavro_*.deb Maintainer >maintainer.txt"),
-              0);
-    std::string description = run.Read("description.txt");
+    const Captured describe = run.Tool({"dpkg-deb", "-f", package, "Description"});
+    const Captured maintainer = run.Tool({"dpkg-deb", "-f", package, "Maintainer"});
+    ASSERT_EQ(describe.outcome.exitCode, 0);
+    ASSERT_EQ(maintainer.outcome.exitCode, 0);
+    const std::string& description = describe.output;
     EXPECT_GE(std::count(description.begin(), description.end(), '\n'), 5) << description;
-    EXPECT_FALSE(Has(run.Read("maintainer.txt"), "localhost"));
+    EXPECT_FALSE(Has(maintainer.output, "localhost"));
 }
 
 // Debian's package checker finds neither an error nor a warning.
 TEST(Conventions, DebianPackagePassesLintian) {
     ProgramRun run;
-    if (run.Shell("command -v lintian >/dev/null") != 0)
-        GTEST_SKIP() << "lintian is not installed; scripts/install-deps installs it";
+    if (ToolPath("lintian").empty()) GTEST_SKIP() << "lintian is not installed; scripts/install-deps installs it";
     ASSERT_TRUE(MakePackage(run));
-    int code = run.Shell("lintian --tag-display-limit 0 pkg/tavro_*.deb >lintian.txt 2>lintian-err.txt");
-    std::string report = run.Read("lintian.txt");
+    const Captured lintian = run.Tool({"lintian", "--tag-display-limit", "0", Package(run)});
+    const int code = lintian.outcome.exitCode;
+    const std::string& report = lintian.output;
     std::istringstream lines(report);
     std::string found;
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) found += line + "\n";
-    EXPECT_EQ(code, 0) << report << run.Read("lintian-err.txt");
+    EXPECT_EQ(code, 0) << report << lintian.errors;
     EXPECT_EQ(found, "");
 }
 

@@ -43,15 +43,19 @@ protected:
             fs::copy_file(fs::path(TAVRO_TEST_SOURCE_DIR) / "examples" / f, dir / f);
     }
 
-    // Runs tavroc on FRAME3D with the given keys piped in; returns the exit code.
-    // `shell` runs first in the same shell (limits, traps).
-    int Run(const std::string& keys, const std::string& env = "", const std::string& shell = "") {
+    // Runs tavroc on FRAME3D with the given keys as standard input, the variables
+    // `env` and the file size limit; returns the exit code, 128 + the signal that
+    // ended it (as a shell says).
+    int Run(const std::string& keys, const Env& env = {}, SizeLimit limit = {}) {
         WriteBytes(dir / "keys", keys);
-        const std::string cmd = shell + " TAVRO_HOME='" + dir.string() + "' TAVRO_DISPLAY=terminal TAVRO_DATE=1993-03-05 " +
-                                env + " '" + ProgramPath("tavroc") + "' FRAME3D MATERIAL GEOMETRY";
-        const Outcome o = RunProgram({"/bin/sh", {"-c", cmd}, dir, {}, {}, (dir / "keys").string(), (dir / "screen").string(), ""});
+        Env vars = {{"TAVRO_HOME", dir.string()}, {"TAVRO_DISPLAY", "terminal"}, {"TAVRO_DATE", "1993-03-05"}};
+        vars.insert(vars.end(), env.begin(), env.end());
+        Launch l{"tavroc", {"FRAME3D", "MATERIAL", "GEOMETRY"}, dir, vars, {}, (dir / "keys").string(),
+                 (dir / "screen").string(), ""};
+        l.fileSize = limit;
+        const Outcome o = RunProgram(l);
         screen = ReadBytes(dir / "screen");
-        return o.exitCode;
+        return o.signal ? 128 + o.signal : o.exitCode;
     }
     std::string Report() { return ReadBytes(dir / "FRAME3D.Z3O"); }
     void Replace(const char* file, const std::string& from, const std::string& to) {
@@ -107,8 +111,8 @@ struct FailureCase {
     const char* from;
     const char* to;
     std::string keys;
-    std::string env;
-    std::string shell;  // run before the program in its shell
+    Env env;
+    SizeLimit limit;  // of the files it writes
     const char* shown;  // text on the screen, or null
     int code;
     bool reportWritten;
@@ -116,28 +120,28 @@ struct FailureCase {
 
 TEST_F(BatchRun, FailuresEndWithTheirMessagesFilesAndExitCodes) {
     const FailureCase cases[] = {
-        {"verification", "FRAME3D.Z3E", "         1          3\r\n", "         1          9\r\n", "YYYY", "", "",
+        {"verification", "FRAME3D.Z3E", "         1          3\r\n", "         1          9\r\n", "YYYY", {}, {},
          "Ele. 5. Invalid geometry specification (#9)! ", 2, false},
-        {"band too wide", "FRAME3D.Z3E", "   5          LARGEST", " 200          LARGEST", "YYYY", "", "",
+        {"band too wide", "FRAME3D.Z3E", "   5          LARGEST", " 200          LARGEST", "YYYY", {}, {},
          "More than 16M of memory required! ", 2, false},
         {"overflow", "FRAME3D.Z3E", " 1.2000E+02   0.0000E+00   0.0000E+00\r\n", " 1.2000E+300   0.0000E+00   0.0000E+00\r\n",
-         "YYYY", "", "", "Numeric overflow, check node ", 2, true},
-        {"esc at a question", nullptr, nullptr, nullptr, "YY\033", "", "", nullptr, 0, false},
-        {"memory", nullptr, nullptr, nullptr, "YYYY", "TAVRO_MEMORY=70000", "",
+         "YYYY", {}, {}, "Numeric overflow, check node ", 2, true},
+        {"esc at a question", nullptr, nullptr, nullptr, "YY\033", {}, {}, nullptr, 0, false},
+        {"memory", nullptr, nullptr, nullptr, "YYYY", {{"TAVRO_MEMORY", "70000"}}, {},
          "Not enough memory, 38584 bytes required! ", 2, false},
-        {"load file missing", nullptr, nullptr, nullptr, "YYYY", "", "", "File not found", 2, false},
-        {"model and load file missing", nullptr, nullptr, nullptr, "YYYY", "", "", "File not found", 2, false},
-        {"esc while working", nullptr, nullptr, nullptr, "YYYY\033", "", "", nullptr, 0, true},
+        {"load file missing", nullptr, nullptr, nullptr, "YYYY", {}, {}, "File not found", 2, false},
+        {"model and load file missing", nullptr, nullptr, nullptr, "YYYY", {}, {}, "File not found", 2, false},
+        {"esc while working", nullptr, nullptr, nullptr, "YYYY\033", {}, {}, nullptr, 0, true},
         // Files stop growing at 8 KB; the report cannot be finished. Neither old file is
         // replaced then, so an old report never stands beside a new plot file.
-        {"report cannot be written", nullptr, nullptr, nullptr, "YYYY", "", "trap '' XFSZ; ulimit -f 16;", nullptr, 2,
+        {"report cannot be written", nullptr, nullptr, nullptr, "YYYY", {}, {16 * 512, true}, nullptr, 2,
          false},
         // The report fits, the plot file's last write fails: the new report must not
         // stand beside the old plot file.
-        {"plot file cannot be finished", nullptr, nullptr, nullptr, "NNNN", "prlimit --fsize=2400", "trap '' XFSZ;",
+        {"plot file cannot be finished", nullptr, nullptr, nullptr, "NNNN", {}, {2400, true},
          "Disk write error", 2, false},
         // The same limit with its signal: the program dies of it and leaves nothing.
-        {"file size signal", nullptr, nullptr, nullptr, "NNNN", "prlimit --fsize=2400", "", nullptr, 128 + SIGXFSZ,
+        {"file size signal", nullptr, nullptr, nullptr, "NNNN", {}, {2400, false}, nullptr, 128 + SIGXFSZ,
          false},
     };
     for (const FailureCase& c : cases) {
@@ -150,7 +154,7 @@ TEST_F(BatchRun, FailuresEndWithTheirMessagesFilesAndExitCodes) {
         std::string name = c.name;
         if (name.find("load file missing") != std::string::npos) fs::remove(dir / "FRAME3D.Z3L");
         if (name.find("model and") != std::string::npos) fs::remove(dir / "FRAME3D.Z3E");
-        EXPECT_EQ(Run(c.keys, c.env, c.shell), c.code) << screen;
+        EXPECT_EQ(Run(c.keys, c.env, c.limit), c.code) << screen;
         if (c.shown) {
             EXPECT_NE(screen.find(c.shown), std::string::npos) << screen;
         }
@@ -175,7 +179,7 @@ TEST_F(BatchRun, TerminationBetweenTheRenamesWaitsForBoth) {
     const std::string report = MaskDate(Report()), plot = ReadBytes(dir / "FRAME3D.Z3P");
     WriteBytes(dir / "FRAME3D.Z3O", "OLD");
     WriteBytes(dir / "FRAME3D.Z3P", "OLD PLOT");
-    EXPECT_EQ(Run("NNNN", "TAVRO_TEST_COMMIT_SIGNAL=" + std::to_string(SIGTERM)), 128 + SIGTERM) << screen;
+    EXPECT_EQ(Run("NNNN", {{"TAVRO_TEST_COMMIT_SIGNAL", std::to_string(SIGTERM)}}), 128 + SIGTERM) << screen;
     EXPECT_EQ(MaskDate(Report()), report);
     EXPECT_EQ(ReadBytes(dir / "FRAME3D.Z3P"), plot);
     for (const auto& e : fs::directory_iterator(dir))

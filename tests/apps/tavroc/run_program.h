@@ -17,17 +17,20 @@ struct ProgramRun {
         std::filesystem::create_directory(dir + "snaps");
         std::filesystem::create_directory(dir + "home");
     }
-    static std::string Quote(const std::string& s) {
-        std::string q = "'";
-        for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return q + "'";
-    }
-    static std::string Bin(const std::string& program) { return ProgramPath(program); }
     std::string Read(const std::string& name) const { return ReadBytes(dir + name); }
-    // A shell command line in the directory, for runs that need the shell's own doing.
-    int Shell(const std::string& command) const {
-        return RunProgram({"/bin/sh", {"-c", command}, dir, {{"TAVRO_HOME", dir + "home"}}, {}, "/dev/null", "/dev/stdout", ""})
-            .exitCode;
+    // A program of the build in the directory with the variables `env`, standard
+    // output and error into files of the directory or paths with a '/' (errors "":
+    // with the output); returns the exit code.
+    int Run(const std::string& program, const std::vector<std::string>& args, const std::string& output,
+            const std::string& errors = "", const Env& env = {}, SizeLimit fileSize = {}) const {
+        auto in = [&](const std::string& f) { return f.empty() || f[0] == '/' ? f : dir + f; };
+        Launch l{program, args, dir, With("TAVRO_HOME", dir + "home", env), {}, "/dev/null", in(output), in(errors)};
+        l.fileSize = fileSize;
+        return RunProgram(l).exitCode;
+    }
+    // A helper tool in the directory by its argument list; output and errors captured.
+    Captured Tool(const std::vector<std::string>& argv, int seconds = 600) const {
+        return RunTool(argv, {{"TAVRO_HOME", dir + "home"}}, seconds, dir);
     }
     // Through the script backend; the script text goes to a file.
     int Script(const std::string& program, const std::vector<std::string>& args, const std::string& script) const {

@@ -1,5 +1,6 @@
 // The batch solver driven as a whole program: exit codes and screens.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -41,9 +42,11 @@ TEST(TavrocProgram, RefusedNamesAreAskedAgainAndEscWritesNothing) {
 
 TEST(TavrocProgram, UnreadableStartUpDirectoryIsFatal) {
     ProgramRun run;
-    EXPECT_EQ(run.Shell("mkdir gone && cd gone && rmdir ../gone && TAVRO_DISPLAY=terminal " +
-                        ProgramRun::Quote(ProgramRun::Bin("tavroc")) + " a b c </dev/null >../out.txt 2>&1"),
-              1);
+    std::filesystem::create_directory(run.dir + "gone");
+    Launch l{"tavroc", {"a", "b", "c"}, run.dir + "gone", {{"TAVRO_HOME", run.dir + "home"}, {"TAVRO_DISPLAY", "terminal"}},
+             {}, "/dev/null", run.dir + "out.txt", ""};
+    l.atStart = [] { rmdir("../gone"); };  // the program starts in a directory that is no more
+    EXPECT_EQ(RunProgram(l).exitCode, 1);
     EXPECT_NE(run.Read("out.txt").find("FATAL EXITING: Cannot initialize start-up directory! . . . press any key"),
               std::string::npos)
         << run.Read("out.txt");
@@ -56,11 +59,10 @@ TEST(TavrocProgram, AnalysisScreenShowsEachLineInItsPlace) {
     fs::path ex = fs::path(TAVRO_TEST_SOURCE_DIR) / "examples";
     for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L"}) fs::copy_file(ex / f, run.dir + f);
     for (const char* f : {"MATERIAL.PRO", "GEOMETRY.PRO"}) fs::copy_file(ex / f, run.dir + "home/" + f);
-    const std::string pinned = "TAVRO_TIME=10:00:00.00 TAVRO_MEMORY=500000 ";
+    const Env pinned = {{"TAVRO_TIME", "10:00:00.00"}, {"TAVRO_MEMORY", "500000"}, {"TAVRO_DISPLAY", "script"},
+                        {"TAVRO_SCRIPT", "script.txt"}, {"TAVRO_SNAPDIR", "snaps"}};
     std::ofstream(run.dir + "script.txt") << "YNYN <snap done> <Enter>";
-    ASSERT_EQ(run.Shell(pinned + "TAVRO_DISPLAY=script TAVRO_SCRIPT=script.txt TAVRO_SNAPDIR=snaps " +
-                        ProgramRun::Quote(ProgramRun::Bin("tavroc")) + " frame3d material geometry >out.txt 2>&1"),
-              0);
+    ASSERT_EQ(run.Run("tavroc", {"frame3d", "material", "geometry"}, "out.txt", "", pinned), 0);
     const std::string base = run.dir + "FRAME3D";
     const std::string banner = "O S M A R  -  3D BEAM ELEMENT - Version 2.0  -  RUN ANALYSIS";
     const std::string title = "Bundled example: 3D frame with beams and truss braces";
