@@ -23,19 +23,15 @@ struct HardCopyRun {
 
     // The whole script from the disclaimer on.
     int RunScript(const std::string& script) {
-        fs::create_directories(dir.path / "snaps");
-        std::error_code ec;
-        fs::copy_file(fs::path(TAVRO_TEST_BIN_DIR) / "LITT.CHR", dir.path / "LITT.CHR",
-                      fs::copy_options::overwrite_existing, ec);
-        WriteBytes(dir.path / "script.txt", script);
-        Env e = ScriptEnv((dir.path / "script.txt").string(), (dir.path / "snaps").string());
-        e.push_back({"TAVRO_HOME", dir.Dir()});
+        Launch launch = TavroScriptRun(dir.path, dir.Dir(), script);
         for (const char* port : {"LPT1", "LPT2", "COM1", "COM2"})  // never a real spooler
-            e.push_back({std::string("TAVRO_") + port, dir.File(std::string(port) + ".PRN")});
-        for (const auto& [k, v] : env) e.push_back({k, v});
-        std::vector<std::string> unset = {"TAVRO_MEMORY"};
-        if (!env.count("TAVRO_DATA_DIRS")) unset.push_back("TAVRO_DATA_DIRS");
-        Launch launch{"tavro", {"M=N"}, dir.path, e, unset, "/dev/null", dir.File("stdout.txt"), "/dev/stderr", 120};
+            launch.env.push_back({std::string("TAVRO_") + port, dir.File(std::string(port) + ".PRN")});
+        for (const auto& [k, v] : env) launch.env.push_back({k, v});
+        launch.unset = {"TAVRO_MEMORY"};
+        if (!env.count("TAVRO_DATA_DIRS")) launch.unset.push_back("TAVRO_DATA_DIRS");
+        launch.output = dir.File("stdout.txt");
+        launch.errors = "/dev/stderr";
+        launch.seconds = 120;
         launch.fileSize = fileSize;
         return RunProgram(launch).exitCode;
     }

@@ -20,23 +20,35 @@ inline std::string CrLf(const std::vector<std::string>& lines) {
     return s;
 }
 
+// Makes `dir` the program directory of a script run ("snaps/", the stroked font,
+// the script in "script.txt") and returns the launch of tavro there on the script
+// backend, with TAVRO_HOME `home` (the directory as the caller spells it).
+inline Launch TavroScriptRun(const fs::path& dir, const std::string& home, const std::string& script,
+                             const std::vector<std::string>& args = {"M=N"}) {
+    fs::create_directories(dir / "snaps");
+    std::error_code ec;  // a FIFO in the font's place stays (a hostile-file case)
+    fs::copy_file(fs::path(TAVRO_TEST_BIN_DIR) / "LITT.CHR", dir / "LITT.CHR", fs::copy_options::overwrite_existing, ec);
+    WriteBytes(dir / "script.txt", script);
+    Launch l;
+    l.program = "tavro";
+    l.args = args;
+    l.dir = dir;
+    l.env = ScriptEnv((dir / "script.txt").string(), (dir / "snaps").string());
+    l.env.push_back({"TAVRO_HOME", home});
+    return l;
+}
+
 // Starts tavro with the script (keys and snapshots) in `dir`, which is both the
 // program directory (configuration, fonts) and the file directory; kills it after `seconds`. Returns the exit code (-1 killed).
 // As an ordinary user (see Launch) the directory must be writable by that user.
 inline int RunTavro(const fs::path& dir, const std::string& script, int seconds = 60,
                     bool ordinaryUser = false, SizeLimit fileSize = {}) {
-    fs::create_directories(dir / "snaps");
-    // Font data of the program directory.
-    for (const char* f : {"LITT.CHR"}) {
-        const fs::path src = fs::path(TAVRO_TEST_BIN_DIR) / f;
-        std::error_code ec;
-        if (fs::exists(src)) fs::copy_file(src, dir / f, fs::copy_options::overwrite_existing, ec);
-    }
-    WriteBytes(dir / "script.txt", script);
-    Env env = ScriptEnv((dir / "script.txt").string(), (dir / "snaps").string());
-    env.push_back({"TAVRO_HOME", dir.string()});
-    Launch run{"tavro", {"M=N"}, dir, env, {"TAVRO_MEMORY"}, "/dev/null", (dir / "stdout.txt").string(),
-               "/dev/stderr", seconds, ordinaryUser};
+    Launch run = TavroScriptRun(dir, dir.string(), script);
+    run.unset = {"TAVRO_MEMORY"};
+    run.output = (dir / "stdout.txt").string();
+    run.errors = "/dev/stderr";
+    run.seconds = seconds;
+    run.ordinaryUser = ordinaryUser;
     run.fileSize = fileSize;
     return RunProgram(run).exitCode;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "tests/apps/tavro/run_tavro.h"
 #include "tests/support/program_runner.h"
 
 namespace fs = std::filesystem;
@@ -32,13 +33,11 @@ TavroRun::TavroRun() : home(temp.Dir()) {
 TavroRun::~TavroRun() = default;
 
 int TavroRun::Run(const std::string& script, const std::vector<std::string>& args) {
-    Write("script.txt", script);
-    Env run = ScriptEnv(home + "script.txt", home + "snaps");
-    run.push_back({"TAVRO_HOME", home});
-    run.push_back({"TAVRO_MEMORY", ""});
-    run.push_back({"TAVRO_LPT1", home + "LPT1.txt"});
-    run.insert(run.end(), env.begin(), env.end());
-    Launch launch{"tavro", args, home, run, {}, "/dev/null", home + "out.txt", ""};
+    Launch launch = TavroScriptRun(home, home, script, args);
+    launch.env.push_back({"TAVRO_MEMORY", ""});
+    launch.env.push_back({"TAVRO_LPT1", home + "LPT1.txt"});
+    launch.env.insert(launch.env.end(), env.begin(), env.end());
+    launch.output = home + "out.txt";
     launch.fileSize = fileSize;
     exitCode = RunProgram(launch).exitCode;
     return exitCode;
