@@ -7,8 +7,8 @@
 // through a shell string.
 #include <sys/types.h>
 
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,7 +41,7 @@ struct Launch {
     // Standard input from these bytes on a pipe instead of `input` (RunProgram and
     // RunCaptured only).
     std::optional<std::string> inputBytes = std::nullopt;
-    SizeLimit fileSize = {};
+    SizeLimit fileSize = {};  // of the files it writes
     // Runs in the child, in its directory, just before the program starts (to take
     // that directory away under it, say).
     std::function<void()> atStart = nullptr;
