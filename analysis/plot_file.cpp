@@ -30,7 +30,7 @@ Status ReadValues(BinaryFile& f, double* out, int count) {
     for (int k = 0; k < count; ++k) {
         unsigned char b[8];
         f.Read(b, 8);
-        if (Status s = IoStatus(); !s.Ok()) return s;
+        TAVRO_TRY(IoStatus());
         uint64_t bits = 0;
         for (int i = 7; i >= 0; --i) bits = bits << 8 | b[i];
         std::memcpy(&out[k], &bits, 8);
@@ -46,10 +46,10 @@ Status ReadPlotFile() {
     BinaryFile f;
     f.Assign(CurrentFamily().plotPath);
     f.Reset();
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     for (int n = 1; n <= m.nodeCount; ++n) {
         double v[6];
-        if (Status s = ReadValues(f, v, 6); !s.Ok()) return s;
+        TAVRO_TRY(ReadValues(f, v, 6));
         NodeRecord* node = m.nodes[n].get();
         for (int d = 1; d <= 6; ++d) {
             if (node && node->result) node->result->displacement[d] = v[d - 1];
@@ -58,7 +58,7 @@ Status ReadPlotFile() {
     }
     for (int e = 1; e <= m.elementCount; ++e) {
         double v[24];
-        if (Status s = ReadValues(f, v, 24); !s.Ok()) return s;
+        TAVRO_TRY(ReadValues(f, v, 24));
         ElementRecord* el = m.elements[e].get();
         for (int k = 0; k < 12; ++k) {
             if (el && el->result) {

@@ -170,7 +170,7 @@ bool BackToScreen(ScreenImage& image, const SavedView& saved, const HardCopyPlac
 Status PrintView(const HardCopyRequest& a, const HardCopyPlaces& places) {
     ResetOutputDevice();
     ChangeDir(places.programDirectory);
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     ShowProcessing();
     ResetDrawing(false);
     ScreenImage image;

@@ -19,7 +19,7 @@ Status WriteText(TextFile& f, const std::string& path, const Status& valid, cons
     IOResult();  // an unreadable old file is simply replaced
     f.Assign(path);
     f.Rewrite();
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     f.Write(text);
     return IoStatus();
 }

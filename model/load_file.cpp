@@ -34,14 +34,14 @@ const char* const kDisplacementHeading = "NODE      DISPLACE/ROTATE     DIRECTIO
 
 Status ReadDataLine(TextFile& f, int reals, bool withDirection, LoadDataLine& d) {
     d.number = f.ReadInt();
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     for (int i = 0; i < reals; ++i) {
         d.v[i] = f.ReadReal();
-        if (Status s = IoStatus(); !s.Ok()) return s;
+        TAVRO_TRY(IoStatus());
     }
     if (withDirection) {
         d.direction = f.ReadInt();
-        if (Status s = IoStatus(); !s.Ok()) return s;
+        TAVRO_TRY(IoStatus());
     }
     f.SkipLine();
     return IoStatus();
@@ -83,7 +83,7 @@ template <class Apply>
 std::function<Status(const LoadDataLine&)> IntoElement(bool withChecks, Apply apply) {
     return [withChecks, apply](const LoadDataLine& d) -> Status {
         ElementLoads* loads = nullptr;
-        if (Status s = FindElement(d.number, withChecks, loads); !s.Ok()) return s;
+        TAVRO_TRY(FindElement(d.number, withChecks, loads));
         return loads ? apply(d, *loads) : Status();
     };
 }
@@ -92,7 +92,7 @@ template <class Apply>
 std::function<Status(const LoadDataLine&)> IntoNode(bool withChecks, Apply apply) {
     return [withChecks, apply](const LoadDataLine& d) -> Status {
         NodeBoundary* b = nullptr;
-        if (Status s = FindNode(d.number, withChecks, b); !s.Ok()) return s;
+        TAVRO_TRY(FindNode(d.number, withChecks, b));
         return b ? apply(d, *b) : Status();
     };
 }
@@ -106,7 +106,7 @@ bool OppositeSigns(double a, double b) { return (a < 0 && b > 0) || (a > 0 && b 
 
 Status ReadSection(LoadFileReader& r, LoadSection s, long count,
                    const std::function<Status(const LoadDataLine&)>& keep) {
-    if (Status st = r.BeginSection(); !st.Ok()) return st;
+    TAVRO_TRY(r.BeginSection());
     return r.ReadLines(s, count, keep);
 }
 
@@ -167,7 +167,7 @@ Status ReadConstraints(LoadFileReader& r, long count, bool ck) {
                        IntoNode(ck, [ck](const LoadDataLine& d, NodeBoundary& b) -> Status {
         const ParsedConstraint p = ParseConstraintCode(WholeToText(d.direction));
         if (ck) {
-            if (Status s = CheckConstraint(d.number, p, b); !s.Ok()) return s;
+            TAVRO_TRY(CheckConstraint(d.number, p, b));
         }
         for (int dir = 1; dir <= 6; ++dir)
             if (p.directions[dir]) b.constrained[dir] = 1;
@@ -224,13 +224,13 @@ Status ReadDirectionSection(LoadFileReader& r, long count, bool ck, const NodeSe
 int16_t ToCount(long v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 
 Status ReadSummary(LoadFileReader& r, long (&counts)[8]) {
-    if (Status s = r.ReadCounts(counts); !s.Ok()) return s;
+    TAVRO_TRY(r.ReadCounts(counts));
     LoadSummary& s = Model().loadCase;
     int16_t* fields[8] = {&s.constraints, &s.springs,  &s.temperatures, &s.loads,
                           &s.trapezoidal, &s.uniform, &s.moments,      &s.displacements};
     for (int i = 0; i < 8; ++i) *fields[i] = ToCount(counts[i]);
     for (double* a : {&s.accelerationX, &s.accelerationY, &s.accelerationZ})
-        if (Status st = r.ReadAcceleration(*a); !st.Ok()) return st;
+        TAVRO_TRY(r.ReadAcceleration(*a));
     return {};
 }
 
@@ -242,17 +242,17 @@ bool EmptyLoadCase(const long counts[8]) {
 }
 
 Status ReadLoadBody(LoadFileReader& r, bool ck) {
-    if (Status s = r.ReadTitle(Model().title); !s.Ok()) return s;
+    TAVRO_TRY(r.ReadTitle(Model().title));
     long c[8];  // file order: constraints, springs, temperatures, loads, trapezoidal, uniform, moments, displacements
-    if (Status s = ReadSummary(r, c); !s.Ok()) return s;
+    TAVRO_TRY(ReadSummary(r, c));
     if (ck && EmptyLoadCase(c)) return Status::Message("Empty load case! ");
-    if (Status s = ReadTemperatures(r, c[2], ck); !s.Ok()) return s;
-    if (Status s = ReadTrapezoids(r, c[4], ck); !s.Ok()) return s;
-    if (Status s = ReadUniforms(r, c[5], ck); !s.Ok()) return s;
-    if (Status s = ReadConstraints(r, c[0], ck); !s.Ok()) return s;
-    if (Status s = ReadDirectionSection(r, c[1], ck, kSprings); !s.Ok()) return s;
-    if (Status s = ReadDirectionSection(r, c[3], ck, kLoads); !s.Ok()) return s;
-    if (Status s = ReadDirectionSection(r, c[6], ck, kMoments); !s.Ok()) return s;
+    TAVRO_TRY(ReadTemperatures(r, c[2], ck));
+    TAVRO_TRY(ReadTrapezoids(r, c[4], ck));
+    TAVRO_TRY(ReadUniforms(r, c[5], ck));
+    TAVRO_TRY(ReadConstraints(r, c[0], ck));
+    TAVRO_TRY(ReadDirectionSection(r, c[1], ck, kSprings));
+    TAVRO_TRY(ReadDirectionSection(r, c[3], ck, kLoads));
+    TAVRO_TRY(ReadDirectionSection(r, c[6], ck, kMoments));
     return ReadDirectionSection(r, c[7], ck, kDisplacements);
 }
 
@@ -266,19 +266,19 @@ void LoadFileReader::RecheckAgainst(int nodeCount, std::vector<int> elementTypes
 Status LoadFileReader::Open(const std::string& path) { return OpenToRead(f_, path); }
 
 Status LoadFileReader::ReadTitle(std::string& title) {
-    if (Status s = ReadTitleLine(f_, title); !s.Ok()) return s;
+    TAVRO_TRY(ReadTitleLine(f_, title));
     return SkipLines(f_, 1);
 }
 
 Status LoadFileReader::ReadCounts(long (&counts)[8]) {
     for (long& c : counts)
-        if (Status s = ReadCountLine(f_, c); !s.Ok()) return s;
+        TAVRO_TRY(ReadCountLine(f_, c));
     return {};
 }
 
 Status LoadFileReader::ReadAcceleration(double& a) {
     a = f_.ReadReal();
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     f_.SkipLine();
     return IoStatus();
 }
@@ -308,11 +308,11 @@ Status LoadFileReader::ReadLines(LoadSection s, long count, const std::function<
     const bool withDirection = s >= LoadSection::Constraints;
     for (long k = 0; k < count;) {
         LoadDataLine d;
-        if (Status st = ReadDataLine(f_, reals[int(s)], withDirection, d); !st.Ok()) return st;
+        TAVRO_TRY(ReadDataLine(f_, reals[int(s)], withDirection, d));
         // Constraint lines are read until the code characters read reach the count.
         k += constraints ? static_cast<long>(WholeToText(d.direction).size()) : 1;
         if (checks_ == ReadChecks::Recheck && !Fits(s, d)) return Status::Message(FilesChangedText);
-        if (Status st = keep(d); !st.Ok()) return st;
+        TAVRO_TRY(keep(d));
     }
     return {};
 }
@@ -411,8 +411,8 @@ Status ReadLoadFile(bool withChecks) {
     Model().loadCase = LoadSummary{};
     if (!CurrentFamily().loadExists) return {};
     LoadFileReader r(withChecks ? ReadChecks::Verify : ReadChecks::None);
-    if (Status s = r.Open(CurrentFamily().loadPath); !s.Ok()) return s;
-    if (Status s = ReadLoadBody(r, withChecks); !s.Ok()) return s;
+    TAVRO_TRY(r.Open(CurrentFamily().loadPath));
+    TAVRO_TRY(ReadLoadBody(r, withChecks));
     return r.Close();
 }
 
@@ -463,7 +463,7 @@ Status LoadFileWritable() {
 
 std::string LoadFileText() { return JoinCrLf(LoadFileLines()); }
 Status WriteLoadFileTo(const std::string& path) {
-    if (Status s = LoadFileWritable(); !s.Ok()) return s;
+    TAVRO_TRY(LoadFileWritable());
     return WriteLines(path, LoadFileLines());
 }
 Status WriteLoadFile() { return WriteLoadFileTo(CurrentFamily().loadPath); }

@@ -18,14 +18,14 @@ Status ReadElementLine(TextFile& f, ModelElementLine& l) {
     long* ints[] = {&l.type, &l.nodeI, &l.nodeJ};
     for (long* p : ints) {
         *p = f.ReadInt();
-        if (Status s = IoStatus(); !s.Ok()) return s;
+        TAVRO_TRY(IoStatus());
     }
     l.rotation = f.ReadReal();
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     l.material = f.ReadInt();
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     l.geometry = f.ReadInt();
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     f.SkipLine();
     return IoStatus();
 }
@@ -54,10 +54,10 @@ Status CheckElementProperties(int e, const ModelElementLine& l) {
 Status CheckElementLine(ReadChecks checks, const ModelCounts& c, int e, const ModelElementLine& l) {
     const bool checked = checks != ReadChecks::None;
     if (checked) {
-        if (Status s = CheckElementFields(e, l); !s.Ok()) return s;
+        TAVRO_TRY(CheckElementFields(e, l));
     }
     if (checks == ReadChecks::Verify) {
-        if (Status s = CheckElementProperties(e, l); !s.Ok()) return s;
+        TAVRO_TRY(CheckElementProperties(e, l));
     }
     if (!Within(l.nodeI, 1, c.nodes) || !Within(l.nodeJ, 1, c.nodes))
         return ElementFailure(e, ". Node number must be (1-" + WholeToText(c.nodes) + ")!");
@@ -88,13 +88,13 @@ Status ModelFileReader::CheckCount(int read) const {
 }
 
 Status ModelFileReader::ReadCounts(ModelCounts& counts) {
-    if (Status s = SkipLines(f_, 1); !s.Ok()) return s;
+    TAVRO_TRY(SkipLines(f_, 1));
     long* values[] = {&counts_.nodes, &counts_.elements, &counts_.difference};
     for (int i = 0; i < 3; ++i) {
-        if (Status s = ReadCountLine(f_, *values[i]); !s.Ok()) return s;
+        TAVRO_TRY(ReadCountLine(f_, *values[i]));
         // Each count is checked as soon as it is read; a recheck looks at all three.
         if (checks_ == ReadChecks::Recheck) continue;
-        if (Status s = CheckCount(i); !s.Ok()) return s;
+        TAVRO_TRY(CheckCount(i));
     }
     if (checks_ == ReadChecks::Recheck)
         for (int i = 0; i < 3; ++i)
@@ -108,11 +108,11 @@ Status ModelFileReader::ReadNodes(const std::function<Status(int n, const std::a
         std::array<double, 3> v;
         for (double& c : v) {
             c = f_.ReadReal();
-            if (Status s = IoStatus(); !s.Ok()) return s;
+            TAVRO_TRY(IoStatus());
         }
         f_.SkipLine();
-        if (Status s = IoStatus(); !s.Ok()) return s;
-        if (Status s = keep(n, v); !s.Ok()) return s;
+        TAVRO_TRY(IoStatus());
+        TAVRO_TRY(keep(n, v));
     }
     return SkipLines(f_, 2);
 }
@@ -127,9 +127,9 @@ Status ModelFileReader::CheckElement(int e, const ModelElementLine& l) const {
 Status ModelFileReader::ReadElements(const std::function<Status(int e, const ModelElementLine& line)>& keep) {
     for (int e = 1; e <= counts_.elements; ++e) {
         ModelElementLine l;
-        if (Status s = ReadElementLine(f_, l); !s.Ok()) return s;
-        if (Status s = CheckElement(e, l); !s.Ok()) return s;
-        if (Status s = keep(e, l); !s.Ok()) return s;
+        TAVRO_TRY(ReadElementLine(f_, l));
+        TAVRO_TRY(CheckElement(e, l));
+        TAVRO_TRY(keep(e, l));
     }
     return {};
 }
@@ -140,7 +140,7 @@ namespace {
 
 Status ReadModelBody(ModelFileReader& r, bool withChecks, RecordBlocks blocks) {
     ModelData& m = Model();
-    if (Status s = r.ReadTitle(m.title); !s.Ok()) return s;
+    TAVRO_TRY(r.ReadTitle(m.title));
     ModelCounts c;
     const Status counted = r.ReadCounts(c);
     m.nodeCount = static_cast<int16_t>(c.nodes);
@@ -216,9 +216,9 @@ Status ReadModelFile(ModelReadOptions options) {
         return {};
     }
     ModelFileReader r(options.checks ? ReadChecks::Verify : ReadChecks::None);
-    if (Status s = r.Open(CurrentFamily().modelPath); !s.Ok()) return s;
+    TAVRO_TRY(r.Open(CurrentFamily().modelPath));
     const RecordBlocks blocks{.loads = options.loads, .results = options.results};
-    if (Status s = ReadModelBody(r, options.checks, blocks); !s.Ok()) return s;
+    TAVRO_TRY(ReadModelBody(r, options.checks, blocks));
     return r.Close();
 }
 
@@ -237,7 +237,7 @@ Status ModelFileWritable() {
 std::string ModelFileText() { return JoinCrLf(ModelFileLines()); }
 
 Status WriteModelFileTo(const std::string& path) {
-    if (Status s = ModelFileWritable(); !s.Ok()) return s;
+    TAVRO_TRY(ModelFileWritable());
     return WriteLines(path, ModelFileLines());
 }
 

@@ -58,7 +58,7 @@ Status ReadEntries(TextFile& f, const TableKind& kind, bool withChecks, Store st
     while (!f.Eof()) {
         if (f.Eoln()) {  // an empty line counts as number 0
             f.SkipLine();
-            if (Status s = IoStatus(); !s.Ok()) return s;
+            TAVRO_TRY(IoStatus());
             continue;
         }
         long n = f.ReadInt();
@@ -69,12 +69,12 @@ Status ReadEntries(TextFile& f, const TableKind& kind, bool withChecks, Store st
         double v[7] = {};
         for (int i = 0; i < kind.valueCount; ++i) {
             v[i] = f.ReadReal();
-            if (Status s = IoStatus(); !s.Ok()) return s;
+            TAVRO_TRY(IoStatus());
         }
         // The blanks after the last value are left out before the 30 characters
         // are counted, so a full-length comment written back reads back whole.
         std::string comment = TrimLeft(f.ReadLine(std::string::npos)).substr(0, MaxCommentLength);
-        if (Status s = IoStatus(); !s.Ok()) return s;
+        TAVRO_TRY(IoStatus());
         if (n == 0) continue;
         const bool inRange = n >= 1 && n <= MaxPropertyNumber;
         if (withChecks && !inRange) return Status::Message(kind.numberMessage);
@@ -89,11 +89,11 @@ Status ReadTable(BlockPtr<Table>& table, const std::string& path, const TableKin
                  Store store) {
     table.reset();
     TextFile f;
-    if (Status s = OpenToRead(f, path); !s.Ok()) return s;
+    TAVRO_TRY(OpenToRead(f, path));
     table = MakeBlock<Table>();
     if (!table) return NoMemory();
-    if (Status s = SkipLines(f, 2); !s.Ok()) return s;
-    if (Status s = ReadEntries(f, kind, withChecks, store); !s.Ok()) return s;
+    TAVRO_TRY(SkipLines(f, 2));
+    TAVRO_TRY(ReadEntries(f, kind, withChecks, store));
     return CloseRead(f);
 }
 

@@ -18,14 +18,14 @@ Status OpenToRead(TextFile& f, const std::string& path) {
 Status SkipLines(TextFile& f, int count) {
     for (int i = 0; i < count; ++i) {
         f.SkipLine();
-        if (Status s = IoStatus(); !s.Ok()) return s;
+        TAVRO_TRY(IoStatus());
     }
     return {};
 }
 
 Status ReadCountLine(TextFile& f, long& value) {
     value = f.ReadInt();
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     f.SkipLine();
     return IoStatus();
 }
@@ -58,10 +58,10 @@ Status WriteLines(const std::string& path, const std::vector<std::string>& lines
     TextFile f;
     f.Assign(path);
     f.Rewrite();
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     for (const std::string& line : lines) {
         f.WriteLine(line);
-        if (Status s = IoStatus(); !s.Ok()) return s;  // the unclosed rewrite is discarded
+        TAVRO_TRY(IoStatus());  // the unclosed rewrite is discarded
     }
     f.Close();
     return IoStatus();

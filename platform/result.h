@@ -1,11 +1,11 @@
 #pragma once
 // Outcomes as values. An operation that can fail returns a Status (its values,
-// if any, go to out-parameters or the session). A failure carries either an I/O
-// result code (its text comes from the I/O error table when it is shown) or a
-// finished message such as "Node 12. ..." or "Empty load case! ". Nothing is
-// shown here: the entry point of a facility shows a failure once, in its place,
-// with ShowStatus (ui/console.h), which goes to the graphics message area while
-// graphics are open, and that sets ErrorShown.
+// if any, go to out-parameters or the session); TAVRO_TRY passes a failure on.
+// A failure carries either an I/O result code (its text comes from the I/O error
+// table when it is shown) or a finished message such as "Node 12. ..." or
+// "Empty load case! ". Nothing is shown here: the entry point of a facility
+// shows a failure once, in its place, with ShowStatus (ui/console.h), which goes
+// to the graphics message area while graphics are open, and that sets ErrorShown.
 #include <optional>
 #include <string>
 #include <utility>
@@ -48,6 +48,14 @@ private:
     bool hasMessage_ = false;
     std::string message_;
 };
+
+// Returns the failure of `expr` (a Status) from the enclosing function; goes on
+// after a success.
+#define TAVRO_TRY(expr)                                                  \
+    do {                                                                 \
+        if (Status tavro_try_status_ = (expr); !tavro_try_status_.Ok()) \
+            return tavro_try_status_;                                    \
+    } while (0)
 
 // The failure of an allocation the memory budget refused.
 inline Status NoMemory() { return Status::Message("Not enough memory for operation!"); }

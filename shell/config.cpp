@@ -71,7 +71,7 @@ std::string LongDirectoryFileName() { return Shell().programDirectory + LongDire
 Status StartRewrite(BinaryFile& f, const std::string& name, const std::string& bytes) {
     f.Assign(name);
     f.Rewrite();
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     f.Write(bytes.data(), bytes.size());
     return IoStatus();
 }
@@ -82,15 +82,15 @@ Status StartRewrite(BinaryFile& f, const std::string& name, const std::string& b
 Status WriteRecord(const ConfigRecord& record) {
     const std::string side = LongDirectoryText(record);
     BinaryFile f, d;
-    if (Status s = StartRewrite(f, ConfigFileName(), EncodeConfig(record)); !s.Ok()) return s;
+    TAVRO_TRY(StartRewrite(f, ConfigFileName(), EncodeConfig(record)));
     if (side.empty()) {
         f.Close();
-        if (Status s = IoStatus(); !s.Ok()) return s;
+        TAVRO_TRY(IoStatus());
         if (FileExistsAt(LongDirectoryFileName())) EraseFile(LongDirectoryFileName());
         IOResult();  // a stale side file is ignored anyway
         return Status();
     }
-    if (Status s = StartRewrite(d, LongDirectoryFileName(), side); !s.Ok()) return s;
+    TAVRO_TRY(StartRewrite(d, LongDirectoryFileName(), side));
     CloseTogether(f.Core(), d.Core());
     return IoStatus();
 }

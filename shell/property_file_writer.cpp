@@ -46,10 +46,10 @@ Status WritePropertyFile(PropertyKind kind) {
     TextFile f;
     f.Assign(PropertyFilePath(kind));
     f.Rewrite();
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     for (const std::string& line : FileLines(kind)) {
         f.WriteLine(line);
-        if (Status s = IoStatus(); !s.Ok()) return s;
+        TAVRO_TRY(IoStatus());
     }
     f.Close();
     return IoStatus();

@@ -33,28 +33,28 @@ void StartEmptyModel() {
 Status ReadHeader(TextFile& f, int& type) {
     ModelData& m = Model();
     m.title = f.ReadLine(MaxTitle);
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     f.SkipLine();
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     long t = f.ReadInt();
     f.SkipLine();
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     if (t != 0 && t != 1) return Refuse("Elememt type must be 0/truss or 1/beam!");
     type = int(t);
     long nodes = f.ReadInt();
     f.SkipLine();
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     if (nodes < 1) return Refuse("Number of nodes is zero!");
     if (nodes > MaxNodes) return Refuse("Maximum number of nodes is " + WholeToText(MaxNodes) + "!");
     long elements = f.ReadInt();
     f.SkipLine();
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     if (elements < 1) return Refuse("Number of elements is zero!");
     if (elements > MaxElements)
         return Refuse("Maximum number of elements is " + WholeToText(MaxElements) + "!");
     long difference = f.ReadInt();
     f.SkipLine();
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     if (difference < 1) return Refuse("Invalid maximum node difference!");
     m.nodeCount = int16_t(nodes);
     m.elementCount = int16_t(elements);
@@ -68,7 +68,7 @@ Status ReadNodes(TextFile& f) {
         double y = f.ReadReal();
         double z = f.ReadReal();
         f.SkipLine();
-        if (Status s = IoStatus(); !s.Ok()) return s;
+        TAVRO_TRY(IoStatus());
         m.nodes[size_t(n)] = CreateNode(x, y, z);
         if (!m.nodes[size_t(n)]) return NoMemory();
         m.nodesCreated = int16_t(n);
@@ -98,8 +98,8 @@ Status ReadElements(TextFile& f, int type) {
         long material = f.ReadInt();
         long geometry = f.ReadInt();
         f.SkipLine();
-        if (Status s = IoStatus(); !s.Ok()) return s;
-        if (Status s = ElementLineAcceptable(e, nodeI, nodeJ, material, geometry); !s.Ok()) return s;
+        TAVRO_TRY(IoStatus());
+        TAVRO_TRY(ElementLineAcceptable(e, nodeI, nodeJ, material, geometry));
         m.elements[size_t(e)] = CreateElement(int(nodeI), int(nodeJ), type, int(material),
                                               int(geometry), rotation);
         if (!m.elements[size_t(e)]) return NoMemory();
@@ -111,10 +111,10 @@ Status ReadElements(TextFile& f, int type) {
 
 Status ReadBody(TextFile& f) {
     int type = 0;
-    if (Status s = ReadHeader(f, type); !s.Ok()) return s;
-    if (Status s = SkipLines(f, 2); !s.Ok()) return s;
-    if (Status s = ReadNodes(f); !s.Ok()) return s;
-    if (Status s = SkipLines(f, 2); !s.Ok()) return s;
+    TAVRO_TRY(ReadHeader(f, type));
+    TAVRO_TRY(SkipLines(f, 2));
+    TAVRO_TRY(ReadNodes(f));
+    TAVRO_TRY(SkipLines(f, 2));
     return ReadElements(f, type);
 }
 
@@ -192,7 +192,7 @@ Status ReadVersion15Model(const std::string& path) {
     TextFile f;
     f.Assign(path);
     f.Reset();
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     if (Status s = ReadBody(f); !s.Ok()) {
         f.Close();
         IOResult();  // the body's failure is the one that counts
@@ -205,9 +205,9 @@ Status ReadVersion15Model(const std::string& path) {
 namespace {
 Status ConvertFile(const std::string& path) {
     bool exists = FileExistsAt(path);
-    if (Status s = IoStatus(); !s.Ok()) return s;
+    TAVRO_TRY(IoStatus());
     if (!exists) return Refuse("No .Z3E model file found");
-    if (Status s = ReadVersion15Model(path); !s.Ok()) return s;
+    TAVRO_TRY(ReadVersion15Model(path));
     return WriteModelFileTo(path);
 }
 }  // namespace
