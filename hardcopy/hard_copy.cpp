@@ -184,7 +184,7 @@ Status PrintView(const HardCopyRequest& a, const HardCopyPlaces& places) {
     int mode = ComposeDriverMode(driver.baseMode, a.port, a.orientation, a.formFeed);
     const SavedView saved{ViewWindow, View()};
     gr::CloseGraph();
-    PrintJob& job = CurrentPrintJob();
+    PrintJob& job = HardCopyJob();
     job = PrintJob{};
     if (a.toFile) job.outputFile = a.outputFile;
     if (a.printer == 12) {
@@ -203,10 +203,9 @@ Status PrintView(const HardCopyRequest& a, const HardCopyPlaces& places) {
     Graphics().aspect = saved.view.aspect;
     // Without the screen back its start-up failure has been shown already.
     if (!BackToScreen(image, saved, places)) return Status();
-    if (!opened)
-        return Status::Message(job.status == StatusNoMemory ? PrinterStatusText(StatusNoMemory) : "Cannot load printer");
-    if (job.status > 0) return Status::Message(PrinterStatusText(job.status));
-    return Status();
+    // A driver that could not open says why only when the page had no memory.
+    if (!opened && job.outcome.Ok()) return Status::Message("Cannot load printer");
+    return job.outcome;
 }
 
 PrintWindow PrintWindowFor(int pageMaxX, int pageMaxY, double size, double maxSize, double printerAspect,

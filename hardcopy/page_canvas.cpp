@@ -3,24 +3,23 @@
 #include <cstring>
 #include <new>
 
-#include "hardcopy/print_job.h"
 #include "platform/dos_system.h"
 
-std::unique_ptr<PageCanvas> PageCanvas::Make(int width, int height, const PageFormat& format,
+std::unique_ptr<PageCanvas> PageCanvas::Make(PrintJob& job, int width, int height, const PageFormat& format,
                                              const DriverMode& mode) {
     size_t bytes = size_t(width) * size_t(height);
     if (width <= 0 || height <= 0 || !MemTake(bytes)) {
-        CurrentPrintJob().status = StatusNoMemory;
+        job.outcome = PrinterNoMemory();
         return nullptr;
     }
-    std::unique_ptr<PageCanvas> c(new PageCanvas);
+    std::unique_ptr<PageCanvas> c(new PageCanvas(job));
     c->budget_ = bytes;
     c->format_ = format;
     c->mode_ = mode;
     try {
         c->raster_.Resize(width, height);
     } catch (const std::bad_alloc&) {
-        CurrentPrintJob().status = StatusNoMemory;
+        job.outcome = PrinterNoMemory();
         return nullptr;
     }
     c->ready_ = true;
@@ -37,15 +36,12 @@ PageCanvas::~PageCanvas() {
             page.pixels = std::move(raster_.pixels);
             page.format = format_;
             page.mode = mode_;
-            const bool png = format_.family == PrinterFamily::Bitmap && OutputNamedAs(".PNG");
+            const bool png = format_.family == PrinterFamily::Bitmap && job_.OutputNamedAs(".PNG");
             std::string bytes = png ? EncodePng(page) : EncodeRasterPage(page);
             page.pixels = {};
-            if (bytes.empty())
-                CurrentPrintJob().status = StatusFileWrite;
-            else
-                DeliverOutput(bytes, mode_.port);
+            job_.outcome = bytes.empty() ? PrinterFileWriteError() : DeliverOutput(job_, bytes, mode_.port);
         } catch (const std::bad_alloc&) {
-            CurrentPrintJob().status = StatusNoMemory;
+            job_.outcome = PrinterNoMemory();
         }
     }
     MemGive(budget_);

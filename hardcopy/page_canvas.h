@@ -3,14 +3,17 @@
 // that is sent to the printer or file when graphics close.
 #include <memory>
 
+#include "hardcopy/print_job.h"
 #include "hardcopy/raster_output.h"
 #include "platform/canvas.h"
 #include "platform/raster.h"
 
 class PageCanvas : public Canvas {
 public:
-    // Nullptr (status "Insufficient Memory") when the page does not fit the budget.
-    static std::unique_ptr<PageCanvas> Make(int width, int height, const PageFormat& format, const DriverMode& mode);
+    // Nullptr, with the job's outcome PrinterNoMemory(), when the page does not
+    // fit the budget. Closing sends the page for `job`, which must outlive it.
+    static std::unique_ptr<PageCanvas> Make(PrintJob& job, int width, int height, const PageFormat& format,
+                                            const DriverMode& mode);
     ~PageCanvas() override;
     int Width() const override { return raster_.width; }
     int Height() const override { return raster_.height; }
@@ -20,7 +23,8 @@ public:
     Raster* DirectRaster() override { return &raster_; }
 
 private:
-    PageCanvas() = default;
+    explicit PageCanvas(PrintJob& job) : job_(job) {}
+    PrintJob& job_;
     Raster raster_;
     PageFormat format_;
     DriverMode mode_;

@@ -167,13 +167,10 @@ const char* const kNames[] = {"EP9PIN3", "EP9CLR3", "EP24PIN3", "EP24CLR3", "X24
 
 }  // namespace
 
-bool PageFormatFor(const std::string& driver, int baseMode, PageFormat& format) {
+std::optional<PageFormat> PageFormatFor(const std::string& driver, int baseMode) {
     for (const DriverRow& r : kRows)
-        if (driver == r.name && baseMode == r.base) {
-            format = r.format;
-            return true;
-        }
-    return false;
+        if (driver == r.name && baseMode == r.base) return r.format;
+    return std::nullopt;
 }
 
 const char* const* DriverNames(int& count) {

@@ -2,6 +2,7 @@
 // The built-in printer drivers: which driver prints a printer's mode and with
 // which base mode, the mode number composed for it, and the page each driver
 // mode draws on.
+#include <optional>
 #include <string>
 
 struct DriverChoice {
@@ -36,8 +37,8 @@ struct PageFormat {
     bool a4 = false;             // paper size for the page languages
     bool grey = false;           // PostScript 16 grey levels
 };
-// False for a driver name or base mode that no built-in driver has.
-bool PageFormatFor(const std::string& driver, int baseMode, PageFormat& format);
+// Nothing for a driver name or base mode that no built-in driver has.
+std::optional<PageFormat> PageFormatFor(const std::string& driver, int baseMode);
 
 // The registered driver names, for the registry.
 const char* const* DriverNames(int& count);

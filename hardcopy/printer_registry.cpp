@@ -17,12 +17,13 @@ bool IsVector(PrinterFamily f) {
 
 std::unique_ptr<Canvas> MakeDevice(const std::string& name, int mode, gr::DeviceInfo& info) {
     DriverMode m = DecodeDriverMode(mode);
-    PageFormat format;
-    if (!PageFormatFor(name, m.base, format)) return nullptr;
-    const PrintJob& job = CurrentPrintJob();
+    std::optional<PageFormat> found = PageFormatFor(name, m.base);
+    if (!found) return nullptr;
+    PageFormat& format = *found;
+    PrintJob& job = HardCopyJob();
+    int w = job.bitmapWidth, h = job.bitmapHeight;
     if (format.family == PrinterFamily::Bitmap) format.colours = job.bitmapColours == 2 ? 2 : 16;
-    int w = 0, h = 0;
-    PagePixels(format, m, w, h);
+    else PagePixels(format, m, w, h);
     // Landscape turns the page, and with it the resolutions of its axes.
     int dpiAcross = m.landscape ? format.dpiY : format.dpiX, dpiDown = m.landscape ? format.dpiX : format.dpiY;
     info.width = w;
@@ -30,18 +31,13 @@ std::unique_ptr<Canvas> MakeDevice(const std::string& name, int mode, gr::Device
     info.colours = format.colours;
     info.xAspect = int(std::lround(10000.0 * dpiDown / dpiAcross));
     info.yAspect = 10000;
-    if (IsVector(format.family)) return std::make_unique<VectorCanvas>(w, h, format, m);
-    return PageCanvas::Make(w, h, format, m);
+    if (IsVector(format.family)) return std::make_unique<VectorCanvas>(job, w, h, format, m);
+    return PageCanvas::Make(job, w, h, format, m);
 }
 
 }  // namespace
 
 void PagePixels(const PageFormat& format, const DriverMode& mode, int& width, int& height) {
-    if (format.family == PrinterFamily::Bitmap) {
-        width = CurrentPrintJob().bitmapWidth;
-        height = CurrentPrintJob().bitmapHeight;
-        return;
-    }
     double across = mode.landscape ? format.height : format.width, down = mode.landscape ? format.width : format.height;
     int dpiAcross = mode.landscape ? format.dpiY : format.dpiX, dpiDown = mode.landscape ? format.dpiX : format.dpiY;
     width = int(std::lround(across * dpiAcross));

@@ -5,6 +5,7 @@ void RegisterPrinterDrivers();
 
 struct PageFormat;
 struct DriverMode;
-// The page size in device pixels of a driver mode: the printable area, turned
-// for landscape (whose device x then runs along the paper's length).
+// The page size in device pixels of a driver mode with a printable area (not
+// the bitmap, whose size comes with the job), turned for landscape (whose device
+// x then runs along the paper's length).
 void PagePixels(const PageFormat& format, const DriverMode& mode, int& width, int& height);

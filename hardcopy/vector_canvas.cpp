@@ -3,34 +3,30 @@
 #include <algorithm>
 #include <new>
 
-#include "hardcopy/print_job.h"
 #include "platform/dos_files.h"
 #include "platform/graph.h"
 
-VectorCanvas::VectorCanvas(int width, int height, const PageFormat& format, const DriverMode& mode)
-    : page_{width, height, format, mode, {}} {}
+VectorCanvas::VectorCanvas(PrintJob& job, int width, int height, const PageFormat& format, const DriverMode& mode)
+    : job_(job), page_{width, height, format, mode, {}} {}
 
 // Closing the driver sends the page.
 VectorCanvas::~VectorCanvas() {
     try {
         std::string bytes;
-        if (page_.format.family == PrinterFamily::PostScript && OutputNamedAs(".PDF")) {
+        if (page_.format.family == PrinterFamily::PostScript && job_.OutputNamedAs(".PDF")) {
             bytes = EncodePdf(page_);
         } else if (page_.format.family == PrinterFamily::PostScript) {
             std::string prolog;
-            ReadWholeFile(CurrentPrintJob().prologPath, prolog);
+            ReadWholeFile(job_.prologPath, prolog);
             IOResult();
             bytes = EncodePostScript(page_, prolog);
         } else {
             bytes = EncodeHpgl(page_);
         }
         page_.ops = {};
-        if (bytes.empty())
-            CurrentPrintJob().status = StatusFileWrite;
-        else
-            DeliverOutput(bytes, page_.mode.port);
+        job_.outcome = bytes.empty() ? PrinterFileWriteError() : DeliverOutput(job_, bytes, page_.mode.port);
     } catch (const std::bad_alloc&) {
-        CurrentPrintJob().status = StatusNoMemory;
+        job_.outcome = PrinterNoMemory();
     }
 }
 

@@ -3,12 +3,14 @@
 // sends the page in the device's language when graphics close.
 #include <memory>
 
+#include "hardcopy/print_job.h"
 #include "hardcopy/vector_output.h"
 #include "platform/canvas.h"
 
 class VectorCanvas : public Canvas {
 public:
-    VectorCanvas(int width, int height, const PageFormat& format, const DriverMode& mode);
+    // Closing sends the page for `job`, which must outlive the canvas.
+    VectorCanvas(PrintJob& job, int width, int height, const PageFormat& format, const DriverMode& mode);
     ~VectorCanvas() override;
     int Width() const override { return page_.width; }
     int Height() const override { return page_.height; }
@@ -24,5 +26,6 @@ public:
     const VectorPage& page() const { return page_; }
 
 private:
+    PrintJob& job_;
     VectorPage page_;
 };

@@ -2,6 +2,7 @@
 
 #include "analysis/analysis_session.h"
 #include "graphics/graphics_session.h"
+#include "hardcopy/print_job.h"
 #include "model/model_session.h"
 #include "plotutil/plot_session.h"
 #include "platform/io_result.h"
@@ -25,6 +26,7 @@ void ResetAllSessions() {
     ResetModelSession();
     ResetPlotSession();
     ResetAnalysisSession();
+    ResetHardCopyJob();
     ResetUiSession();
     IOResult();
 }

@@ -58,9 +58,8 @@ TEST(PrinterDrivers, DriverAndBaseModeOfEveryPrinter) {
         const DriverChoice d = DriverFor(c.printer, c.mode);
         EXPECT_EQ(d.name, c.driver) << c.printer << "/" << c.mode;
         EXPECT_EQ(d.baseMode, c.base) << c.printer << "/" << c.mode;
-        PageFormat format;
         if (c.base >= 0) {
-            EXPECT_TRUE(PageFormatFor(d.name, d.baseMode, format)) << c.printer << "/" << c.mode;
+            EXPECT_TRUE(PageFormatFor(d.name, d.baseMode).has_value()) << c.printer << "/" << c.mode;
         }
     }
 }
@@ -88,17 +87,18 @@ TEST(PrinterDrivers, ComposedModeNumbersAndWhatTheDriverReadsBack) {
 }
 
 TEST(PrinterDrivers, PagePixelsTurnWithTheirResolutionsInLandscape) {
-    PageFormat format;
-    ASSERT_TRUE(PageFormatFor("EP9PIN3", 1, format));  // 120 x 144 dpi, 7.99 x 10 inches
+    std::optional<PageFormat> format = PageFormatFor("EP9PIN3", 1);  // 120 x 144 dpi, 7.99 x 10 inches
+    ASSERT_TRUE(format);
     int w = 0, h = 0;
-    PagePixels(format, DecodeDriverMode(1), w, h);
+    PagePixels(*format, DecodeDriverMode(1), w, h);
     EXPECT_EQ(w, 959);
     EXPECT_EQ(h, 1440);
-    PagePixels(format, DecodeDriverMode(1 + 16), w, h);
+    PagePixels(*format, DecodeDriverMode(1 + 16), w, h);
     EXPECT_EQ(w, 1440);
     EXPECT_EQ(h, 959);
-    ASSERT_TRUE(PageFormatFor("HP75853", 7, format));  // E size fits the 16-bit window corners
-    PagePixels(format, DecodeDriverMode(7 + 16), w, h);
+    format = PageFormatFor("HP75853", 7);  // E size fits the 16-bit window corners
+    ASSERT_TRUE(format);
+    PagePixels(*format, DecodeDriverMode(7 + 16), w, h);
     EXPECT_LT(w, 16000);
     EXPECT_LT(h, 16000);
 }

@@ -19,11 +19,18 @@
 
 namespace {
 
+// The page format of a driver mode that exists.
+PageFormat FormatOf(const char* driver, int base) {
+    const std::optional<PageFormat> format = PageFormatFor(driver, base);
+    EXPECT_TRUE(format.has_value()) << driver << base;
+    return format.value_or(PageFormat{});
+}
+
 // A page whose pixels run through every colour in a pattern that leaves blank
 // columns at the right and blank rows in the middle.
 PrintPage TestPage(const char* driver, int base, int width, int height) {
     PrintPage p;
-    EXPECT_TRUE(PageFormatFor(driver, base, p.format)) << driver << base;
+    p.format = FormatOf(driver, base);
     p.width = width;
     p.height = height;
     p.pixels.assign(size_t(width) * height, 0);
@@ -146,16 +153,16 @@ TEST(RasterOutput, LandscapeTurnsThePageTopToThePapersLeftEdge) {
     EXPECT_EQ(q.pixels, (std::vector<uint8_t>{3, 6, 2, 5, 1, 4}));
 }
 
-TEST(PrinterStatus, Texts) {
-    const std::pair<int, const char*> cases[] = {
-        {0, "BGIPRT: Normal completion"},     {16, "BGIPRT: Insufficient Memory"},
-        {17, "BGIPRT: File write error"},     {18, "BGIPRT: File open error"},
-        {19, "BGIPRT: Printer has no paper"}, {20, "BGIPRT: Printer i/o error"},
-        {21, "BGIPRT: Printer is offline"},   {22, "BGIPRT: User aborted plot"},
-        {-1, "BGIPRT: No status (disk full?)"}, {23, "BGIPRT: Unknown condition"},
-        {1, "BGIPRT: Unknown condition"},
+TEST(PrinterStatus, FailuresCarryTheDriverTexts) {
+    const std::pair<Status, const char*> cases[] = {
+        {PrinterNoMemory(), "BGIPRT: Insufficient Memory"},
+        {PrinterFileWriteError(), "BGIPRT: File write error"},
+        {PrinterIoError(), "BGIPRT: Printer i/o error"},
     };
-    for (const auto& [status, text] : cases) EXPECT_EQ(PrinterStatusText(status), text) << status;
+    for (const auto& [status, text] : cases) {
+        EXPECT_FALSE(status.Ok()) << text;
+        EXPECT_EQ(status.Text(), text);
+    }
 }
 
 }  // namespace
@@ -165,7 +172,7 @@ namespace {
 // The grey of each of the 16 colours in a 16-grey PostScript job: one line per colour.
 std::map<int, double> GreysOfAGreyJob() {
     VectorPage page;
-    EXPECT_TRUE(PageFormatFor("PSBGI3", 1, page.format));
+    page.format = FormatOf("PSBGI3", 1);
     page.width = page.height = 100;
     for (int c = 0; c < 16; ++c) {
         VectorOp op;
@@ -214,7 +221,7 @@ TEST(PostScriptOutput, SixteenGreysShowEveryColourOnPaperBrightestDarkest) {
 
 TEST(PdfOutput, LinesPatternedAreasAndTextMakeOneFinishedDocument) {
     VectorPage page;
-    ASSERT_TRUE(PageFormatFor("PSBGI3", 3, page.format));
+    page.format = FormatOf("PSBGI3", 3);
     page.width = 300, page.height = 200;
     page.mode.landscape = true;
     VectorOp line;
@@ -250,7 +257,7 @@ TEST(HpglOutput, TheLargeFormatPlotterCentresThePageOnItsOrigin) {
                          Case{"HP75853", 7, false, true}, Case{"HP75853", 0, true, true}}) {
         SCOPED_TRACE(std::string(c.driver) + std::to_string(c.base) + (c.landscape ? " landscape" : ""));
         VectorPage page;
-        ASSERT_TRUE(PageFormatFor(c.driver, c.base, page.format));
+        page.format = FormatOf(c.driver, c.base);
         page.mode.landscape = c.landscape;
         page.width = c.landscape ? 2000 : 1500;
         page.height = c.landscape ? 1500 : 2000;
