@@ -67,9 +67,9 @@ bool PlainWhole(const std::string& s, int32_t& value) {
 }
 
 bool EvalPart(const std::string& part, double& value) {
-    EvalError error = EvalError::None;
-    value = EvalReal(part.empty() ? "0" : part, error);
-    return error == EvalError::None;
+    const Evaluation<double> e = EvalReal(part.empty() ? "0" : part);
+    value = e.value;
+    return e.Ok();
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ namespace {
 // changed since, so that Enter never meets a refused default.
 void KeepInside(std::string& text, int minimum, int count) {
     if (text.empty()) return;
-    EvalError e;
-    const int32_t v = EvalWhole(text, e);
-    if (e != EvalError::None) return;
+    const Evaluation<int32_t> e = EvalWhole(text);
+    if (!e.Ok()) return;
+    const int32_t v = e.value;
     if (v < minimum) text = std::to_string(minimum);
     if (v > count) text = std::to_string(std::max(minimum, count));
 }

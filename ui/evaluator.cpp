@@ -23,31 +23,28 @@ std::string EvalErrorText(EvalError error) {
 
 // ---- Tree ----------------------------------------------------------------
 
-double NumberNode::Evaluate(EvalError&) const { return value_; }
+Evaluation<double> NumberNode::Evaluate() const { return {value_}; }
 
-double OperatorNode::Evaluate(EvalError& error) const {
-    if (error != EvalError::None) return 0;
+Evaluation<double> OperatorNode::Evaluate() const {
     if (op_ == '/') {
-        double divisor = right_->Evaluate(error);
-        if (error != EvalError::None) return 0;
-        if (divisor == 0) {
-            error = EvalError::DivisionByZero;
-            return 0;
-        }
-        double dividend = left_->Evaluate(error);
-        return error == EvalError::None ? dividend / divisor : 0;
+        const Evaluation<double> divisor = right_->Evaluate();
+        if (!divisor.Ok()) return divisor;
+        if (divisor.value == 0) return {0, EvalError::DivisionByZero};
+        const Evaluation<double> dividend = left_->Evaluate();
+        if (!dividend.Ok()) return dividend;
+        return {dividend.value / divisor.value};
     }
-    double a = left_->Evaluate(error);
-    if (error != EvalError::None) return 0;
-    double b = right_->Evaluate(error);
-    if (error != EvalError::None) return 0;
+    const Evaluation<double> a = left_->Evaluate();
+    if (!a.Ok()) return a;
+    const Evaluation<double> b = right_->Evaluate();
+    if (!b.Ok()) return b;
     switch (op_) {
-        case '+': return a + b;
-        case '-': return a - b;
-        case '*': return a * b;
-        case '^': return Power(a, b);
+        case '+': return {a.value + b.value};
+        case '-': return {a.value - b.value};
+        case '*': return {a.value * b.value};
+        case '^': return {Power(a.value, b.value)};
     }
-    return 0;
+    return {};
 }
 
 namespace {
@@ -188,51 +185,36 @@ EvalError Parse(const std::string& text, Tree& tree) {
 }
 
 // Parse and evaluate a prepared, checked, non-empty text.
-double ParseAndEvaluate(const std::string& s, EvalError& error) {
+Evaluation<double> ParseAndEvaluate(const std::string& s) {
     Tree tree;
-    error = Parse(s, tree);
-    if (error != EvalError::None) return 0;
-    double value = tree->Evaluate(error);
+    if (EvalError e = Parse(s, tree); e != EvalError::None) return {0, e};
+    const Evaluation<double> r = tree->Evaluate();
     // An overflow is no usable number.
-    if (error == EvalError::None && !std::isfinite(value)) error = EvalError::InvalidNumber;
-    return value;
+    if (r.Ok() && !std::isfinite(r.value)) return {0, EvalError::InvalidNumber};
+    return r;
 }
 }  // namespace
 
-double EvalReal(const std::string& text, EvalError& error) {
+Evaluation<double> EvalReal(const std::string& text) {
     std::string s = Prepare(text);
     double value = 0;
-    error = EvalError::None;
-    if (ReadPlainReal(s, value)) return value;
-    if (!AllowedCharacters(s)) {
-        error = EvalError::InvalidCharacter;
-        return 0;
-    }
-    if (s.empty()) {
-        error = EvalError::EmptyExpression;
-        return 0;
-    }
-    return ParseAndEvaluate(s, error);
+    if (ReadPlainReal(s, value)) return {value};
+    if (!AllowedCharacters(s)) return {0, EvalError::InvalidCharacter};
+    if (s.empty()) return {0, EvalError::EmptyExpression};
+    return ParseAndEvaluate(s);
 }
 
-int32_t EvalWhole(const std::string& text, EvalError& error) {
+Evaluation<int32_t> EvalWhole(const std::string& text) {
     std::string s = Prepare(text);
     int32_t whole = 0;
-    error = EvalError::None;
-    if (ReadPlainWhole(s, whole)) return whole;
-    if (!AllowedCharacters(s)) error = EvalError::InvalidCharacter;
-    else if (s.find('.') != std::string::npos) error = EvalError::WholeNumberExpected;
-    else if (s.empty()) error = EvalError::EmptyExpression;
-    if (error != EvalError::None) return 0;
-    double value = ParseAndEvaluate(s, error);
-    if (error != EvalError::None) return 0;
-    if (value != std::trunc(value)) {
-        error = EvalError::WholeNumberExpected;
-        return 0;
-    }
-    if (value < double(INT32_MIN) || value > double(INT32_MAX)) {
-        error = EvalError::InvalidNumber;  // no 32-bit whole number
-        return 0;
-    }
-    return int32_t(value);
+    if (ReadPlainWhole(s, whole)) return {whole};
+    if (!AllowedCharacters(s)) return {0, EvalError::InvalidCharacter};
+    if (s.find('.') != std::string::npos) return {0, EvalError::WholeNumberExpected};
+    if (s.empty()) return {0, EvalError::EmptyExpression};
+    const Evaluation<double> r = ParseAndEvaluate(s);
+    if (!r.Ok()) return {0, r.error};
+    if (r.value != std::trunc(r.value)) return {0, EvalError::WholeNumberExpected};
+    if (r.value < double(INT32_MIN) || r.value > double(INT32_MAX))
+        return {0, EvalError::InvalidNumber};  // no 32-bit whole number
+    return {int32_t(r.value)};
 }

@@ -22,22 +22,29 @@ enum class EvalError {
 
 std::string EvalErrorText(EvalError error);
 
-// The value is meaningless unless the error is None.
-double EvalReal(const std::string& text, EvalError& error);
-int32_t EvalWhole(const std::string& text, EvalError& error);
+// The value of an evaluation, or the kind of error that ended it.
+template <typename T>
+struct Evaluation {
+    T value{};  // 0 unless the error is None
+    EvalError error = EvalError::None;
+    bool Ok() const { return error == EvalError::None; }
+};
+
+Evaluation<double> EvalReal(const std::string& text);
+Evaluation<int32_t> EvalWhole(const std::string& text);
 
 // The expression tree of one evaluation.
 class ExprNode {
 public:
     virtual ~ExprNode() = default;
-    // Once `error` is set it stays set and the evaluation ends.
-    virtual double Evaluate(EvalError& error) const = 0;
+    // The first error met ends the evaluation.
+    virtual Evaluation<double> Evaluate() const = 0;
 };
 
 class NumberNode : public ExprNode {
 public:
     explicit NumberNode(double value) : value_(value) {}
-    double Evaluate(EvalError& error) const override;
+    Evaluation<double> Evaluate() const override;
 private:
     double value_;
 };
@@ -46,7 +53,7 @@ class OperatorNode : public ExprNode {
 public:
     OperatorNode(char op, std::unique_ptr<ExprNode> left, std::unique_ptr<ExprNode> right)
         : op_(op), left_(std::move(left)), right_(std::move(right)) {}
-    double Evaluate(EvalError& error) const override;
+    Evaluation<double> Evaluate() const override;
 private:
     char op_;
     std::unique_ptr<ExprNode> left_, right_;

@@ -180,9 +180,9 @@ std::optional<std::array<T, 3>> EvalTriple(const std::string& text, Eval eval) {
     SplitTriple(text, parts[0], parts[1], parts[2]);
     std::array<T, 3> v;
     for (int i = 0; i < 3; ++i) {
-        EvalError e;
-        v[size_t(i)] = eval(parts[i].empty() ? std::string("0") : parts[i], e);
-        if (e != EvalError::None) return std::nullopt;
+        const Evaluation<T> e = eval(parts[i].empty() ? std::string("0") : parts[i]);
+        if (!e.Ok()) return std::nullopt;
+        v[size_t(i)] = e.value;
     }
     return v;
 }
@@ -191,10 +191,9 @@ std::optional<std::array<T, 3>> EvalTriple(const std::string& text, Eval eval) {
 std::optional<int32_t> AskWhole(LineRenderer& r, int x, int y, int width, const std::string& prompt,
                                 std::string& text, int32_t min, int32_t max) {
     return AskNumbers(r, x, y, width, prompt, text, [&](const std::string& s) -> std::optional<int32_t> {
-        EvalError e;
-        int32_t v = EvalWhole(s, e);
-        if (e != EvalError::None || v < min || v > max) return std::nullopt;
-        return v;
+        const Evaluation<int32_t> e = EvalWhole(s);
+        if (!e.Ok() || e.value < min || e.value > max) return std::nullopt;
+        return e.value;
     });
 }
 
@@ -206,10 +205,9 @@ std::optional<int32_t> AskWhole(int x, int y, int width, const std::string& prom
 std::optional<double> AskReal(LineRenderer& r, int x, int y, int width, const std::string& prompt,
                               std::string& text, double min, double max) {
     return AskNumbers(r, x, y, width, prompt, text, [&](const std::string& s) -> std::optional<double> {
-        EvalError e;
-        double v = EvalReal(s, e);
-        if (e != EvalError::None || !(v >= min && v <= max)) return std::nullopt;
-        return v;
+        const Evaluation<double> e = EvalReal(s);
+        if (!e.Ok() || !(e.value >= min && e.value <= max)) return std::nullopt;
+        return e.value;
     });
 }
 

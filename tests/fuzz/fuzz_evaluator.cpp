@@ -9,16 +9,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    EvalError realError = EvalError::None;
-    double real = EvalReal(text, realError);
-    if (realError == EvalError::None && !std::isfinite(real)) std::abort();
-    EvalError wholeError = EvalError::None;
-    int32_t whole = EvalWhole(text, wholeError);
+    const Evaluation<double> real = EvalReal(text);
+    if (real.Ok() && !std::isfinite(real.value)) std::abort();
+    const Evaluation<int32_t> whole = EvalWhole(text);
     // A whole expression is a real expression too, of the same value.
-    if (wholeError == EvalError::None && text.find('e') == std::string::npos &&
-        text.find('E') == std::string::npos) {
-        if (realError != EvalError::None || real != double(whole)) std::abort();
+    if (whole.Ok() && text.find('e') == std::string::npos && text.find('E') == std::string::npos) {
+        if (!real.Ok() || real.value != double(whole.value)) std::abort();
     }
-    EvalErrorText(realError);
+    EvalErrorText(real.error);
     return 0;
 }

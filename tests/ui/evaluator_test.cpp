@@ -32,15 +32,13 @@ TEST(EvalReal, ValuesLeftToRight) {
         {"  7  ", 7},
     };
     for (const Case& c : cases) {
-        E e = E::InvalidNumber;
-        double v = EvalReal(c.text, e);
-        EXPECT_EQ(e, E::None) << c.text;
-        EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        const Evaluation<double> r = EvalReal(c.text);
+        EXPECT_EQ(r.error, E::None) << c.text;
+        EXPECT_DOUBLE_EQ(r.value, c.value) << c.text;
     }
-    E e;
-    EXPECT_NEAR(EvalReal("2*pi/(3+5)", e), 0.785398, 5e-7);
-    EXPECT_NEAR(EvalReal("2^0.5", e), 1.41421356, 1e-8);
-    EXPECT_EQ(EvalReal("2^3", e), 8.0);  // exact, so that whole prompts take it
+    EXPECT_NEAR(EvalReal("2*pi/(3+5)").value, 0.785398, 5e-7);
+    EXPECT_NEAR(EvalReal("2^0.5").value, 1.41421356, 1e-8);
+    EXPECT_EQ(EvalReal("2^3").value, 8.0);  // exact, so that whole prompts take it
 }
 
 TEST(EvalReal, ErrorsByKind) {
@@ -63,11 +61,7 @@ TEST(EvalReal, ErrorsByKind) {
         {"(1/0)+2", E::DivisionByZero},   {"2+(3*(1/0))", E::DivisionByZero},
         {"9^9^9^9", E::InvalidNumber},    // overflow gives no usable number
     };
-    for (const Case& c : cases) {
-        E e = E::None;
-        EvalReal(c.text, e);
-        EXPECT_EQ(e, c.error) << c.text;
-    }
+    for (const Case& c : cases) EXPECT_EQ(EvalReal(c.text).error, c.error) << c.text;
 }
 
 TEST(EvalWhole, ValuesAndErrors) {
@@ -86,12 +80,9 @@ TEST(EvalWhole, ValuesAndErrors) {
         {"65536*65536", 0, E::InvalidNumber},
     };
     for (const Case& c : cases) {
-        E e = E::None;
-        int32_t v = EvalWhole(c.text, e);
-        EXPECT_EQ(e, c.error) << c.text;
-        if (c.error == E::None) {
-            EXPECT_EQ(v, c.value) << c.text;
-        }
+        const Evaluation<int32_t> r = EvalWhole(c.text);
+        EXPECT_EQ(r.error, c.error) << c.text;
+        EXPECT_EQ(r.value, c.value) << c.text;  // 0 with every error
     }
 }
 
