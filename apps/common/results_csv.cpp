@@ -13,11 +13,6 @@
 
 namespace {
 
-std::string g_readError;
-void KeepReadError(const std::string& text) {
-    if (g_readError.empty()) g_readError = TrimRight(text);
-}
-
 const char* const Components[6] = {"axial", "shear_y", "shear_z", "torsion", "moment_y", "moment_z"};
 
 std::string Number(double v) {
@@ -50,35 +45,27 @@ std::string CsvText(const ModelData& m) {
     return t;
 }
 
-// Reads the family's model and results into Model(); false with g_readError set.
-bool ReadResults(const std::string& modelName) {
+// Reads the family's model and results into Model().
+Status ReadResults(const std::string& modelName) {
     ModelFamily& family = CurrentFamily();
     family = FamilyOf(ModelBaseOf(CommandLineName(modelName)));
     LookUpFamily(family);
-    if (!family.modelExists || !family.plotExists) {
-        g_readError = IOErrorTextOf(2);
-        return false;
-    }
-    if (ResultsStale(family)) {
-        g_readError = StaleResultsText;
-        return false;
-    }
-    if (!ShowStatus(ReadModelFile({.results = true}))) return false;
-    return ShowStatus(ReadFittingPlotFile());
+    if (!family.modelExists || !family.plotExists) return Status::Io(2);
+    if (ResultsStale(family)) return Status::Message(StaleResultsText);
+    TAVRO_TRY(ReadModelFile({.results = true}));
+    return ReadFittingPlotFile();
 }
 
 }  // namespace
 
 int ExportResultsCsv(const std::string& modelName, std::FILE* out, std::FILE* err) {
-    g_readError.clear();
-    SetErrorDisplay(KeepReadError);
-    bool ok = ReadResults(modelName);
-    SetErrorDisplay(nullptr);
-    std::string text = ok ? CsvText(Model()) : "";
+    const Status read = ReadResults(modelName);
+    std::string text = read.Ok() ? CsvText(Model()) : "";
     ReleaseAll();
-    if (!ok) {
-        std::fprintf(err, "tavroc: %s: %s\n", modelName.c_str(),
-                     g_readError.empty() ? IOErrorTextOf(100).c_str() : g_readError.c_str());
+    if (!read.Ok()) {
+        std::string why = TrimRight(FailureText(read));
+        if (why.empty()) why = IOErrorTextOf(100);
+        std::fprintf(err, "tavroc: %s: %s\n", modelName.c_str(), why.c_str());
         return 2;
     }
     // A CSV cut short by a full disk or a size limit must not look written.
