@@ -186,7 +186,8 @@ bool Run::AllocateWorkspace() {
     if (before < size_t(p.required) || !MemTake(size_t(p.required))) return Fail(noMemory);
     taken_ = p.required;
     // The pages are made present while the model and the load header are read.
-    if (!s_.AllocateAhead(p.neq, p.bw)) return Fail(noMemory);
+    // The run's own text names the bytes it needed.
+    if (!s_.AllocateAhead(p.neq, p.bw).Ok()) return Fail(noMemory);
     screen_.Write(1, 11, "MEMORY USED        " + WholeToTextWidth(long(before - MemAvail()), 8) + " bytes");
     return true;
 }

@@ -84,8 +84,8 @@ PageRanges UsedPages(int neq, int bw, size_t stride, size_t bandBytes, size_t le
 BandSystem::BandSystem() = default;
 BandSystem::~BandSystem() { Release(); }
 
-bool BandSystem::Allocate(int neq, int bw) { return Allocate(neq, bw, false); }
-bool BandSystem::AllocateAhead(int neq, int bw) { return Allocate(neq, bw, true); }
+Status BandSystem::Allocate(int neq, int bw) { return Allocate(neq, bw, false); }
+Status BandSystem::AllocateAhead(int neq, int bw) { return Allocate(neq, bw, true); }
 
 void BandSystem::AwaitPages() {
     if (workers_) workers_->Wait();
@@ -102,9 +102,9 @@ void BandSystem::DiscardBand() {
     }
 }
 
-bool BandSystem::Allocate(int neq, int bw, bool ahead) {
+Status BandSystem::Allocate(int neq, int bw, bool ahead) {
     Release();
-    if (neq < 1 || bw < 1) return false;
+    if (neq < 1 || bw < 1) return NoMemory();  // nothing to hold a system in
     size_t stride = (size_t(bw) + 7) / 8 * 8;  // whole cache lines per row
     size_t bandValues = size_t(neq) * stride;
     size_t coefValues = size_t(PivotBlock) * size_t(bw);
@@ -113,13 +113,13 @@ bool BandSystem::Allocate(int neq, int bw, bool ahead) {
     const size_t bytes = (bandValues + coefValues + 2 * vectorValues) * sizeof(double);
     size_t length = 0;
     void* mem = MapZeroed(bytes, length);
-    if (!mem) return false;
+    if (!mem) return NoMemory();
     try {
         constrained_.assign(size_t(neq) + 1, 0);
         sprung_.assign(size_t(neq) + 1, 0);
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         munmap(mem, length);
-        return false;
+        return NoMemory();
     }
     mem_ = mem;
     mapped_ = length;
@@ -153,7 +153,7 @@ bool BandSystem::Allocate(int neq, int bw, bool ahead) {
     neq_ = neq;
     bw_ = bw;
     stride_ = stride;
-    return true;
+    return Status();
 }
 
 void BandSystem::Release() {

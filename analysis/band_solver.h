@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/result.h"
+
 class WorkerPool;
 
 // Sizes and the memory rule of a model's workspace.
@@ -38,11 +40,11 @@ public:
     BandSystem(const BandSystem&) = delete;
     BandSystem& operator=(const BandSystem&) = delete;
 
-    // Zeroed band, solution and right-hand side; false when memory is refused.
-    bool Allocate(int neq, int bw);
+    // Zeroed band, solution and right-hand side; NoMemory() when memory is refused.
+    Status Allocate(int neq, int bw);
     // As Allocate, but with workers one of them makes the pages present meanwhile,
     // while the caller reads on: nothing of the system may be touched before AwaitPages.
-    bool AllocateAhead(int neq, int bw);
+    Status AllocateAhead(int neq, int bw);
     void AwaitPages();
     // Gives the band's pages back, on a worker while the caller writes the results:
     // only X, Constrained and Sprung stay meaningful.
@@ -85,7 +87,7 @@ private:
     std::vector<uint8_t> constrained_, sprung_;  // 1-based
     std::unique_ptr<WorkerPool> workers_;
 
-    bool Allocate(int neq, int bw, bool ahead);
+    Status Allocate(int neq, int bw, bool ahead);
 };
 
 using DofMap = std::array<int, 12>;

@@ -116,7 +116,7 @@ void Assemble(BandSystem& s, const Case& c, const Frame& f) {
     m.materials[1] = {2.9E7, 0.29, 6.5E-6, 0.28299};
     m.geometries[2] = {8.0, 7.324, 2.667, 10.667, 2.0, 1.0, 2.0};
     m.acceleration = {0, -386.4, 0};
-    s.Allocate(6 * c.nodes, 6 * (c.lnd + 1));
+    if (!s.Allocate(6 * c.nodes, 6 * (c.lnd + 1)).Ok()) std::abort();  // nothing to measure without the band
     for (int e = 1; e <= m.elementCount; ++e) AssembleElement(s, m, e);
     ConstrainCode(s, m, 1, 123456);
     ApplyLoad(s, c.nodes, -1000, 2);

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "analysis/assembly.h"
 
 namespace testing_analysis {
@@ -30,7 +32,7 @@ inline void Analyse(Built& b, const std::vector<Triple>& nodes, const std::vecto
     for (size_t e = 0; e < elements.size(); ++e) b.m.elements[e + 1] = elements[e];
     if (b.m.materials[1].young == 0) b.m.materials[1] = Steel;
     if (b.m.geometries[1].area == 0) b.m.geometries[1] = Rect2x4;
-    b.s.Allocate(6 * b.m.nodeCount, 6 * (lnd + 1));
+    EXPECT_TRUE(b.s.Allocate(6 * b.m.nodeCount, 6 * (lnd + 1)).Ok());
     if (temperatures) temperatures(b);
     for (int e = 1; e <= b.m.elementCount; ++e) AssembleElement(b.s, b.m, e);
     if (loads) loads(b);

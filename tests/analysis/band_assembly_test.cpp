@@ -33,7 +33,7 @@ void SolveFrame(Built& b, int largestDifference) {
     b.m.geometries[1] = Rect2x4;
     b.m.acceleration = {0, -386.4, 0};
     WorkspacePlan p = PlanWorkspace(4, 4, largestDifference);
-    ASSERT_TRUE(b.s.Allocate(p.neq, p.bw));
+    ASSERT_TRUE(b.s.Allocate(p.neq, p.bw).Ok());
     for (int e = 1; e <= 4; ++e) ASSERT_TRUE(AssembleElement(b.s, b.m, e));
     ASSERT_TRUE(ConstrainCode(b.s, b.m, 1, 123456));
     ASSERT_TRUE(ConstrainCode(b.s, b.m, 4, 123));

@@ -46,7 +46,7 @@ TEST(BandSolver, FastPathMatchesPlainLoopsBitForBit) {
     unsigned seed = 1;
     for (const Case& c : cases) {
         BandSystem s;
-        ASSERT_TRUE(s.Allocate(c.neq, c.bw));
+        ASSERT_TRUE(s.Allocate(c.neq, c.bw).Ok());
         FillRandom(s, seed++);
         SCOPED_TRACE(testing::Message() << "neq " << c.neq << " bw " << c.bw);
         ExpectSameBits(s);
@@ -76,7 +76,7 @@ TEST(BandSolver, FastPathMatchesPlainLoopsOnAssembledFrames) {
         for (size_t e = 0; e < els.size(); ++e) b.m.elements[e + 1] = els[e];
         b.m.materials[1] = Steel;
         b.m.geometries[1] = Rect2x4;
-        ASSERT_TRUE(b.s.Allocate(6 * nodes, 6 * (lndAll + 1)));
+        ASSERT_TRUE(b.s.Allocate(6 * nodes, 6 * (lndAll + 1)).Ok());
         SetTemperature(b.m, 2, 50);
         for (int e = 1; e <= b.m.elementCount; ++e) ASSERT_TRUE(AssembleElement(b.s, b.m, e));
         ASSERT_TRUE(ConstrainCode(b.s, b.m, 1, 123456));
@@ -125,7 +125,7 @@ TEST(BandSolver, TrussOnlyModelSolvesOnTinyRotationalPivots) {
 
 TEST(BandSolver, SecondSpringAndConstraintOnAnEquationAreIgnored) {
     BandSystem s;
-    ASSERT_TRUE(s.Allocate(12, 12));
+    ASSERT_TRUE(s.Allocate(12, 12).Ok());
     s.K(2, 2) = 5;
     EXPECT_TRUE(ApplySpring(s, 1, 3, 2));
     EXPECT_FALSE(ApplySpring(s, 1, 3, 2));
@@ -142,7 +142,7 @@ TEST(BandSolver, SecondSpringAndConstraintOnAnEquationAreIgnored) {
 
 TEST(BandSolver, AbandonedFromTheRowHook) {
     BandSystem s;
-    ASSERT_TRUE(s.Allocate(60, 12));
+    ASSERT_TRUE(s.Allocate(60, 12).Ok());
     FillRandom(s, 9);
     int rows = 0;
     SolveResult r = Solve(s, [&rows] { return ++rows < 10; });

@@ -18,8 +18,8 @@ using namespace testing_analysis;
 struct Pair {
     BandSystem one, many;
     Pair(int neq, int bw, unsigned seed) {
-        EXPECT_TRUE(one.Allocate(neq, bw));
-        EXPECT_TRUE(many.Allocate(neq, bw));
+        EXPECT_TRUE(one.Allocate(neq, bw).Ok());
+        EXPECT_TRUE(many.Allocate(neq, bw).Ok());
         FillRandom(one, seed);
         FillRandom(many, seed);
     }
@@ -96,8 +96,8 @@ TEST(BandThreads, PagesMadeAheadAndBandDiscardedKeepTheSolution) {
         SCOPED_TRACE(testing::Message() << "neq " << c.neq << " bw " << c.bw << " threads " << c.threads);
         setenv("TAVRO_THREADS", std::to_string(c.threads).c_str(), 1);
         BandSystem plain, ahead;
-        ASSERT_TRUE(plain.Allocate(c.neq, c.bw));
-        ASSERT_TRUE(ahead.AllocateAhead(c.neq, c.bw));
+        ASSERT_TRUE(plain.Allocate(c.neq, c.bw).Ok());
+        ASSERT_TRUE(ahead.AllocateAhead(c.neq, c.bw).Ok());
         ahead.AwaitPages();
         FillRandom(plain, 3);
         FillRandom(ahead, 3);
@@ -110,7 +110,7 @@ TEST(BandThreads, PagesMadeAheadAndBandDiscardedKeepTheSolution) {
             ASSERT_EQ(std::memcmp(&plain.X(r), &ahead.X(r), sizeof(double)), 0) << "X(" << r << ")";
         // Refused before the pages came: the release waits for the worker.
         BandSystem dropped;
-        ASSERT_TRUE(dropped.AllocateAhead(c.neq, c.bw));
+        ASSERT_TRUE(dropped.AllocateAhead(c.neq, c.bw).Ok());
         dropped.Release();
         EXPECT_FALSE(dropped.Allocated());
     }
@@ -159,7 +159,7 @@ TEST(BandThreads, HookStopsTheWorkersAtItsRow) {
         for (int stopAt : {1, 8, 9, 250, 599}) {
             SCOPED_TRACE(testing::Message() << "threads " << threads << " stop at " << stopAt);
             BandSystem s;
-            ASSERT_TRUE(s.Allocate(600, 120));
+            ASSERT_TRUE(s.Allocate(600, 120).Ok());
             FillRandom(s, 5);
             int rows = 0;
             SolveResult r = ForwardReduce(s, [&] { return ++rows < stopAt; }, threads);
