@@ -174,7 +174,7 @@ Status PrintView(const HardCopyRequest& a, const HardCopyPlaces& places) {
     ShowProcessing();
     ResetDrawing(false);
     ScreenImage image;
-    if (!SaveScreenImage(image)) return Status::Message("Cannot save video image");
+    TAVRO_TRY(SaveScreenImage(image));
     const DriverChoice driver = DriverFor(a.printer, a.mode);
     const int number = driver.baseMode < 0 ? -1 : gr::InstallDriver(driver.name);
     gr::GraphResult();

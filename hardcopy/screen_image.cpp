@@ -8,7 +8,7 @@ constexpr int MaxStrips = 1024;
 void FullScreen() { gr::SetViewport(0, 0, gr::MaxX(), gr::MaxY(), true); }
 }  // namespace
 
-bool ScreenImage::Save() {
+Status ScreenImage::Save() {
     Release();
     FullScreen();
     int height = gr::MaxY(), count = 1;
@@ -16,7 +16,7 @@ bool ScreenImage::Save() {
     for (;;) {
         size = gr::ImageSize(0, 0, gr::MaxX(), height);
         if (size != 0 && MemTake(size_t(size) * size_t(count))) break;
-        if (count >= MaxStrips || height == 0) return false;
+        if (count >= MaxStrips || height == 0) return Status::Message("Cannot save video image");
         height /= 2;
         count *= 2;
     }
@@ -27,7 +27,7 @@ bool ScreenImage::Save() {
         int top = k * (height + 1);
         gr::GetImage(0, top, gr::MaxX(), top + height, strips_[size_t(k)]);
     }
-    return true;
+    return Status();
 }
 
 void ScreenImage::Restore() {
@@ -42,5 +42,5 @@ void ScreenImage::Release() {
     budget_ = 0;
 }
 
-bool SaveScreenImage(ScreenImage& image) { return image.Save(); }
+Status SaveScreenImage(ScreenImage& image) { return image.Save(); }
 void RestoreScreenImage(ScreenImage& image) { image.Restore(); }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/result.h"
+
 class ScreenImage {
 public:
     ScreenImage() = default;
@@ -14,8 +16,8 @@ public:
     ScreenImage(const ScreenImage&) = delete;
     ScreenImage& operator=(const ScreenImage&) = delete;
 
-    // False when no strip size fits.
-    bool Save();
+    // "Cannot save video image" when no strip size fits.
+    Status Save();
     // Puts the strips back in the same order and releases them.
     void Restore();
     int StripCount() const { return int(strips_.size()); }
@@ -27,5 +29,5 @@ private:
     size_t budget_ = 0;
 };
 
-bool SaveScreenImage(ScreenImage& image);
+Status SaveScreenImage(ScreenImage& image);
 void RestoreScreenImage(ScreenImage& image);

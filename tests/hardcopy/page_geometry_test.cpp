@@ -136,14 +136,14 @@ TEST_F(GraphicsOpen, ScreenImageComesBackStripByStripOrFailsWithoutMemory) {
         for (int x = 0; x < 640; x += 7) gr::PutPixel(x, y, (x + y) % 16);
     const std::vector<uint8_t> before = ScreenRaster().pixels;
     ScreenImage image;
-    ASSERT_TRUE(SaveScreenImage(image));
+    ASSERT_TRUE(SaveScreenImage(image).Ok());
     EXPECT_EQ(image.StripCount(), 4);  // 120 rows of four planes stay under 64 kB
     gr::ClearDevice();
     RestoreScreenImage(image);
     EXPECT_EQ(ScreenRaster().pixels, before);
 
     MemReset(100000);
-    EXPECT_FALSE(SaveScreenImage(image));
+    EXPECT_EQ(SaveScreenImage(image).Text(), "Cannot save video image");
     EXPECT_EQ(MemAvail(), 100000u);  // nothing kept from the failed tries
 }
 
