@@ -41,7 +41,7 @@ std::string GivenModel(int argc, char** argv) {
 FatalOutcome EstablishDirectories() {
     ShellState& s = Shell();
     s.startupDirectory = DosCurrentDir();
-    if (IOResult() != 0 || s.startupDirectory.empty())
+    if (!IoStatus().Ok() || s.startupDirectory.empty())
         return FatalFailure{Status(), "Cannot initialize start-up directory!"};
     s.programDirectory = ProgramDir();
     EnsureProgramDir();
@@ -95,7 +95,7 @@ FatalOutcome ApplyConfig() {
         IOResult();
     }
     s.fileDirectory = CurrentDirOf(0);
-    if (IOResult() != 0 || s.fileDirectory.empty())
+    if (!IoStatus().Ok() || s.fileDirectory.empty())
         return FatalFailure{Status(), "Cannot set file directory!"};
     return EnsurePropertyFiles(s.programDirectory + c.materialName + ".PRO",
                                s.programDirectory + c.geometryName + ".PRO");

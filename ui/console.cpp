@@ -119,8 +119,6 @@ std::string IOErrorTextOf(int code) {
     return "Unknown I/O error: " + WholeToText(code);
 }
 
-std::string IOErrorText() { return IOErrorTextOf(IOResult()); }
-
 const std::string& LastErrorText() { return UiSession().lastErrorText; }
 
 std::string ClosingErrorLine(const std::string& file, const std::string& text) {

@@ -34,7 +34,6 @@ void ShowBanner(int row, const std::string& suffix, bool fill);
 // the graphics layer installs its display here (nullptr restores the text screen).
 using ErrorDisplayFn = void (*)(const std::string& text);
 void SetErrorDisplay(ErrorDisplayFn fn);
-std::string IOErrorText();           // takes the pending I/O result
 std::string IOErrorTextOf(int code); // the table's text of a code
 void ShowError(const std::string& text);
 // The text of the last error shown, for the status line left on the terminal at exit.
