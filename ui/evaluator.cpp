@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "ui/console.h"
@@ -58,7 +59,7 @@ std::string Prepare(const std::string& text) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A plain real: optional sign, digits with an optional fraction, optional exponent.
-bool ReadPlainReal(const std::string& s, double& value) {
+std::optional<double> ReadPlainReal(const std::string& s) {
     size_t i = 0, n = s.size();
     if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
     size_t digits = 0;
@@ -67,34 +68,34 @@ bool ReadPlainReal(const std::string& s, double& value) {
         ++i;
         while (i < n && IsDigit(s[i])) ++i, ++digits;
     }
-    if (digits == 0) return false;
+    if (digits == 0) return std::nullopt;
     if (i < n && (s[i] == 'E' || s[i] == 'e')) {
         ++i;
         if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
         size_t expDigits = 0;
         while (i < n && IsDigit(s[i])) ++i, ++expDigits;
-        if (expDigits == 0) return false;
+        if (expDigits == 0) return std::nullopt;
     }
-    if (i != n) return false;
-    value = std::strtod(s.c_str(), nullptr);
-    return std::isfinite(value);
+    if (i != n) return std::nullopt;
+    const double value = std::strtod(s.c_str(), nullptr);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
-bool ReadPlainWhole(const std::string& s, int32_t& value) {
+std::optional<int32_t> ReadPlainWhole(const std::string& s) {
     bool negative = !s.empty() && s[0] == '-';
     size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
-    if (i == s.size()) return false;
+    if (i == s.size()) return std::nullopt;
     // Leading zeros are allowed however many; the magnitude must fit 32 bits.
     int64_t v = 0;
     for (; i < s.size(); ++i) {
-        if (!IsDigit(s[i])) return false;
+        if (!IsDigit(s[i])) return std::nullopt;
         v = v * 10 + (s[i] - '0');
-        if (v > int64_t(INT32_MAX) + 1) return false;
+        if (v > int64_t(INT32_MAX) + 1) return std::nullopt;
     }
     if (negative) v = -v;
-    if (v < INT32_MIN || v > INT32_MAX) return false;
-    value = int32_t(v);
-    return true;
+    if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+    return int32_t(v);
 }
 
 bool AllowedCharacters(const std::string& s) {
@@ -169,9 +170,9 @@ EvalError Parse(const std::string& text, Tree& tree) {
         } else if (IsDigit(c) || c == '.') {
             size_t end = i;
             while (end < text.size() && (IsDigit(text[end]) || text[end] == '.')) ++end;
-            double value = 0;
-            if (!ReadPlainReal(text.substr(i, end - i), value)) return EvalError::InvalidNumber;
-            e = TakeOperand(slots, std::make_unique<NumberNode>(value));
+            const std::optional<double> value = ReadPlainReal(text.substr(i, end - i));
+            if (!value) return EvalError::InvalidNumber;
+            e = TakeOperand(slots, std::make_unique<NumberNode>(*value));
             i = end;
         } else {
             return EvalError::InvalidCharacter;
@@ -197,8 +198,7 @@ Evaluation<double> ParseAndEvaluate(const std::string& s) {
 
 Evaluation<double> EvalReal(const std::string& text) {
     std::string s = Prepare(text);
-    double value = 0;
-    if (ReadPlainReal(s, value)) return {value};
+    if (const std::optional<double> plain = ReadPlainReal(s)) return {*plain};
     if (!AllowedCharacters(s)) return {0, EvalError::InvalidCharacter};
     if (s.empty()) return {0, EvalError::EmptyExpression};
     return ParseAndEvaluate(s);
@@ -206,8 +206,7 @@ Evaluation<double> EvalReal(const std::string& text) {
 
 Evaluation<int32_t> EvalWhole(const std::string& text) {
     std::string s = Prepare(text);
-    int32_t whole = 0;
-    if (ReadPlainWhole(s, whole)) return {whole};
+    if (const std::optional<int32_t> plain = ReadPlainWhole(s)) return {*plain};
     if (!AllowedCharacters(s)) return {0, EvalError::InvalidCharacter};
     if (s.find('.') != std::string::npos) return {0, EvalError::WholeNumberExpected};
     if (s.empty()) return {0, EvalError::EmptyExpression};
