@@ -164,11 +164,11 @@ int ConvertMatches(const std::string& pattern, const std::string& dir) {
         if (!OrdinaryFile(dir + entry.name)) continue;
         WriteAt(2, 4, "   Converting file " + dir + entry.name);
         ClearToEol(Screen().cursorX, 4);
-        if (ConvertModelFile(dir + entry.name)) {
+        if (const Status s = ConvertModelFile(dir + entry.name); s.Ok()) {
             ++successful;
         } else {
             ++failed;
-            failures += (failures.empty() ? "" : "\n") + ClosingErrorLine(dir + entry.name, LastErrorText());
+            failures += (failures.empty() ? "" : "\n") + ClosingErrorLine(dir + entry.name, FailureText(s));
             ClearLine(25);
         }
         if (EscWaiting()) break;
@@ -212,11 +212,12 @@ Status ConvertFile(const std::string& path) {
 }
 }  // namespace
 
-bool ConvertModelFile(const std::string& path) {
+Status ConvertModelFile(const std::string& path) {
     ClearErrorShown();
     Status s = ConvertFile(path);
     ReleaseAll();
-    return ShowStatus(s);
+    ShowStatus(s);
+    return s;
 }
 
 int RunConverter(int argc, char** argv) {

@@ -18,9 +18,9 @@ Status ReadVersion15Model(const std::string& path);
 
 // Converts one file: read, then rewrite under the same name through a temporary
 // file, so a refused or failed file stays as it was. The step of one file: it
-// shows its failure and returns false.
+// shows its failure and returns it, for the lines left on the terminal.
 // The records are released in every case.
-bool ConvertModelFile(const std::string& path);
+Status ConvertModelFile(const std::string& path);
 
 // The whole program: banner, argument, question, conversions, totals.
 // Returns the exit code: 2 when a file could not be converted, else 0.

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IOResult();
     if (ShowStatus(ReadVersion15Model(path))) CheckElementEnds();
     Release();
-    const bool converted = ConvertModelFile(path);
+    const bool converted = ConvertModelFile(path).Ok();
     std::string after;
     ReadWholeFile(path, after);
     IOResult();

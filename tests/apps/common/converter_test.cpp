@@ -83,7 +83,7 @@ TEST_F(Converter, VersionFifteenFilesGetTheirTypeOnEveryElementLine) {
     for (const char* name : {"frame", "truss"}) {
         std::string path = dir.File(std::string(name) + ".z3e");
         WriteBytes(path, ReadBytes(FixturePath(std::string(name) + "15.z3e")));
-        EXPECT_TRUE(ConvertModelFile(path)) << name << ": " << Row25();
+        EXPECT_TRUE(ConvertModelFile(path).Ok()) << name << ": " << Row25();
         EXPECT_EQ(ReadBytes(path), ReadBytes(FixturePath(std::string(name) + "20.z3e"))) << name;
         EXPECT_EQ(Model().nodesCreated, 0) << "records are released";
     }
@@ -121,7 +121,7 @@ TEST_F(Converter, RefusedFilesStayByteForByteAsTheyWere) {
         WriteBytes(path, c.content);
         keys->keys = {'x'};
         ClearTextScreen();
-        EXPECT_FALSE(ConvertModelFile(path)) << c.message;
+        EXPECT_FALSE(ConvertModelFile(path).Ok()) << c.message;
         EXPECT_TRUE(ErrorShown);
         EXPECT_EQ(Row25(), c.message + " . . . press any key");
         EXPECT_EQ(ReadBytes(path), c.content) << c.message;
@@ -133,7 +133,7 @@ TEST_F(Converter, RefusedFilesStayByteForByteAsTheyWere) {
 TEST_F(Converter, MaterialZeroAndTwoFiftyFiveAreKept) {
     std::string path = dir.File("EDGE.Z3E");
     WriteBytes(path, Base15With(15, "   3     2      4.5000E+01         0        255"));
-    ASSERT_TRUE(ConvertModelFile(path)) << Row25();
+    ASSERT_TRUE(ConvertModelFile(path).Ok()) << Row25();
     EXPECT_NE(ReadBytes(path).find(
                   " 1        3     2      4.5000E+01         0        255       2\r\n"),
               std::string::npos);
@@ -141,7 +141,7 @@ TEST_F(Converter, MaterialZeroAndTwoFiftyFiveAreKept) {
 
 TEST_F(Converter, MissingFileIsReported) {
     keys->keys = {'x'};
-    EXPECT_FALSE(ConvertModelFile(dir.File("NONE.Z3E")));
+    EXPECT_FALSE(ConvertModelFile(dir.File("NONE.Z3E")).Ok());
     EXPECT_EQ(Row25(), "No .Z3E model file found . . . press any key");
 }
 
@@ -151,7 +151,7 @@ TEST_F(Converter, NoMemoryForARecordIsReportedAndNothingIsWritten) {
     WriteBytes(path, content);
     MemReset(1);
     keys->keys = {'x'};
-    EXPECT_FALSE(ConvertModelFile(path));
+    EXPECT_FALSE(ConvertModelFile(path).Ok());
     MemReset();
     EXPECT_EQ(Row25(), "Not enough memory for operation! . . . press any key");
     EXPECT_EQ(ReadBytes(path), content);
