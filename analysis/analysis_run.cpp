@@ -47,6 +47,7 @@ private:
     std::string title_;
 
     bool Fail(const std::string& text) {
+        outcome.failureText = text;
         screen_.Error(text);
         return false;
     }

@@ -15,6 +15,7 @@ struct AnalysisOutcome {
     bool abandoned = false;  // Esc at one of the output questions
     bool userEsc = false;    // the user's own Esc, at a question or while working
     std::string failedFile;  // the file the reported I/O failure concerns, when known
+    std::string failureText; // the last failure reported on the screen
 };
 
 struct AnalysisFileNames {

@@ -119,8 +119,6 @@ std::string IOErrorTextOf(int code) {
     return "Unknown I/O error: " + WholeToText(code);
 }
 
-const std::string& LastErrorText() { return UiSession().lastErrorText; }
-
 std::string ClosingErrorLine(const std::string& file, const std::string& text) {
     std::string named = file;
     const std::string here = DosCurrentDir();
@@ -134,7 +132,6 @@ std::string ClosingErrorLine(const std::string& file, const std::string& text) {
 void ShowError(const std::string& text) {
     MarkErrorShown();
     UiSessionState& ui = UiSession();
-    ui.lastErrorText = text;
     if (ui.errorDisplay) {
         ui.errorDisplay(text);
         return;

@@ -36,8 +36,6 @@ using ErrorDisplayFn = void (*)(const std::string& text);
 void SetErrorDisplay(ErrorDisplayFn fn);
 std::string IOErrorTextOf(int code); // the table's text of a code
 void ShowError(const std::string& text);
-// The text of the last error shown, for the status line left on the terminal at exit.
-const std::string& LastErrorText();
 // The line a program leaves on the terminal or standard error for a failure:
 // "PROGRAM: FILE: TEXT", or "PROGRAM: TEXT" when no file is concerned. A file in
 // the current directory is named without it.

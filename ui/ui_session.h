@@ -2,8 +2,8 @@
 // The ui session: the state of the screens and the pointing device in one
 // owned object. The open driver, the output device with its colours, the
 // interface colours, the mouse, the three titled windows of a utility screen,
-// the two flags, the installed error display with the last error text, and the
-// line editor's two renderers. UiSession() reaches it; the names the ui code
+// the two flags, the installed error display and the line editor's two
+// renderers. UiSession() reaches it; the names the ui code
 // uses (Graphics(), CurrentOutputDevice(), CurrentDeviceColours(),
 // CurrentUiColours(), Mouse(), ViewWindow, MessageWindow, MenuWindow,
 // ErrorShown, EscPressed, TextRenderer(), GraphicRenderer()) are its parts.
@@ -71,7 +71,6 @@ struct UiSessionState {
     TitledWindow viewWindow, messageWindow, menuWindow;
     bool errorShown = false, escPressed = false;         // read as ErrorShown, EscPressed
     void (*errorDisplay)(const std::string&) = nullptr;  // SetErrorDisplay; none: the text screen
-    std::string lastErrorText;
     TextLineRenderer textRenderer;
     GraphicLineRenderer graphicRenderer;
 };

@@ -45,8 +45,8 @@ const char* const HelpText =
 void LeaveOutcome(const AnalysisOutcome& outcome, const ModelFamily& family) {
     if (!outcome.failed)
         SetClosingLines("ANALYSIS SUCCESSFUL.", family.outputPath + "\n" + family.plotPath);
-    else if (!outcome.userEsc && !LastErrorText().empty())
-        SetClosingLines(ClosingErrorLine(outcome.failedFile, LastErrorText()), "");
+    else if (!outcome.userEsc && !outcome.failureText.empty())
+        SetClosingLines(ClosingErrorLine(outcome.failedFile, outcome.failureText), "");
 }
 
 int RunBatchAnalysis(const BatchNames& names) {

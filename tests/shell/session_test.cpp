@@ -56,7 +56,6 @@ TEST(Session, ResetAllSessionsPutsEveryPartBackToItsStart) {
         {"Esc flag", [] { MarkEscPressed(); }, [] { return !EscPressed; }},
         {"I/O result", [] { SetIOResult(2); }, [] { return !IOPending(); }},
         {"error display", [] { SetErrorDisplay(IgnoreError); }, [] { return !UiSession().errorDisplay; }},
-        {"last error", [] { UiSession().lastErrorText = "E"; }, [] { return LastErrorText().empty(); }},
         {"text renderer", [] { TextRenderer().Begin(10, 5, "> ", 4); },
          [] {
              TextRenderer().PlaceCursor(1, CursorStyle::Hidden);
