@@ -184,7 +184,7 @@ Status PrintView(const HardCopyRequest& a, const HardCopyPlaces& places) {
     int mode = ComposeDriverMode(driver.baseMode, a.port, a.orientation, a.formFeed);
     const SavedView saved{ViewWindow, View()};
     gr::CloseGraph();
-    PrintJob& job = HardCopyJob();
+    PrintJob& job = HardCopySession().job;
     job = PrintJob{};
     if (a.toFile) job.outputFile = a.outputFile;
     if (a.printer == 12) {

@@ -7,12 +7,12 @@
 #include "platform/printer_port.h"
 #include "ui/console.h"
 
-PrintJob& HardCopyJob() {
-    static PrintJob job;
-    return job;
+HardCopySessionState& HardCopySession() {
+    static HardCopySessionState session;
+    return session;
 }
 
-void ResetHardCopyJob() { HardCopyJob() = PrintJob{}; }
+void ResetHardCopySession() { HardCopySession() = HardCopySessionState{}; }
 
 Status PrinterNoMemory() { return Status::Message("BGIPRT: Insufficient Memory"); }
 Status PrinterFileWriteError() { return Status::Message("BGIPRT: File write error"); }

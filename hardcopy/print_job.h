@@ -18,10 +18,14 @@ struct PrintJob {
     bool OutputNamedAs(const std::string& extension) const;
 };
 
-// The job of the hard copy in progress: PrintView fills it in and the drivers
-// it opens draw for it. ResetAllSessions puts it back to its start.
-PrintJob& HardCopyJob();
-void ResetHardCopyJob();
+// The hard copy session: the job of the print in progress, which PrintView fills
+// in and the drivers it opens draw for. ResetHardCopySession() puts it back to
+// its start.
+struct HardCopySessionState {
+    PrintJob job;
+};
+HardCopySessionState& HardCopySession();
+void ResetHardCopySession();
 
 // The driver's failures, in the driver's own words.
 Status PrinterNoMemory();

@@ -20,7 +20,7 @@ std::unique_ptr<Canvas> MakeDevice(const std::string& name, int mode, gr::Device
     std::optional<PageFormat> found = PageFormatFor(name, m.base);
     if (!found) return nullptr;
     PageFormat& format = *found;
-    PrintJob& job = HardCopyJob();
+    PrintJob& job = HardCopySession().job;
     int w = job.bitmapWidth, h = job.bitmapHeight;
     if (format.family == PrinterFamily::Bitmap) format.colours = job.bitmapColours == 2 ? 2 : 16;
     else PagePixels(format, m, w, h);

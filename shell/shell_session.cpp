@@ -26,7 +26,7 @@ void ResetAllSessions() {
     ResetModelSession();
     ResetPlotSession();
     ResetAnalysisSession();
-    ResetHardCopyJob();
+    ResetHardCopySession();
     ResetUiSession();
     IOResult();
 }

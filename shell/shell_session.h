@@ -14,6 +14,6 @@ struct ShellSessionState {
 ShellSessionState& ShellSession();
 void ResetShellSession();
 // Every session of the program back to its start: the shell's, the graphics,
-// model, plot, analysis and ui sessions (with both flags), and the pending I/O
-// result read. The one reset point of end-to-end tests.
+// model, plot, analysis, hard copy and ui sessions (with both flags), and the
+// pending I/O result read. The one reset point of end-to-end tests.
 void ResetAllSessions();

@@ -6,6 +6,7 @@
 #include "graphics/graphics_session.h"
 #include "graphics/model_draw.h"
 #include "graphics/view.h"
+#include "hardcopy/print_job.h"
 #include "model/model_session.h"
 #include "platform/io_result.h"
 #include "plotutil/plot_session.h"
@@ -66,6 +67,8 @@ TEST(Session, ResetAllSessionsPutsEveryPartBackToItsStart) {
         {"erased picture", [] { NoteErasure(); }, [] { return !GraphicsSession().damaged; }},
         {"full redraw", [] { GraphicsSession().fullRedraw = true; }, [] { return !FullRedrawRunning(); }},
         {"hard copy", [] { SetHardCopyCommand([] { return true; }); }, [] { return !GraphicsSession().hardCopyCommand; }},
+        {"print job", [] { HardCopySession().job.outputFile = "X.PCL"; },
+         [] { return HardCopySession().job.outputFile.empty(); }},
         {"result extremes", [] { PlotExtremes().node[1] = {0.5, 2}; },
          [] { return PlotExtremes().node[1].number == 0 && PlotExtremes().node[1].value == 0; }},
     };
