@@ -1,9 +1,8 @@
 #include "analysis/analysis_session.h"
 
-AnalysisSessionState& AnalysisSession() {
-    static AnalysisSessionState session;
-    return session;
-}
+#include "platform/session.h"
+
+AnalysisSessionState& AnalysisSession() { return SessionOf<AnalysisSessionState>(); }
 
 void ResetAnalysisSession() { AnalysisSession() = AnalysisSessionState{}; }
 

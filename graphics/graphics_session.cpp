@@ -1,9 +1,8 @@
 #include "graphics/graphics_session.h"
 
-GraphicsSessionState& GraphicsSession() {
-    static GraphicsSessionState session;
-    return session;
-}
+#include "platform/session.h"
+
+GraphicsSessionState& GraphicsSession() { return SessionOf<GraphicsSessionState>(); }
 
 void ResetGraphicsSession() { GraphicsSession() = GraphicsSessionState{}; }
 

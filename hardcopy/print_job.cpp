@@ -5,12 +5,10 @@
 #include "platform/dos_files.h"
 #include "platform/keys.h"
 #include "platform/printer_port.h"
+#include "platform/session.h"
 #include "ui/console.h"
 
-HardCopySessionState& HardCopySession() {
-    static HardCopySessionState session;
-    return session;
-}
+HardCopySessionState& HardCopySession() { return SessionOf<HardCopySessionState>(); }
 
 void ResetHardCopySession() { HardCopySession() = HardCopySessionState{}; }
 

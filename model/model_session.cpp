@@ -1,9 +1,8 @@
 #include "model/model_session.h"
 
-ModelSessionState& ModelSession() {
-    static ModelSessionState session;
-    return session;
-}
+#include "platform/session.h"
+
+ModelSessionState& ModelSession() { return SessionOf<ModelSessionState>(); }
 
 void ResetModelSession() { ModelSession() = ModelSessionState{}; }
 

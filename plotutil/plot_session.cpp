@@ -1,8 +1,7 @@
 #include "plotutil/plot_session.h"
 
-PlotSessionState& PlotSession() {
-    static PlotSessionState session;
-    return session;
-}
+#include "platform/session.h"
+
+PlotSessionState& PlotSession() { return SessionOf<PlotSessionState>(); }
 
 void ResetPlotSession() { PlotSession() = PlotSessionState{}; }

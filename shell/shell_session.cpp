@@ -6,10 +6,11 @@
 #include "model/model_session.h"
 #include "plotutil/plot_session.h"
 #include "platform/io_result.h"
+#include "platform/session.h"
 #include "ui/ui_session.h"
 
 ShellSessionState& ShellSession() {
-    static ShellSessionState session;
+    ShellSessionState& session = SessionOf<ShellSessionState>();
     // Bound at every use: a reset of the graphics session drops the binding.
     BindDisplaySettings(&session.config);
     return session;

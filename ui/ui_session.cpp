@@ -1,9 +1,8 @@
 #include "ui/ui_session.h"
 
-UiSessionState& UiSession() {
-    static UiSessionState session;
-    return session;
-}
+#include "platform/session.h"
+
+UiSessionState& UiSession() { return SessionOf<UiSessionState>(); }
 
 void ResetUiSession() { UiSession() = UiSessionState{}; }
 
