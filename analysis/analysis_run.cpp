@@ -168,7 +168,7 @@ bool Run::ReadModel() {
     }
     if (!AllocateWorkspace()) return false;
     // The recheck has held every number to the model, so they fit an int.
-    return Show(model_.ReadNodes([this](int n, const Triple& xyz) { return m_.coords[n] = xyz, Status(); })) &&
+    return Show(model_.ReadNodes([this](int n, const Vec3& xyz) { return m_.coords[n] = xyz, Status(); })) &&
            Show(model_.ReadElements([this](int e, const ModelElementLine& l) {
                m_.elements[e] = RunElement{.nodeI = int(l.nodeI), .nodeJ = int(l.nodeJ), .type = int(l.type),
                                            .material = int(l.material), .geometry = int(l.geometry),
@@ -268,7 +268,7 @@ bool Run::Uniforms() {
     if (!Section(counts_.uniform, UniformHeading())) return false;
     return Show(load_.ReadLines(LoadSection::Uniforms, counts_.uniform, [this](const LoadDataLine& d) -> Status {
         const int e = int(d.number);
-        const Triple w = {d.v[0], d.v[1], d.v[2]};
+        const Vec3 w = {d.v[0], d.v[1], d.v[2]};
         if (!AddUniform(s_, m_, e, w)) return Status::Message(FilesChangedText);
         return Put(UniformLine(e, w));
     }));

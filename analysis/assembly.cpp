@@ -8,12 +8,12 @@ void SizeModel(AnalysisModel& m, int nodeCount, int elementCount, int largestDif
     m.nodeCount = nodeCount;
     m.elementCount = elementCount;
     m.largestDifference = largestDifference;
-    m.coords.assign(size_t(nodeCount) + 1, Triple{});
+    m.coords.assign(size_t(nodeCount) + 1, Vec3{});
     m.elements.assign(size_t(elementCount) + 1, RunElement{});
     m.thermalForce.assign(size_t(elementCount) + 1, 0.0);
     m.trapezoid.assign(size_t(elementCount) + 1, {});
     m.hasTrapezoid.assign(size_t(elementCount) + 1, 0);
-    m.uniform.assign(size_t(elementCount) + 1, Triple{});
+    m.uniform.assign(size_t(elementCount) + 1, Vec3{});
     m.hasUniform.assign(size_t(elementCount) + 1, 0);
     m.springStiffness.assign(6 * size_t(nodeCount) + 1, 0.0);
 }
@@ -69,12 +69,12 @@ bool AddTrapezoid(BandSystem& s, AnalysisModel& m, int e, const std::array<doubl
     return true;
 }
 
-bool AddUniform(BandSystem& s, AnalysisModel& m, int e, const Triple& w) {
+bool AddUniform(BandSystem& s, AnalysisModel& m, int e, const Vec3& w) {
     if (!ValidElement(m, e) || !ElementFits(m, m.elements[e])) return false;
     const RunElement& el = m.elements[e];
     ElementQuantities q = QuantitiesOf(m, e);
     AddLoads(s, ElementDofs(el.nodeI, el.nodeJ), HalfForceLoads(q, el.type, UniformHalfForce(q, w)));
-    for (int k = 0; k < 3; ++k) m.uniform[e][k] += w[k];
+    m.uniform[e] += w;
     m.hasUniform[e] = 1;
     return true;
 }
@@ -129,7 +129,7 @@ Six SpringReactions(const BandSystem& s, const AnalysisModel& m, int node) {
 
 namespace {
 struct EndMotion {
-    Triple dU, sumTheta, halfTheta, diffTheta;
+    Vec3 dU, sumTheta, halfTheta, diffTheta;
 };
 
 EndMotion MotionOf(const BandSystem& s, const RunElement& el) {
@@ -145,17 +145,16 @@ EndMotion MotionOf(const BandSystem& s, const RunElement& el) {
     return mo;
 }
 
-Triple HalfForceOf(const AnalysisModel& m, int e, const ElementQuantities& q) {
+Vec3 HalfForceOf(const AnalysisModel& m, int e, const ElementQuantities& q) {
     const RunElement& el = m.elements[e];
-    Triple h = AccelerationHalfForce(q, m.materials[el.material], m.geometries[el.geometry], m.acceleration);
+    Vec3 h = AccelerationHalfForce(q, m.materials[el.material], m.geometries[el.geometry], m.acceleration);
     if (m.hasUniform[e]) {
-        Triple u = UniformHalfForce(q, m.uniform[e]);
-        for (int k = 0; k < 3; ++k) h[k] += u[k];
+        h += UniformHalfForce(q, m.uniform[e]);
     }
     return h;
 }
 
-EndPair TrussLoads(const ElementQuantities& q, const EndMotion& mo, double N, const Triple& h) {
+EndPair TrussLoads(const ElementQuantities& q, const EndMotion& mo, double N, const Vec3& h) {
     double ha = Dot(q.R[0], h), hy = Dot(q.R[1], h), hz = Dot(q.R[2], h);
     double P = q.EAL * Dot(q.R[0], mo.dU);
     EndPair p;
@@ -164,9 +163,9 @@ EndPair TrussLoads(const ElementQuantities& q, const EndMotion& mo, double N, co
     return p;
 }
 
-EndPair BeamLoads(const ElementQuantities& q, const EndMotion& mo, double N, const Triple& h,
+EndPair BeamLoads(const ElementQuantities& q, const EndMotion& mo, double N, const Vec3& h,
                   const std::array<double, 4>* trap) {
-    const Triple &x = q.R[0], &y = q.R[1], &z = q.R[2];
+    const Vec3 &x = q.R[0], &y = q.R[1], &z = q.R[2];
     double ha = Dot(x, h), hy = Dot(y, h), hz = Dot(z, h);
     Vector12 fe{};
     if (trap) {
@@ -212,7 +211,7 @@ ElementResults RecoverElement(const BandSystem& s, const AnalysisModel& m, int e
     const RunElement& el = m.elements[e];
     ElementQuantities q = QuantitiesOf(m, e);
     EndMotion mo = MotionOf(s, el);
-    Triple h = HalfForceOf(m, e, q);
+    Vec3 h = HalfForceOf(m, e, q);
     ElementResults r;
     if (el.type == 0) {
         r.loads = TrussLoads(q, mo, m.thermalForce[e], h);

@@ -17,16 +17,16 @@ struct RunElement {
 
 struct AnalysisModel {
     int nodeCount = 0, elementCount = 0, largestDifference = 0;
-    std::vector<Triple> coords;          // 1-based
+    std::vector<Vec3> coords;            // 1-based
     std::vector<RunElement> elements;    // 1-based
     std::vector<Material> materials = std::vector<Material>(256);  // by number
     std::vector<Geometry> geometries = std::vector<Geometry>(256);
-    Triple acceleration{};
+    Vec3 acceleration{};
     // Element loads kept for the recovery, each with its own element or equation.
     std::vector<double> thermalForce;                // per element
     std::vector<std::array<double, 4>> trapezoid;    // trapY1, trapY2, trapZ1, trapZ2
     std::vector<uint8_t> hasTrapezoid;
-    std::vector<Triple> uniform;
+    std::vector<Vec3> uniform;
     std::vector<uint8_t> hasUniform;
     std::vector<double> springStiffness;             // per equation, as applied
 };
@@ -45,7 +45,7 @@ ElementQuantities QuantitiesOf(const AnalysisModel& m, int e);
 bool SetTemperature(AnalysisModel& m, int e, double deltaT);
 bool AssembleElement(BandSystem& s, const AnalysisModel& m, int e);
 bool AddTrapezoid(BandSystem& s, AnalysisModel& m, int e, const std::array<double, 4>& w);
-bool AddUniform(BandSystem& s, AnalysisModel& m, int e, const Triple& w);
+bool AddUniform(BandSystem& s, AnalysisModel& m, int e, const Vec3& w);
 // Every direction digit of the code; "0" constrains nothing.
 bool ConstrainCode(BandSystem& s, const AnalysisModel& m, int node, long code);
 bool AddSpring(BandSystem& s, AnalysisModel& m, int node, double stiffness, int direction);

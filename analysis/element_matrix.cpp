@@ -8,30 +8,19 @@ namespace {
 // Rotational entries of a truss, so a node reached only by trusses keeps non-zero pivots.
 constexpr double TrussRotationStiffness = 1E-50;
 
-void AddScaled(Vector12& v, int at, const Triple& dir, double s) {
+void AddScaled(Vector12& v, int at, const Vec3& dir, double s) {
     for (int k = 0; k < 3; ++k) v[at + k] += s * dir[k];
 }
 }  // namespace
 
-double Dot(const Triple& a, const Triple& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-Matrix3 ElementAxes(double dx, double dy, double dz, double angleDeg) {
-    LocalFrame f = LocalAxesOf(Vec3{dx, dy, dz}, angleDeg);
-    Matrix3 r;
-    for (int i = 0; i < 3; ++i) r[i] = {f.r[i][0], f.r[i][1], f.r[i][2]};
-    return r;
-}
-
-ElementQuantities ComputeQuantities(const Triple& pI, const Triple& pJ, double angleDeg,
+ElementQuantities ComputeQuantities(const Vec3& pI, const Vec3& pJ, double angleDeg,
                                     const Material& m, const Geometry& g) {
     ElementQuantities q;
-    q.dx = pJ[0] - pI[0];
-    q.dy = pJ[1] - pI[1];
-    q.dz = pJ[2] - pI[2];
-    q.L = std::sqrt(q.dx * q.dx + q.dy * q.dy + q.dz * q.dz);
+    q.d = pJ - pI;
+    q.L = Length(q.d);
     q.L2 = q.L * q.L;
     q.L3 = q.L2 * q.L;
-    q.R = ElementAxes(q.dx, q.dy, q.dz, angleDeg);
+    q.R = LocalAxesOf(q.d, angleDeg).r;
     double E = m.young;
     double G = E / (2 * (1 + m.poisson));
     q.EAL = E * g.area / q.L;
@@ -48,7 +37,7 @@ ElementQuantities ComputeQuantities(const Triple& pI, const Triple& pJ, double a
 Matrix12 TrussStiffness(const ElementQuantities& q, const Material& m, const Geometry& g) {
     Matrix12 ke{};
     double k = m.young * g.area / q.L3;
-    const double d[3] = {q.dx, q.dy, q.dz};
+    const Vec3& d = q.d;
     for (int a = 0; a < 3; ++a) {
         for (int b = 0; b < 3; ++b) {
             double v = k * d[a] * d[b];
@@ -83,7 +72,7 @@ Matrix12 LocalBeamStiffness(const ElementQuantities& q) {
 
 Matrix12 BeamStiffness(const ElementQuantities& q) {
     Matrix12 k = LocalBeamStiffness(q);
-    const Matrix3& R = q.R;
+    const Mat3& R = q.R;
     Matrix12 ke{};
     // Ke = T' k T, one 3x3 block at a time: Ke_ab = R' k_ab R.
     for (int ba = 0; ba < 4; ++ba) {
@@ -117,22 +106,23 @@ Vector12 ThermalLoads(const ElementQuantities& q, double n) {
     return v;
 }
 
-Triple AccelerationHalfForce(const ElementQuantities& q, const Material& m,
-                           const Geometry& g, const Triple& acc) {
+Vec3 AccelerationHalfForce(const ElementQuantities& q, const Material& m,
+                           const Geometry& g, const Vec3& acc) {
     double half = m.density * g.area * q.L * 0.5;
-    return {half * acc[0], half * acc[1], half * acc[2]};
+    return half * acc;
 }
 
-Triple UniformHalfForce(const ElementQuantities& q, const Triple& w) {
+Vec3 UniformHalfForce(const ElementQuantities& q, const Vec3& w) {
     // Each intensity acts per unit length of the projection normal to its direction.
-    double p[3] = {std::sqrt(q.dy * q.dy + q.dz * q.dz), std::sqrt(q.dx * q.dx + q.dz * q.dz),
-                   std::sqrt(q.dx * q.dx + q.dy * q.dy)};
-    Triple h;
+    const Vec3& d = q.d;
+    double p[3] = {std::sqrt(d.y * d.y + d.z * d.z), std::sqrt(d.x * d.x + d.z * d.z),
+                   std::sqrt(d.x * d.x + d.y * d.y)};
+    Vec3 h;
     for (int k = 0; k < 3; ++k) h[k] = (p[k] == 0 ? q.L : p[k]) * w[k] * 0.5;
     return h;
 }
 
-Vector12 HalfForceLoads(const ElementQuantities& q, int type, const Triple& h) {
+Vector12 HalfForceLoads(const ElementQuantities& q, int type, const Vec3& h) {
     Vector12 v{};
     if (type == 0) {
         for (int k = 0; k < 3; ++k) {
@@ -162,8 +152,8 @@ EndShears DistributedEndValues(double L, double w1, double w2) {
 
 void AddDistributedGlobal(Vector12& v, const ElementQuantities& q, int axis, double w1, double w2) {
     EndShears e = DistributedEndValues(q.L, w1, w2);
-    const Triple& y = q.R[1];
-    const Triple& z = q.R[2];
+    const Vec3& y = q.R[1];
+    const Vec3& z = q.R[2];
     if (axis == 1) {
         AddScaled(v, 0, y, e.Va);
         AddScaled(v, 3, z, e.Ma);

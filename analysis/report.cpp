@@ -56,7 +56,7 @@ std::vector<std::string> ReportHeader(const std::string& date, const std::string
 }
 
 std::string NodeEchoHeading() { return std::string("Node ") + "   X-Coord." + "    Y-Coord." + "    Z-Coord."; }
-std::string NodeEchoLine(int n, const Triple& p) {
+std::string NodeEchoLine(int n, const Vec3& p) {
     return W(n, 4) + "  " + Sci3(p[0]) + "  " + Sci3(p[1]) + "  " + Sci3(p[2]);
 }
 std::string ElementEchoHeading() { return "Element  X---> Nodes  Type  Rotation(Deg)  Mat. Geo."; }
@@ -72,7 +72,7 @@ std::string TrapezoidLine(int e, const std::array<double, 4>& w) {
     return W(e, 4) + Blanks(4) + Sci3(w[0]) + "  " + Sci3(w[1]) + "  " + Sci3(w[2]) + "  " + Sci3(w[3]);
 }
 std::string UniformHeading() { return "Element  Uniform X   Uniform Y   Uniform Z"; }
-std::string UniformLine(int e, const Triple& w) {
+std::string UniformLine(int e, const Vec3& w) {
     return W(e, 4) + Blanks(4) + Sci3(w[0]) + "  " + Sci3(w[1]) + "  " + Sci3(w[2]);
 }
 std::string ConstraintHeading() { return "Fixed Node   Axes"; }

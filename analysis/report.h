@@ -25,7 +25,7 @@ std::string AxisName(int direction);  // 1..6: X Y Z RX RY RZ
 std::vector<std::string> ReportHeader(const std::string& date, const std::string& title, int nodes,
                                       int elements, int largestDifference, const LoadCounts& c);
 std::string NodeEchoHeading();
-std::string NodeEchoLine(int node, const Triple& xyz);
+std::string NodeEchoLine(int node, const Vec3& xyz);
 std::string ElementEchoHeading();
 std::string ElementEchoLine(int e, const RunElement& el);
 
@@ -35,7 +35,7 @@ std::string TemperatureLine(int e, double deltaT);
 std::string TrapezoidHeading();
 std::string TrapezoidLine(int e, const std::array<double, 4>& w);
 std::string UniformHeading();
-std::string UniformLine(int e, const Triple& w);
+std::string UniformLine(int e, const Vec3& w);
 std::string ConstraintHeading();
 std::string ConstraintLine(int node, long code);
 std::string SpringHeading();

@@ -38,7 +38,7 @@ struct Case {
 
 // Nodes on a helix; a beam chain n..n+1 and long elements n..n+lnd (every other one a truss).
 struct Frame {
-    std::vector<Triple> xyz;
+    std::vector<Vec3> xyz;
     std::vector<RunElement> els;
 };
 
@@ -59,7 +59,7 @@ void WriteFiles(const std::string& dir, const Case& c, const Frame& f) {
                   "%4d          LARGEST DIFFERENCE BETWEEN 2 NODES\r\n\r\nX/Y/Z COORDINATES OF NODES\r\n",
                   c.nodes, f.els.size(), c.lnd);
     m << buf;
-    for (const Triple& p : f.xyz) {
+    for (const Vec3& p : f.xyz) {
         std::snprintf(buf, sizeof buf, "% .4E  % .4E  % .4E\r\n", p[0], p[1], p[2]);
         m << buf;
     }

@@ -103,11 +103,11 @@ Status ModelFileReader::ReadCounts(ModelCounts& counts) {
     return SkipLines(f_, 2);
 }
 
-Status ModelFileReader::ReadNodes(const std::function<Status(int n, const std::array<double, 3>& xyz)>& keep) {
+Status ModelFileReader::ReadNodes(const std::function<Status(int n, const Vec3& xyz)>& keep) {
     for (int n = 1; n <= counts_.nodes; ++n) {
-        std::array<double, 3> v;
-        for (double& c : v) {
-            c = f_.ReadReal();
+        Vec3 v;
+        for (int i = 0; i < 3; ++i) {
+            v[i] = f_.ReadReal();
             TAVRO_TRY(IoStatus());
         }
         f_.SkipLine();
@@ -147,7 +147,7 @@ Status ReadModelBody(ModelFileReader& r, bool withChecks, RecordBlocks blocks) {
     m.elementCount = static_cast<int16_t>(c.elements);
     m.largestNodeDifference = static_cast<int16_t>(c.difference);
     if (!counted.Ok()) return counted;
-    const Status nodesRead = r.ReadNodes([&](int n, const std::array<double, 3>& v) -> Status {
+    const Status nodesRead = r.ReadNodes([&](int n, const Vec3& v) -> Status {
         NodePtr node = CreateNode(v[0], v[1], v[2], blocks);
         if (!node) return NoMemory();
         m.nodes[n] = std::move(node);

@@ -9,6 +9,7 @@
 #include "model/read_checks.h"
 #include "platform/dos_files.h"
 #include "platform/result.h"
+#include "platform/vec3.h"
 
 struct ModelCounts {
     long nodes = 0, elements = 0, difference = 0;  // difference: the stored largest node difference
@@ -30,7 +31,7 @@ public:
     // Line 2, the three counts (checked as the mode says) and the node heading.
     Status ReadCounts(ModelCounts& counts);
     // The node lines, then the element heading; a failure of keep stops the reading.
-    Status ReadNodes(const std::function<Status(int n, const std::array<double, 3>& xyz)>& keep);
+    Status ReadNodes(const std::function<Status(int n, const Vec3& xyz)>& keep);
     // The element lines, each checked before keep sees it. End nodes outside the model
     // are refused in every mode; with Verify the band must hold the element too.
     Status ReadElements(const std::function<Status(int e, const ModelElementLine& line)>& keep);

@@ -89,69 +89,58 @@ Vec3 NodePosition(int n) {
     return {r.x, r.y, r.z};
 }
 
-static Vec3 Sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-
 Vec3 ElementVector(int e) {
     const ElementRecord* el = ElementAt(e);
     if (!el) return {};
-    return Sub(NodePosition(el->nodeJ), NodePosition(el->nodeI));
+    return NodePosition(el->nodeJ) - NodePosition(el->nodeI);
 }
 
-double ElementLength(int e) {
-    Vec3 d = ElementVector(e);
-    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-}
+double ElementLength(int e) { return Length(ElementVector(e)); }
 
 Vec3 ElementMidpoint(int e) {
     const ElementRecord* el = ElementAt(e);
     if (!el) return {};
     Vec3 a = NodePosition(el->nodeI), b = NodePosition(el->nodeJ);
-    return {(a.x + b.x) * 0.5, (a.y + b.y) * 0.5, (a.z + b.z) * 0.5};
+    return (a + b) * 0.5;
 }
 
 Vec3 PointAlong(int e, double f) {
     const ElementRecord* el = ElementAt(e);
     if (!el) return {};
     Vec3 a = NodePosition(el->nodeI), b = NodePosition(el->nodeJ);
-    return {a.x + f * (b.x - a.x), a.y + f * (b.y - a.y), a.z + f * (b.z - a.z)};
+    return a + f * (b - a);
 }
 
 Vec3 DisplacedPosition(int n, double s) {
     Vec3 p = NodePosition(n);
     if (n < 1 || n > MaxNodes || !Model().nodes[n] || !Model().nodes[n]->result) return p;
     const DirArray& d = Model().nodes[n]->result->displacement;
-    return {p.x + s * d[1], p.y + s * d[2], p.z + s * d[3]};
+    return p + s * Vec3{d[1], d[2], d[3]};
 }
 
-static double Det3(const double r[3][3]) {
+static double Det3(const Mat3& r) {
     return r[0][0] * (r[1][1] * r[2][2] - r[1][2] * r[2][1]) -
            r[0][1] * (r[1][0] * r[2][2] - r[1][2] * r[2][0]) +
            r[0][2] * (r[1][0] * r[2][1] - r[1][1] * r[2][0]);
 }
 
-static void SetRow(LocalFrame& f, int row, double a, double b, double c) {
-    f.r[row][0] = a;
-    f.r[row][1] = b;
-    f.r[row][2] = c;
-}
-
 LocalFrame LocalAxesOf(const Vec3& d, double rotationDeg) {
     const double alpha = rotationDeg * Pi / 180.0;
     const double c = std::cos(alpha), s = std::sin(alpha);
-    const double len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const double len = Length(d);
     LocalFrame f;
     if (d.x != 0.0 || d.z != 0.0) {
         const double u = std::sqrt(d.x * d.x + d.z * d.z);
-        SetRow(f, 0, d.x / len, d.y / len, d.z / len);
-        SetRow(f, 1, (-d.x * d.y * c - len * d.z * s) / (len * u), u * c / len,
-               (-d.y * d.z * c + len * d.x * s) / (len * u));
-        SetRow(f, 2, (d.x * d.y * s - len * d.z * c) / (len * u), -u * s / len,
-               (d.y * d.z * s + len * d.x * c) / (len * u));
+        f.r[0] = d / len;
+        f.r[1] = {(-d.x * d.y * c - len * d.z * s) / (len * u), u * c / len,
+                  (-d.y * d.z * c + len * d.x * s) / (len * u)};
+        f.r[2] = {(d.x * d.y * s - len * d.z * c) / (len * u), -u * s / len,
+                  (d.y * d.z * s + len * d.x * c) / (len * u)};
     } else {
         const double g = d.y >= 0.0 ? 1.0 : -1.0;
-        SetRow(f, 0, 0, g, 0);
-        SetRow(f, 1, s, 0, g * c);
-        SetRow(f, 2, c, 0, -g * s);
+        f.r[0] = {0, g, 0};
+        f.r[1] = {s, 0, g * c};
+        f.r[2] = {c, 0, -g * s};
     }
     f.det = Det3(f.r);
     return f;
@@ -162,25 +151,17 @@ LocalFrame LocalAxes(int e) {
     return LocalAxesOf(ElementVector(e), el ? el->rotation : 0.0);
 }
 
-Vec3 ToLocal(const LocalFrame& f, const Vec3& v) {
-    const double* r0 = f.r[0];
-    const double* r1 = f.r[1];
-    const double* r2 = f.r[2];
-    return {r0[0] * v.x + r0[1] * v.y + r0[2] * v.z, r1[0] * v.x + r1[1] * v.y + r1[2] * v.z,
-            r2[0] * v.x + r2[1] * v.y + r2[2] * v.z};
-}
+Vec3 ToLocal(const LocalFrame& f, const Vec3& v) { return f.r * v; }
 
 // Cramer's rule: each component is the determinant with one column replaced by v.
 Vec3 ToGlobal(const LocalFrame& f, const Vec3& v) {
-    const double b[3] = {v.x, v.y, v.z};
-    double w[3];
+    Vec3 w;
     for (int col = 0; col < 3; ++col) {
-        double m[3][3];
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) m[i][j] = j == col ? b[i] : f.r[i][j];
+        Mat3 m = f.r;
+        for (int i = 0; i < 3; ++i) m[i][col] = v[i];
         w[col] = Det3(m) / f.det;
     }
-    return {w[0], w[1], w[2]};
+    return w;
 }
 
 Vec3 ToLocal(int e, const Vec3& v) { return ToLocal(LocalAxes(e), v); }

@@ -121,7 +121,7 @@ void SetElementRotation(int e, double rotation);
 
 // Rows: local x, y, z in global components.
 struct LocalFrame {
-    double r[3][3] = {};
+    Mat3 r;
     double det = 0;
 };
 

@@ -19,28 +19,13 @@ double GradedFraction(int32_t i, int32_t n, double w) {
 
 bool Finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-Point3 Add(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Point3 Sub(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point3 Scale(const Point3& a, double f) { return {a.x * f, a.y * f, a.z * f}; }
+Point3 Add(const Point3& a, const Point3& b) { return a + b; }
+Point3 Sub(const Point3& a, const Point3& b) { return a - b; }
+Point3 Scale(const Point3& a, double f) { return a * f; }
 
 namespace {
 
-double Dot(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-Point3 Cross(const Point3& a, const Point3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-struct Matrix3 {
-    double r[3][3];
-    Point3 operator*(const Point3& p) const {
-        return {r[0][0] * p.x + r[0][1] * p.y + r[0][2] * p.z,
-                r[1][0] * p.x + r[1][1] * p.y + r[1][2] * p.z,
-                r[2][0] * p.x + r[2][1] * p.y + r[2][2] * p.z};
-    }
-};
-
-Matrix3 RotationOf(const Point3& angles) {
+Mat3 RotationOf(const Point3& angles) {
     const double ax = DegToRad(angles.x), ay = DegToRad(angles.y), az = DegToRad(angles.z);
     const double cx = std::cos(ax), sx = std::sin(ax), cy = std::cos(ay), sy = std::sin(ay);
     const double cz = std::cos(az), sz = std::sin(az);
@@ -51,18 +36,15 @@ Matrix3 RotationOf(const Point3& angles) {
 
 }  // namespace
 
-Point3 NodePoint(int n) {
-    const Vec3 v = NodePosition(n);
-    return {v.x, v.y, v.z};
-}
+Point3 NodePoint(int n) { return NodePosition(n); }
 
 Point3 RotateAbout(const Point3& angles, const Point3& p0, const Point3& p) {
-    const Matrix3 R = RotationOf(angles);
-    return Add(R * p, Sub(p0, R * p0));
+    const Mat3 R = RotationOf(angles);
+    return R * p + (p0 - R * p0);
 }
 
 bool PlaneNormal(const Point3& p1, const Point3& p2, const Point3& p3, Point3& normal) {
-    normal = Cross(Sub(p2, p1), Sub(p3, p1));
+    normal = Cross(p2 - p1, p3 - p1);
     return Dot(normal, normal) != 0;
 }
 
@@ -71,7 +53,7 @@ bool MirrorPoint(const Point3& p1, const Point3& p2, const Point3& p3, const Poi
     Point3 n;
     if (!PlaneNormal(p1, p2, p3, n)) return false;
     const double t = (Dot(n, p1) - Dot(n, p)) / Dot(n, n);
-    image = Add(p, Scale(n, 2 * t));
+    image = p + n * (2 * t);
     return true;
 }
 
@@ -126,17 +108,17 @@ double ThirdNodeAngle(int e, int k, bool towards) {
     if (!el) return 0;
     const Point3 n1 = NodePoint(el->nodeI), n2 = NodePoint(el->nodeJ);
     const Point3 n3 = NodePoint(k);
-    const Point3 d = Sub(n2, n1);
-    const LocalFrame f = LocalAxesOf(Vec3{d.x, d.y, d.z}, 0);
-    const Point3 y0{f.r[1][0], f.r[1][1], f.r[1][2]}, z0{f.r[2][0], f.r[2][1], f.r[2][2]};
+    const Point3 d = n2 - n1;
+    const LocalFrame f = LocalAxesOf(d, 0);
+    const Point3 y0 = f.r[1], z0 = f.r[2];
     // Through P' = N1 + y0: the arc cosine near 0 and 180 magnifies the last bit
     // of u into the written decimals, so u is formed the way the rule defines it.
-    const Point3 u = Cross(d, Sub(Add(n1, y0), n1)), w = Cross(d, Sub(n3, n1));
-    const double lu = std::sqrt(Dot(u, u)), lw = std::sqrt(Dot(w, w));
+    const Point3 u = Cross(d, (n1 + y0) - n1), w = Cross(d, n3 - n1);
+    const double lu = Length(u), lw = Length(w);
     double theta = 0;
     // Rounding can carry the cosine of parallel normals just past 1.
     if (lu > 0 && lw > 0)
         theta = SignedArcCosDeg(std::clamp(Dot(u, w) / (lu * lw), -1.0, 1.0), true);
-    if (Dot(z0, Sub(n3, n1)) < 0) theta = -theta;
+    if (Dot(z0, n3 - n1) < 0) theta = -theta;
     return towards ? theta : theta + 180;
 }

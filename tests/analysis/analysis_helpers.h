@@ -22,7 +22,7 @@ struct Built {
 };
 
 // Nodes, elements (material and geometry 1 unless set), then the load steps.
-inline void Analyse(Built& b, const std::vector<Triple>& nodes, const std::vector<RunElement>& elements,
+inline void Analyse(Built& b, const std::vector<Vec3>& nodes, const std::vector<RunElement>& elements,
                     const std::function<void(Built&)>& temperatures,
                     const std::function<void(Built&)>& loads) {
     int lnd = 0;

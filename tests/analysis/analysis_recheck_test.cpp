@@ -97,7 +97,7 @@ protected:
         Status s = r.Open(dir / "F.Z3E");
         if (s.Ok()) s = r.ReadTitle(title);
         if (s.Ok()) s = r.ReadCounts(c);
-        if (s.Ok()) s = r.ReadNodes([](int, const std::array<double, 3>&) { return Status(); });
+        if (s.Ok()) s = r.ReadNodes([](int, const Vec3&) { return Status(); });
         if (s.Ok()) s = r.ReadElements([](int, const ModelElementLine&) { return Status(); });
         if (s.Ok()) s = r.Close();
         return FailureText(s);

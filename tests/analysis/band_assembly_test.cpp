@@ -24,7 +24,7 @@ TEST(BandAssembly, BandWiderThanTheMatrixHoldsOnlyTheMatrix) {
 
 // The same frame solved with its own band and with a band wider than the matrix.
 void SolveFrame(Built& b, int largestDifference) {
-    std::vector<Triple> nodes = {{0, 0, 0}, {0, 100, 0}, {150, 100, 0}, {150, 0, 0}};
+    std::vector<Vec3> nodes = {{0, 0, 0}, {0, 100, 0}, {150, 100, 0}, {150, 0, 0}};
     std::vector<RunElement> els = {Beam(1, 2), Beam(2, 3, 30), Beam(3, 4), Truss(1, 3)};
     SizeModel(b.m, 4, 4, largestDifference);
     for (int n = 0; n < 4; ++n) b.m.coords[n + 1] = nodes[n];

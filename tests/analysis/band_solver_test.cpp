@@ -59,7 +59,7 @@ TEST(BandSolver, FastPathMatchesPlainLoopsOnAssembledFrames) {
         std::mt19937 rng(seed);
         std::uniform_real_distribution<double> u(0, 100);
         int nodes = 40 + seed * 7, lnd = 3 + seed;
-        std::vector<Triple> xyz;
+        std::vector<Vec3> xyz;
         for (int n = 0; n < nodes; ++n) xyz.push_back({u(rng), u(rng), u(rng)});
         std::vector<RunElement> els;
         for (int n = 1; n < nodes; ++n) {

@@ -63,7 +63,7 @@ TEST(BandThreads, AssembledFramesSolveToTheSameBits) {
     for (int threads : {2, 5, 12}) {
         Built one, many;
         auto frame = [](Built& b, int threads) {
-            std::vector<Triple> nodes;
+            std::vector<Vec3> nodes;
             std::vector<RunElement> els;
             for (int n = 0; n < 120; ++n) nodes.push_back({10.0 * n, 5.0 * (n % 7), 3.0 * (n % 5)});
             for (int n = 1; n < 120; ++n) els.push_back(Beam(n, n + 1, 7.0 * n));

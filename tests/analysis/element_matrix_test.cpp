@@ -8,7 +8,7 @@
 
 namespace {
 
-ElementQuantities Along(const Triple& a, const Triple& b, double angle = 0, Material m = {1, 0.25, 1, 1},
+ElementQuantities Along(const Vec3& a, const Vec3& b, double angle = 0, Material m = {1, 0.25, 1, 1},
                         Geometry g = {1, 1, 1, 1, 1, 1, 1}) {
     return ComputeQuantities(a, b, angle, m, g);
 }
@@ -47,7 +47,7 @@ TEST(ElementMatrix, BeamAlongXEqualsLocalMatrix) {
 }
 
 TEST(ElementMatrix, LocalAxesFollowTheRule) {
-    struct Case { Triple a, b; double angle; Matrix3 r; } cases[] = {
+    struct Case { Vec3 a, b; double angle; Mat3 r; } cases[] = {
         {{0, 0, 0}, {0, 5, 0}, 0, {{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}}},
         {{0, 5, 0}, {0, 0, 0}, 0, {{{0, -1, 0}, {0, 0, -1}, {1, 0, 0}}}},
         {{0, 0, 0}, {4, 0, 0}, 90, {{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}}},
@@ -96,13 +96,13 @@ TEST(ElementMatrix, DistributedLoadEndValues) {
 }
 
 TEST(ElementMatrix, GlobalUniformLoadByProjectedLength) {
-    struct Case { Triple a, b; Triple w; Triple h; } cases[] = {
+    struct Case { Vec3 a, b; Vec3 w; Vec3 h; } cases[] = {
         {{0, 0, 0}, {5, 0, 0}, {0, 2, 0}, {0, 5, 0}},   // horizontal: projection 5
         {{0, 0, 0}, {0, 5, 0}, {0, 2, 0}, {0, 5, 0}},   // along Y: length replaces the zero projection
         {{0, 0, 0}, {3, 4, 0}, {0, 1, 0}, {0, 1.5, 0}}, // inclined: projection 3, total 3
     };
     for (const Case& c : cases) {
-        Triple h = UniformHalfForce(Along(c.a, c.b), c.w);
+        Vec3 h = UniformHalfForce(Along(c.a, c.b), c.w);
         for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(h[k], c.h[k]);
     }
 }
@@ -122,7 +122,7 @@ TEST(ElementMatrix, ThermalForceAndEndLoads) {
 
 TEST(ElementMatrix, HalfForceOnTrussGoesToBothEndsOnBeamBecomesBending) {
     ElementQuantities q = Along({0, 0, 0}, {4, 0, 0});
-    Triple h{1, -2, 0};
+    Vec3 h{1, -2, 0};
     Vector12 t = HalfForceLoads(q, 0, h);
     EXPECT_EQ(t[0], 1.0);
     EXPECT_EQ(t[1], -2.0);

@@ -31,7 +31,8 @@ Case MakeCase(const crosscheck::Vec3& a, const crosscheck::Vec3& b, double angle
     c.ref = ref::Quantities(c.model, c.model.elements[0]);
     const Material m{mat.young, mat.poisson, mat.thermal, mat.density};
     const Geometry g{geo.area, geo.torsion, geo.inertiaY, geo.inertiaZ, geo.recoveryY, geo.recoveryZ, geo.recoveryT};
-    c.product = BeamStiffness(ComputeQuantities(a, b, angle, m, g));
+    // The reference keeps its own vectors, apart from the product's.
+    c.product = BeamStiffness(ComputeQuantities({a[0], a[1], a[2]}, {b[0], b[1], b[2]}, angle, m, g));
     return c;
 }
 

@@ -45,7 +45,7 @@ TEST(Validation, CantileverUnderTipForcesAndMoment) {
 TEST(Validation, CantileverInEveryOrientationBendsAboutTheRightAxis) {
     // Tip load along one global direction; which inertia resists it follows the local axes.
     const double L = 80, P = 250;
-    struct Case { Triple tip; double angle; int dir; double stiffness; } cases[] = {
+    struct Case { Vec3 tip; double angle; int dir; double stiffness; } cases[] = {
         {{L, 0, 0}, 0, 2, 3 * E * Iz / (L * L * L)},   {{L, 0, 0}, 0, 3, 3 * E * Iy / (L * L * L)},
         {{L, 0, 0}, 90, 2, 3 * E * Iy / (L * L * L)},  {{L, 0, 0}, 90, 3, 3 * E * Iz / (L * L * L)},
         {{0, L, 0}, 0, 1, 3 * E * Iy / (L * L * L)},   {{0, L, 0}, 0, 3, 3 * E * Iz / (L * L * L)},
