@@ -13,7 +13,7 @@ inline void BuildBenchModel(bool results) {
     for (int k = 0; k < 10; ++k)
         for (int j = 0; j < 6; ++j)
             for (int i = 0; i < 10; ++i)
-                m.nodes[++n] = CreateNode(i * 3.0, j * 4.0, k * 2.5, {.loads = true, .results = results});
+                m.nodes[++n] = CreateNode({i * 3.0, j * 4.0, k * 2.5}, {.loads = true, .results = results});
     m.nodeCount = int16_t(n);
     int e = 0;
     for (int a = 1; a <= n && e < MaxElements; ++a) {

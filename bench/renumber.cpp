@@ -29,7 +29,7 @@ void BuildShuffledGrid() {
     std::shuffle(number.begin(), number.end(), std::mt19937(20261224));
     auto id = [&](int c, int r) { return number[size_t(r) * Columns + c]; };
     for (int r = 0; r < Rows; ++r)
-        for (int c = 0; c < Columns; ++c) m.nodes[id(c, r)] = CreateNode(c * 2.0, r * 3.0, 0);
+        for (int c = 0; c < Columns; ++c) m.nodes[id(c, r)] = CreateNode({c * 2.0, r * 3.0, 0});
     m.nodeCount = Columns * Rows;
     int e = 0;
     auto join = [&](int a, int b) { m.elements[++e] = CreateElement(a, b, 1, 1, 1, 0); };

@@ -18,7 +18,7 @@ inline void BuildResultGrid(bool withResults) {
     for (int j = 0; j < Rows; ++j)
         for (int i = 0; i < Columns; ++i) {
             const int n = node(i, j);
-            m.nodes[n] = CreateNode(i * 2.0, j * 1.5, 0.3 * std::sin(i * 0.5), {.results = withResults});
+            m.nodes[n] = CreateNode({i * 2.0, j * 1.5, 0.3 * std::sin(i * 0.5)}, {.results = withResults});
             if (!withResults) continue;
             auto& d = m.nodes[n]->result->displacement;
             d[1] = 0.01 * j * std::sin(i * 0.6);

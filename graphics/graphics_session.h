@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/colour.h"
+#include "platform/vec3.h"
 
 struct ViewState {
     // World window in view coordinates.
@@ -21,13 +22,13 @@ struct ViewState {
     double x1 = 25, y1 = 25, z1 = 25;
     double sx = 1, sy = 1;            // world units per pixel
     double ax = 0, ay = 0, az = 0;    // orientation angles in degrees
-    double R[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // rotation, row by row
-    double t[3] = {0, 0, 0};          // translation after the rotation
+    Mat3 R{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};  // rotation
+    Vec3 t;                           // translation after the rotation
     double zoomAllowance = 2000;
     double zoomFactor = 2.0;
     double rotationIncrements[3] = {5, 5, 5};
     int16_t dynamicStep = 15;         // 1..45 degrees
-    double origin[3] = {0, 0, 0};     // centre of rotation, foot of the model triad
+    Vec3 origin;                      // centre of rotation, foot of the model triad
     bool cancelled = false;
     bool noRedraw = false;
     // Inner area of the view window in pixels and the pixel aspect ratio.

@@ -22,7 +22,7 @@ Vec3 Scaled(const Vec3& a, double f) { return {a.x * f, a.y * f, a.z * f}; }
 Vec3 Axis(int k) { return {k == 1 ? 1.0 : 0.0, k == 2 ? 1.0 : 0.0, k == 3 ? 1.0 : 0.0}; }
 double Sign(double w) { return w < 0 ? -1.0 : 1.0; }
 
-ScreenPoint Screen(const Vec3& p) { return ScreenPosition(p.x, p.y, p.z); }
+ScreenPoint Screen(const Vec3& p) { return ScreenPosition(p); }
 void Line(const Vec3& a, const Vec3& b) { DrawScreenLine(Screen(a), Screen(b)); }
 
 // A polygon corner: the pixel nearest the point, held within 16 bits.
@@ -426,9 +426,8 @@ void DrawAcceleration(bool on) {
     if (w[1] == 0 && w[2] == 0 && w[3] == 0) return;
     const InView view;
     BeginSymbols(on, CurrentDrawingColours().acceleration);
-    const double* o = View().origin;
     for (int k = 1; k <= 3; ++k)
-        if (w[k] != 0) DrawArrow3D({o[0], o[1], o[2]}, k, Sign(w[k]) * 3 * S(), 0.4);
+        if (w[k] != 0) DrawArrow3D(View().origin, k, Sign(w[k]) * 3 * S(), 0.4);
 }
 
 void DrawNodeLoadSymbol(Layer layer, int node, bool on) {

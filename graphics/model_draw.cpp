@@ -38,7 +38,7 @@ int NodeCount(const ModelData& m) { return std::min<int>(m.nodeCount, MaxNodes);
 
 // Text centred on a model point, only when it lies wholly inside the window.
 void LabelAt(const Vec3& p, const std::string& text) {
-    const Pixel px = Project(View(), p.x, p.y, p.z);
+    const Pixel px = Project(View(), p);
     if (!LabelFits(View(), px.x, px.y, gr::TextWidth(text) / 2, gr::TextHeight(text) / 2)) return;
     gr::OutTextXY(px.x, px.y, text);
 }
@@ -69,7 +69,7 @@ namespace {
 // Single items, drawn in the colour already set, inside the active view.
 void NodeMarkItem(const ModelData& m, int n) {
     if (n < 1 || n > NodeCount(m) || !m.nodes[n]) return;
-    const Pixel p = Project(View(), m.nodes[n]->x, m.nodes[n]->y, m.nodes[n]->z);
+    const Pixel p = Project(View(), m.nodes[n]->position);
     gr::Rectangle(p.x - 1, p.y - 1, p.x + 1, p.y + 1);
 }
 
@@ -81,14 +81,14 @@ void ElementLineItem(const ModelData& m, int e, int colour) {
     if (Layers()[Layer::Shrink]) {
         NoteErasure();
         gr::SetColor(CurrentDeviceColours().background);
-        DrawLine3D(a.x, a.y, a.z, b.x, b.y, b.z);
+        DrawLine3D(a, b);
         const Vec3 p = PointAlong(e, ShrinkFactor()), q = PointAlong(e, 1 - ShrinkFactor());
         gr::SetColor(colour);
-        DrawLine3D(p.x, p.y, p.z, q.x, q.y, q.z);
+        DrawLine3D(p, q);
         return;
     }
     gr::SetColor(colour);
-    DrawLine3D(a.x, a.y, a.z, b.x, b.y, b.z);
+    DrawLine3D(a, b);
 }
 
 void NodeNumberItem(const ModelData& m, int n) {
@@ -118,9 +118,8 @@ void BeamTriadItem(const ModelData& m, int e) {
     const Vec3 local = ToLocal(f, mid);
     for (int k = 0; k < 3; ++k) {
         Vec3 p = local;
-        (k == 0 ? p.x : k == 1 ? p.y : p.z) += L;
-        const Vec3 g = ToGlobal(f, p);
-        DrawAxis3D(mid.x, mid.y, mid.z, g.x, g.y, g.z, letters[k]);
+        p[k] += L;
+        DrawAxis3D(mid, ToGlobal(f, p), letters[k]);
     }
 }
 
@@ -231,10 +230,11 @@ void DrawModelTriad() {
     gr::GetLineStyle(style, pattern, thickness);
     gr::SetLineStyle(gr::SolidLine, 0, gr::ThickWidth);
     const double L = 0.11 * (v.x1 - v.x0);
-    const double* o = v.origin;
-    DrawAxis3D(o[0], o[1], o[2], o[0] + L, o[1], o[2], 'X');
-    DrawAxis3D(o[0], o[1], o[2], o[0], o[1] + L, o[2], 'Y');
-    DrawAxis3D(o[0], o[1], o[2], o[0], o[1], o[2] + L, 'Z');
+    const Vec3& o = v.origin;
+    // Only the one coordinate moves: adding 0 to the others would turn a -0 into +0.
+    DrawAxis3D(o, {o.x + L, o.y, o.z}, 'X');
+    DrawAxis3D(o, {o.x, o.y + L, o.z}, 'Y');
+    DrawAxis3D(o, {o.x, o.y, o.z + L}, 'Z');
     gr::SetLineStyle(style, pattern, thickness);
 }
 
@@ -322,7 +322,7 @@ namespace {
 // Writes a number over a filled bar at a pixel of the view, when it fits.
 void HighlightedAt(const Vec3& p, const std::string& text, int color, int barColor) {
     ActivateView();
-    const Pixel px = Project(View(), p.x, p.y, p.z);
+    const Pixel px = Project(View(), p);
     const int w = gr::TextWidth(text), h = gr::TextHeight(text);
     if (!LabelFits(View(), px.x, px.y, w / 2, h / 2)) return;
     const int saved = gr::GetColor();

@@ -36,7 +36,7 @@ void FitView(ViewState& v) {
         for (int n = 1; n <= m.nodeCount && n <= MaxNodes; ++n) {
             if (!m.nodes[n]) continue;
             double u, w;
-            ViewCoordinates(v, m.nodes[n]->x, m.nodes[n]->y, m.nodes[n]->z, u, w);
+            ViewCoordinates(v, m.nodes[n]->position, u, w);
             widen(u, w);
         }
     } else {
@@ -44,7 +44,7 @@ void FitView(ViewState& v) {
         widen(c.viewMax[0], c.viewMax[1]);
     }
     double u, w;
-    ViewCoordinates(v, v.origin[0], v.origin[1], v.origin[2], u, w);
+    ViewCoordinates(v, v.origin, u, w);
     widen(u, w);
     for (int i = 0; i < 2; ++i) {
         if (hi[i] - lo[i] < 1e-15) {
@@ -61,9 +61,9 @@ void FitView() { FitView(View()); }
 namespace {
 
 // Pixel coordinates without rounding to 16 bits, for drawing lines.
-void ProjectExact(const ViewState& v, double x, double y, double z, double& px, double& py) {
+void ProjectExact(const ViewState& v, const Vec3& p, double& px, double& py) {
     double u, w;
-    ViewCoordinates(v, x, y, z, u, w);
+    ViewCoordinates(v, p, u, w);
     px = (u - v.x0) / v.sx;
     py = (v.y1 - w) / v.sy;
 }
@@ -98,10 +98,10 @@ bool ClipToSafeBox(double& xa, double& ya, double& xb, double& yb) {
 
 }  // namespace
 
-ScreenPoint ScreenPosition(double x, double y, double z) {
-    ScreenPoint p;
-    ProjectExact(View(), x, y, z, p.x, p.y);
-    return p;
+ScreenPoint ScreenPosition(const Vec3& p) {
+    ScreenPoint s;
+    ProjectExact(View(), p, s.x, s.y);
+    return s;
 }
 
 namespace {
@@ -115,14 +115,12 @@ void DrawScreenLine(ScreenPoint a, ScreenPoint b) {
     gr::Line(RoundPixel(a.x), RoundPixel(a.y), RoundPixel(b.x), RoundPixel(b.y));
 }
 
-void DrawLine3D(double xa, double ya, double za, double xb, double yb, double zb) {
-    DrawScreenLine(ScreenPosition(xa, ya, za), ScreenPosition(xb, yb, zb));
-}
+void DrawLine3D(const Vec3& a, const Vec3& b) { DrawScreenLine(ScreenPosition(a), ScreenPosition(b)); }
 
-void DrawAxis3D(double xa, double ya, double za, double xb, double yb, double zb, char letter) {
-    DrawLine3D(xa, ya, za, xb, yb, zb);
+void DrawAxis3D(const Vec3& a, const Vec3& b, char letter) {
+    DrawLine3D(a, b);
     const std::string text(1, letter);
-    const Pixel p = Project(View(), xb, yb, zb);
+    const Pixel p = Project(View(), b);
     if (!LabelFits(View(), p.x, p.y, gr::TextWidth(text) / 2, gr::TextHeight(text) / 2)) return;
     gr::SetTextJustify(gr::CenterText, gr::CenterText);
     gr::OutTextXY(p.x, p.y, text);

@@ -23,8 +23,8 @@ void InitViewState(ViewState& v, int width, int height, double aspect, const dou
 
 void SetOrientation(ViewState& v, double ax, double ay, double az);
 // View coordinates (u right, w up) of a model point before scaling.
-void ViewCoordinates(const ViewState& v, double x, double y, double z, double& u, double& w);
-Pixel Project(const ViewState& v, double x, double y, double z);
+void ViewCoordinates(const ViewState& v, const Vec3& p, double& u, double& w);
+Pixel Project(const ViewState& v, const Vec3& p);
 void SetWorldWindow(ViewState& v, const double min[3], const double max[3], double margin);
 // Fits the projected model (and the view origin) into the window.
 void FitView(ViewState& v);
@@ -39,10 +39,10 @@ bool LabelFits(const ViewState& v, int px, int py, int hw, int hh);
 struct ScreenPoint {
     double x = 0, y = 0;  // pixels, not rounded
 };
-ScreenPoint ScreenPosition(double x, double y, double z);
+ScreenPoint ScreenPosition(const Vec3& p);
 void DrawScreenLine(ScreenPoint a, ScreenPoint b);
-void DrawLine3D(double xa, double ya, double za, double xb, double yb, double zb);
-void DrawAxis3D(double xa, double ya, double za, double xb, double yb, double zb, char letter);
+void DrawLine3D(const Vec3& a, const Vec3& b);
+void DrawAxis3D(const Vec3& a, const Vec3& b, char letter);
 
 // How the VIEW menu ended: by its Quit, or at once after a command showed a
 // failure (a hard copy, no memory for the zoom's cross-hair), which ends the

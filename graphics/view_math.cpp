@@ -32,24 +32,15 @@ void SetOrientation(ViewState& v, double ax, double ay, double az) {
     const double ca = std::cos(a), sa = std::sin(a);
     const double cb = std::cos(b), sb = std::sin(b);
     const double cg = std::cos(g), sg = std::sin(g);
-    double* R = v.R;
-    R[0] = cb * cg;
-    R[1] = sa * sb * cg - ca * sg;
-    R[2] = ca * sb * cg + sa * sg;
-    R[3] = cb * sg;
-    R[4] = sa * sb * sg + ca * cg;
-    R[5] = ca * sb * sg - sa * cg;
-    R[6] = -sb;
-    R[7] = sa * cb;
-    R[8] = ca * cb;
-    const double* o = v.origin;
-    for (int i = 0; i < 3; ++i)
-        v.t[i] = o[i] - (R[3 * i] * o[0] + R[3 * i + 1] * o[1] + R[3 * i + 2] * o[2]);
+    v.R = {{{cb * cg, sa * sb * cg - ca * sg, ca * sb * cg + sa * sg},
+            {cb * sg, sa * sb * sg + ca * cg, ca * sb * sg - sa * cg},
+            {-sb, sa * cb, ca * cb}}};
+    v.t = v.origin - v.R * v.origin;
 }
 
-void ViewCoordinates(const ViewState& v, double x, double y, double z, double& u, double& w) {
-    u = v.R[0] * x + v.R[1] * y + v.R[2] * z + v.t[0];
-    w = v.R[3] * x + v.R[4] * y + v.R[5] * z + v.t[1];
+void ViewCoordinates(const ViewState& v, const Vec3& p, double& u, double& w) {
+    u = Dot(v.R[0], p) + v.t.x;
+    w = Dot(v.R[1], p) + v.t.y;
 }
 
 namespace {
@@ -60,9 +51,9 @@ int16_t SaturatedRound(double d) {
 }
 }  // namespace
 
-Pixel Project(const ViewState& v, double x, double y, double z) {
+Pixel Project(const ViewState& v, const Vec3& p) {
     double u, w;
-    ViewCoordinates(v, x, y, z, u, w);
+    ViewCoordinates(v, p, u, w);
     // Far outside the window (deep zoom) the pixel saturates instead of
     // wrapping round into the picture.
     return Pixel{SaturatedRound((u - v.x0) / v.sx), SaturatedRound((v.y1 - w) / v.sy)};

@@ -150,8 +150,9 @@ void AskViewOrigin() {
     TitleMessageWindow("Set View Origin");
     ShowMessageAt(false, 10, "Enter view origin");
     ActivateMessageWindow(false);
+    const double current[3] = {v.origin.x, v.origin.y, v.origin.z};
     const std::optional<RealTriple> t =
-        AskCurrentTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ", v.origin);
+        AskCurrentTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ", current);
     if (!t) {
         v.cancelled = true;
         return;

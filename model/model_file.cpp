@@ -148,7 +148,7 @@ Status ReadModelBody(ModelFileReader& r, bool withChecks, RecordBlocks blocks) {
     m.largestNodeDifference = static_cast<int16_t>(c.difference);
     if (!counted.Ok()) return counted;
     const Status nodesRead = r.ReadNodes([&](int n, const Vec3& v) -> Status {
-        NodePtr node = CreateNode(v[0], v[1], v[2], blocks);
+        NodePtr node = CreateNode(v, blocks);
         if (!node) return NoMemory();
         m.nodes[n] = std::move(node);
         m.nodesCreated = static_cast<int16_t>(n);

@@ -6,12 +6,10 @@
 
 #include "platform/math_helpers.h"
 
-NodePtr CreateNode(double x, double y, double z, RecordBlocks blocks) {
+NodePtr CreateNode(const Vec3& position, RecordBlocks blocks) {
     NodePtr node = MakeBlock<NodeRecord>();
     if (!node) return nullptr;
-    node->x = x;
-    node->y = y;
-    node->z = z;
+    node->position = position;
     if (blocks.loads && !(node->boundary = MakeBlock<NodeBoundary>())) return nullptr;
     if (blocks.results && !(node->result = MakeBlock<NodeResult>())) return nullptr;
     return node;
@@ -85,8 +83,7 @@ void SetElementRotation(int e, double rotation) {
 
 Vec3 NodePosition(int n) {
     if (n < 1 || n > MaxNodes || !Model().nodes[n]) return {};
-    const NodeRecord& r = *Model().nodes[n];
-    return {r.x, r.y, r.z};
+    return Model().nodes[n]->position;
 }
 
 Vec3 ElementVector(int e) {

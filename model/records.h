@@ -49,7 +49,7 @@ struct BudgetDelete {
 template <class T> using BlockPtr = std::unique_ptr<T, BudgetDelete>;
 
 struct NodeRecord {
-    double x = 0, y = 0, z = 0;
+    Vec3 position;
     BlockPtr<NodeBoundary> boundary;  // present when the caller handles boundary conditions
     BlockPtr<NodeResult> result;      // present when the caller shows results
 };
@@ -106,7 +106,7 @@ struct RecordBlocks {
 };
 // Creation: all numbers 0; none when the memory budget refuses any block (the caller
 // then calls ReportNoMemory). Nothing of a refused record stays allocated.
-NodePtr CreateNode(double x, double y, double z, RecordBlocks blocks = {});
+NodePtr CreateNode(const Vec3& position, RecordBlocks blocks = {});
 ElementPtr CreateElement(int nodeI, int nodeJ, int type, int material, int geometry,
                          double rotation, RecordBlocks blocks = {});
 void ReleaseNode(int n);

@@ -50,7 +50,7 @@ ElementRecord* ElementAt(int e) {
 bool AppendNode(const Point3& p) {
     ModelData& m = Model();
     if (m.nodeCount >= MaxNodes) return false;
-    NodePtr node = CreateNode(p.x, p.y, p.z, {.loads = LoadFilePresent()});
+    NodePtr node = CreateNode(p, {.loads = LoadFilePresent()});
     if (!node) return false;
     m.nodes[++m.nodeCount] = std::move(node);
     KeepCountsTrue();
@@ -108,11 +108,7 @@ void CompressRange(int first, int last) {
 }
 
 void SetNodePoint(int n, const Point3& p) {
-    if (NodeRecord* r = Model().nodes[n].get()) {
-        r->x = p.x;
-        r->y = p.y;
-        r->z = p.z;
-    }
+    if (NodeRecord* r = Model().nodes[n].get()) r->position = p;
 }
 
 void MergeOverlappedNodes(int first, int last, const Point3& tolerance) {

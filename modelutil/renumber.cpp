@@ -157,12 +157,7 @@ void ApplyNumbering(const RenumberStore& s) {
     }
     std::vector<Vec3> spare(size_t(s.nodeCount) + 1);
     for (int n = 1; n <= s.nodeCount; ++n) spare[s.newNumbers[n]] = NodePosition(n);
-    for (int n = 1; n <= s.nodeCount; ++n) {
-        NodeRecord& r = *m.nodes[n];
-        r.x = spare[n].x;
-        r.y = spare[n].y;
-        r.z = spare[n].z;
-    }
+    for (int n = 1; n <= s.nodeCount; ++n) m.nodes[n]->position = spare[n];
     m.largestNodeDifference = int16_t(LargestNodeDifference());
 }
 
@@ -205,11 +200,7 @@ public:
         m.nodeCount = nodeCount_;
         m.elementCount = elementCount_;
         for (size_t i = 0; i < positions_.size(); ++i) {
-            if (NodeRecord* r = m.nodes[i + 1].get()) {
-                r->x = positions_[i].x;
-                r->y = positions_[i].y;
-                r->z = positions_[i].z;
-            }
+            if (NodeRecord* r = m.nodes[i + 1].get()) r->position = positions_[i];
         }
         for (size_t i = 0; i < ends_.size(); ++i) {
             if (ElementRecord* el = m.elements[i + 1].get()) {

@@ -80,7 +80,7 @@ void SetMotionWindow(ViewState& v, double f) {
     double lo[3] = {1e35, 1e35, v.z0}, hi[3] = {-1e35, -1e35, v.z1};
     ForEachMotionPoint(f, [&](const Vec3& p) {
         double u, w;
-        ViewCoordinates(v, p.x, p.y, p.z, u, w);
+        ViewCoordinates(v, p, u, w);
         lo[0] = std::min(lo[0], u);
         hi[0] = std::max(hi[0], u);
         lo[1] = std::min(lo[1], w);
@@ -98,7 +98,7 @@ void SetMotionWindow(ViewState& v, double f) {
 FrameRect MotionPixelBox(const ViewState& v, double f) {
     FrameRect r{32767, 32767, -32768, -32768};
     ForEachMotionPoint(f, [&](const Vec3& p) {
-        const Pixel px = Project(v, p.x, p.y, p.z);
+        const Pixel px = Project(v, p);
         r.x1 = std::min<int>(r.x1, px.x);
         r.y1 = std::min<int>(r.y1, px.y);
         r.x2 = std::max<int>(r.x2, px.x);

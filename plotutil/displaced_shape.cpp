@@ -53,7 +53,7 @@ void DrawDisplacedElements(double s) {
         if (!ElementDrawable(e)) continue;
         const ElementRecord& el = *m.elements[e];
         const Vec3 a = DisplacedPosition(el.nodeI, s), b = DisplacedPosition(el.nodeJ, s);
-        DrawLine3D(a.x, a.y, a.z, b.x, b.y, b.z);
+        DrawLine3D(a, b);
     }
 }
 

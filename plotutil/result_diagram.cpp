@@ -53,9 +53,9 @@ void DrawHalves(ResultKind kind, int component, double delta) {
         const Vec3 a = NodePosition(m.elements[e]->nodeI), b = NodePosition(m.elements[e]->nodeJ);
         const Vec3 mid = ElementMidpoint(e);
         UseBand(ResultBand(vI, delta));
-        DrawLine3D(a.x, a.y, a.z, mid.x, mid.y, mid.z);
+        DrawLine3D(a, mid);
         UseBand(ResultBand(vJ, delta));
-        DrawLine3D(b.x, b.y, b.z, mid.x, mid.y, mid.z);
+        DrawLine3D(b, mid);
     }
 }
 

@@ -69,7 +69,7 @@ Status ReadNodes(TextFile& f) {
         double z = f.ReadReal();
         f.SkipLine();
         TAVRO_TRY(IoStatus());
-        m.nodes[size_t(n)] = CreateNode(x, y, z);
+        m.nodes[size_t(n)] = CreateNode({x, y, z});
         if (!m.nodes[size_t(n)]) return NoMemory();
         m.nodesCreated = int16_t(n);
     }

@@ -16,7 +16,7 @@ protected:
     // A model of 3 nodes and 2 beams, with result blocks.
     void MakeModel() {
         ModelData& m = Model();
-        for (int n = 1; n <= 3; ++n) m.nodes[n] = CreateNode(n, 0, 0, {.results = true});
+        for (int n = 1; n <= 3; ++n) m.nodes[n] = CreateNode({double(n), 0, 0}, {.results = true});
         for (int e = 1; e <= 2; ++e) m.elements[e] = CreateElement(e, e + 1, 1, 1, 1, 0, {.results = true});
         m.nodeCount = m.nodesCreated = 3;
         m.elementCount = m.elementsCreated = 2;

@@ -46,7 +46,7 @@ TEST(AskRange, RefusedForms) {
 
 TEST(AskPoint, NodeReferencesAndExpressions) {
     ModelGuard guard;
-    std::initializer_list<NodeXYZ> nodes = {{0, 0, 0}, {1, 1, 1}, {3.5, -2, 8}, {0, 0, 0},
+    std::initializer_list<Vec3> nodes = {{0, 0, 0}, {1, 1, 1}, {3.5, -2, 8}, {0, 0, 0},
                                             {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
                                             {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {9, 9, 9}};
     LoadModel(nodes);

@@ -209,8 +209,8 @@ TEST(TitledWindows, PrinterFramesAreThick) {
 int TriadPixels(double x2, double y2, double z2) {
     ModelData& m = Model();
     ReleaseAll();
-    m.nodes[1] = CreateNode(5, 5, 5);
-    m.nodes[2] = CreateNode(x2, y2, z2);
+    m.nodes[1] = CreateNode({5, 5, 5});
+    m.nodes[2] = CreateNode({x2, y2, z2});
     m.elements[1] = CreateElement(1, 2, 1, 1, 1, 0);
     m.nodeCount = 2;
     m.elementCount = 1;

@@ -17,7 +17,7 @@ ViewState MakeView(int w = 400, int h = 300, double aspect = 1.0) {
 
 TEST(View, IdentityProjectionAtZeroAngles) {
     ViewState v = MakeView();
-    const Pixel p = Project(v, 1, 2, 3);
+    const Pixel p = Project(v, {1, 2, 3});
     EXPECT_EQ(p.x, std::lround((1 - v.x0) / v.sx));
     EXPECT_EQ(p.y, std::lround((v.y1 - 2) / v.sy));
     // The box of 50 x 50 with 10 % margin fills the height of a 400 x 300 window.
@@ -44,7 +44,7 @@ TEST(View, AnglesAreNormalised) {
 }
 
 TEST(View, StandardViewsShowTheExpectedAxes) {
-    struct Case { double ax, ay, az; double right[3], up[3]; };
+    struct Case { double ax, ay, az; Vec3 right, up; };
     const Case cases[] = {
         {0, 0, 0, {1, 0, 0}, {0, 1, 0}},      // top: X right, Y up
         {-90, 0, 0, {1, 0, 0}, {0, 0, 1}},    // front: X right, Z up
@@ -54,10 +54,10 @@ TEST(View, StandardViewsShowTheExpectedAxes) {
     for (const Case& c : cases) {
         SetOrientation(v, c.ax, c.ay, c.az);
         double u, w;
-        ViewCoordinates(v, c.right[0], c.right[1], c.right[2], u, w);
+        ViewCoordinates(v, c.right, u, w);
         EXPECT_NEAR(u, 1, 1e-12);
         EXPECT_NEAR(w, 0, 1e-12);
-        ViewCoordinates(v, c.up[0], c.up[1], c.up[2], u, w);
+        ViewCoordinates(v, c.up, u, w);
         EXPECT_NEAR(u, 0, 1e-12);
         EXPECT_NEAR(w, 1, 1e-12);
     }
@@ -66,7 +66,7 @@ TEST(View, StandardViewsShowTheExpectedAxes) {
 TEST(View, FrontShowsAFlatModelEdgeOn) {
     ViewState v = MakeView();
     SetOrientation(v, -90, 0, 0);
-    const Pixel a = Project(v, 0, 0, 0), b = Project(v, 10, 10, 0), c = Project(v, -5, 20, 0);
+    const Pixel a = Project(v, {0, 0, 0}), b = Project(v, {10, 10, 0}), c = Project(v, {-5, 20, 0});
     EXPECT_EQ(a.y, b.y);
     EXPECT_EQ(a.y, c.y);
     EXPECT_NE(a.x, b.x);
@@ -79,7 +79,7 @@ TEST(View, RotationTurnsAboutTheViewOrigin) {
     v.origin[2] = 5;
     SetOrientation(v, 30, 60, 90);
     double u, w;
-    ViewCoordinates(v, 3, 4, 5, u, w);
+    ViewCoordinates(v, {3, 4, 5}, u, w);
     EXPECT_NEAR(u, 3, 1e-12);
     EXPECT_NEAR(w, 4, 1e-12);
 }
@@ -90,7 +90,7 @@ TEST(View, SquareBoxStaysSquareOnWidePixels) {
     const double lo[3] = {0, 0, 0}, hi[3] = {10, 10, 0};
     SetWorldWindow(v, lo, hi, 0.08);
     EXPECT_DOUBLE_EQ(v.sy, v.sx / 0.775);
-    const Pixel a = Project(v, 0, 0, 0), b = Project(v, 10, 10, 0);
+    const Pixel a = Project(v, {0, 0, 0}), b = Project(v, {10, 10, 0});
     // Same length on screen in both directions, measured in square units.
     EXPECT_NEAR((b.x - a.x) * 0.775, double(a.y - b.y), 1.0);
 }
@@ -115,9 +115,9 @@ TEST(View, FitKeepsTheOriginInside) {
     LoadModel({{10, 10, 0}, {20, 12, 0}});
     ViewState v = MakeView(300, 300);
     FitView(v);
-    const Pixel o = Project(v, 0, 0, 0);
+    const Pixel o = Project(v, {0, 0, 0});
     EXPECT_TRUE(LabelFits(v, o.x, o.y, 0, 0));
-    const Pixel far = Project(v, 20, 12, 0);
+    const Pixel far = Project(v, {20, 12, 0});
     EXPECT_TRUE(LabelFits(v, far.x, far.y, 0, 0));
 }
 
@@ -143,7 +143,7 @@ TEST(View, DeepZoomSaturatesInsteadOfWrapping) {
     ViewState v = MakeView(400, 300);
     const double lo[3] = {0, 0, 0}, hi[3] = {1e-6, 1e-6, 0};
     SetWorldWindow(v, lo, hi, 0);
-    const Pixel p = Project(v, 1000, -1000, 0);
+    const Pixel p = Project(v, {1000, -1000, 0});
     EXPECT_EQ(p.x, 32767);
     EXPECT_EQ(p.y, 32767);
 }
@@ -154,7 +154,7 @@ TEST(View, ZeroSizedBoxStillGivesAUsableScale) {
     SetWorldWindow(v, pt, pt, 0.08);
     EXPECT_GT(v.sx, 0);
     EXPECT_GT(v.sy, 0);
-    const Pixel p = Project(v, 2, 3, 0);
+    const Pixel p = Project(v, {2, 3, 0});
     EXPECT_TRUE(LabelFits(v, p.x, p.y, 0, 0));
 }
 
@@ -196,7 +196,7 @@ TEST(View, ZoomCentresThePickedPoint) {
     EXPECT_NEAR((v.x0 + v.x1) / 2, wx, 1e-9);
     EXPECT_NEAR((v.y0 + v.y1) / 2, wy, 1e-9);
     EXPECT_NEAR(v.x1 - v.x0, width / 4, 1e-9);
-    const Pixel p = Project(v, wx, wy, 0);
+    const Pixel p = Project(v, {wx, wy, 0});
     EXPECT_EQ(p.x, 200);
     EXPECT_EQ(p.y, 150);
 }

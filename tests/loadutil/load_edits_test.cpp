@@ -18,7 +18,7 @@ struct LoadCaseFixture : ::testing::Test {
     void SetUp() override {
         ReleaseAll();
         ModelData& m = Model();
-        for (int n = 1; n <= 3; ++n) m.nodes[n] = CreateNode(10.0 * (n - 1), 0, 0, {.loads = true});
+        for (int n = 1; n <= 3; ++n) m.nodes[n] = CreateNode({10.0 * (n - 1), 0, 0}, {.loads = true});
         for (int e = 1; e <= 2; ++e) m.elements[e] = CreateElement(e, e + 1, 1, 1, 1, 0, {.loads = true});
         m.nodeCount = m.nodesCreated = 3;
         m.elementCount = m.elementsCreated = 2;

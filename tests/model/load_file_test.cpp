@@ -10,7 +10,7 @@ protected:
     void BuildFiveNodes() {
         ModelData& m = Model();
         m.title = "FIVE NODES";
-        for (int n = 1; n <= 5; ++n) m.nodes[n] = CreateNode(n, 0, 0, {.loads = true});
+        for (int n = 1; n <= 5; ++n) m.nodes[n] = CreateNode({double(n), 0, 0}, {.loads = true});
         const int ends[4][3] = {{1, 2, 1}, {2, 3, 0}, {3, 4, 1}, {4, 5, 1}};
         for (int e = 1; e <= 4; ++e)
             m.elements[e] = CreateElement(ends[e - 1][0], ends[e - 1][1], ends[e - 1][2], 1, 1, 0,

@@ -13,8 +13,8 @@ using ModelFileTest = ModelTest;
 void BuildTwoNodeModel() {
     ModelData& m = Model();
     m.title = "TWO NODES";
-    m.nodes[1] = CreateNode(0, 0, 0);
-    m.nodes[2] = CreateNode(123.456, -0.000125, 2.5e-7);
+    m.nodes[1] = CreateNode({0, 0, 0});
+    m.nodes[2] = CreateNode({123.456, -0.000125, 2.5e-7});
     m.elements[1] = CreateElement(1, 2, 1, 2, 3, 45);
     m.nodeCount = 2;
     m.elementCount = 1;
@@ -37,8 +37,8 @@ TEST_F(ModelFileTest, GoldenFileReadsBackAndRewritesIdentically) {
     EXPECT_TRUE(m.modelComplete);
     EXPECT_EQ(m.title, "TWO NODES");
     EXPECT_EQ(m.nodeCount, 2);
-    EXPECT_EQ(m.nodes[2]->x, 123.45);  // the fifth decimal was cut on the first write
-    EXPECT_EQ(m.nodes[2]->y, -1.25e-4);
+    EXPECT_EQ(m.nodes[2]->position.x, 123.45);  // the fifth decimal was cut on the first write
+    EXPECT_EQ(m.nodes[2]->position.y, -1.25e-4);
     ASSERT_NE(m.nodes[2]->boundary, nullptr);
     EXPECT_EQ(m.nodes[2]->result, nullptr);
     const ElementRecord& e = *m.elements[1];
@@ -92,7 +92,7 @@ TEST_F(ModelFileTest, PropertyNumbersOutOfRangeAreKeptWholeAndStillRefused) {
 
 TEST_F(ModelFileTest, NumberAidOnEveryTenthAndLastLine) {
     ModelData& m = Model();
-    for (int n = 1; n <= 11; ++n) m.nodes[n] = CreateNode(n, 0, 0);
+    for (int n = 1; n <= 11; ++n) m.nodes[n] = CreateNode({double(n), 0, 0});
     m.nodeCount = 11;
     m.title = "ELEVEN";
     const std::string text = ModelFileText();
@@ -109,10 +109,10 @@ TEST_F(ModelFileTest, TabsSeveralBlanksAndBareLineEndsReadTheSame) {
              "1\t1\t2\t  30.0\t4   5   1\n");
     ASSERT_TRUE(ShowStatus(ReadModelFile()));
     const ModelData& m = Model();
-    EXPECT_EQ(m.nodes[1]->x, 1.5);
-    EXPECT_EQ(m.nodes[1]->y, -2);
-    EXPECT_EQ(m.nodes[1]->z, 30);
-    EXPECT_EQ(m.nodes[2]->z, 6);
+    EXPECT_EQ(m.nodes[1]->position.x, 1.5);
+    EXPECT_EQ(m.nodes[1]->position.y, -2);
+    EXPECT_EQ(m.nodes[1]->position.z, 30);
+    EXPECT_EQ(m.nodes[2]->position.z, 6);
     EXPECT_EQ(m.elements[1]->rotation, 30);
     EXPECT_EQ(m.elements[1]->material, 4);
     EXPECT_EQ(m.elements[1]->geometry, 5);
@@ -222,7 +222,7 @@ TEST_F(ModelFileTest, FailedWriteIsReportedAndCreatesNothing) {
 TEST_F(ModelFileTest, FailedWriteKeepsTheOldFilesAndSaysSo) {
     ModelData& m = Model();
     m.title = "LARGE";
-    for (int n = 1; n <= MaxNodes; ++n) m.nodes[n] = CreateNode(n, 0, 0, {.loads = true});
+    for (int n = 1; n <= MaxNodes; ++n) m.nodes[n] = CreateNode({double(n), 0, 0}, {.loads = true});
     for (int n = 1; n <= MaxNodes; ++n) m.nodes[n]->boundary->load[1] = 1;
     m.nodeCount = MaxNodes;
     m.modelComplete = true;
@@ -260,7 +260,7 @@ TEST_F(ModelFileTest, NonFiniteNumbersAreNeverWritten) {
         Status (*write)();
         const char* shown;
     } cases[] = {
-        {"coordinate", [](ModelData& m, double v) { m.nodes[2]->y = v; }, inf, WriteModelFile,
+        {"coordinate", [](ModelData& m, double v) { m.nodes[2]->position.y = v; }, inf, WriteModelFile,
          "Node 2. Coordinate is not a finite number!"},
         {"angle", [](ModelData& m, double v) { m.elements[1]->rotation = v; }, nan, WriteModelFile,
          "Ele. 1. Rotation angle is not a finite number!"},

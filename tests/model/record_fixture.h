@@ -4,15 +4,14 @@
 
 #include "model/records.h"
 
-struct NodeXYZ { double x, y, z; };
 struct ElementDef { int i, j, type, material, geometry; double rotation; };
 
-inline void LoadModel(std::initializer_list<NodeXYZ> nodes,
+inline void LoadModel(std::initializer_list<Vec3> nodes,
                       std::initializer_list<ElementDef> elements = {}) {
     ReleaseAll();
     ModelData& m = Model();
     int n = 0;
-    for (const NodeXYZ& p : nodes) m.nodes[++n] = CreateNode(p.x, p.y, p.z);
+    for (const Vec3& p : nodes) m.nodes[++n] = CreateNode(p);
     int e = 0;
     for (const ElementDef& d : elements)
         m.elements[++e] = CreateElement(d.i, d.j, d.type, d.material, d.geometry, d.rotation);

@@ -10,8 +10,8 @@ protected:
     // Two nodes and one element between them with the given rotation.
     void TwoNodeElement(Vec3 a, Vec3 b, double rotation, int type = 1) {
         ModelData& m = Model();
-        m.nodes[1] = CreateNode(a.x, a.y, a.z);
-        m.nodes[2] = CreateNode(b.x, b.y, b.z);
+        m.nodes[1] = CreateNode(a);
+        m.nodes[2] = CreateNode(b);
         m.elements[1] = CreateElement(1, 2, type, 1, 1, rotation);
         m.nodeCount = 2;
         m.elementCount = 1;
@@ -75,7 +75,7 @@ TEST_F(RecordsTest, PointsAlongAnElement) {
 
 TEST_F(RecordsTest, NodeCarriesBeamOnlyForBeamEnds) {
     ModelData& m = Model();
-    for (int n = 1; n <= 4; ++n) m.nodes[n] = CreateNode(n, 0, 0);
+    for (int n = 1; n <= 4; ++n) m.nodes[n] = CreateNode({double(n), 0, 0});
     m.elements[1] = CreateElement(1, 2, 0, 1, 1, 0);
     m.elements[2] = CreateElement(3, 2, 1, 1, 1, 0);
     m.nodeCount = 4;
@@ -88,8 +88,8 @@ TEST_F(RecordsTest, NodeCarriesBeamOnlyForBeamEnds) {
 }
 
 TEST_F(RecordsTest, BlocksExistOnlyWhenAskedAndStartAtZero) {
-    NodePtr bare = CreateNode(1, 2, 3);
-    NodePtr full = CreateNode(1, 2, 3, {.loads = true, .results = true});
+    NodePtr bare = CreateNode({1, 2, 3});
+    NodePtr full = CreateNode({1, 2, 3}, {.loads = true, .results = true});
     EXPECT_EQ(bare->boundary, nullptr);
     EXPECT_EQ(bare->result, nullptr);
     ASSERT_NE(full->boundary, nullptr);
@@ -107,9 +107,9 @@ TEST_F(RecordsTest, BlocksExistOnlyWhenAskedAndStartAtZero) {
 
 TEST_F(RecordsTest, RefusedBlockReleasesTheWholeRecord) {
     MemReset(sizeof(NodeRecord) + sizeof(NodeBoundary));  // no room for the result block
-    EXPECT_EQ(CreateNode(0, 0, 0, {.loads = true, .results = true}), nullptr);
+    EXPECT_EQ(CreateNode({0, 0, 0}, {.loads = true, .results = true}), nullptr);
     EXPECT_EQ(MemAvail(), sizeof(NodeRecord) + sizeof(NodeBoundary));
-    NodePtr ok = CreateNode(0, 0, 0, {.loads = true});
+    NodePtr ok = CreateNode({0, 0, 0}, {.loads = true});
     EXPECT_NE(ok, nullptr);
     ok.reset();
     EXPECT_EQ(MemAvail(), sizeof(NodeRecord) + sizeof(NodeBoundary));

@@ -23,7 +23,7 @@ protected:
         ReleaseAll();
         ModelData& m = Model();
         for (int k = 1; k <= n; ++k) {
-            m.nodes[k] = CreateNode(k, 0, 0, {.loads = true});
+            m.nodes[k] = CreateNode({double(k), 0, 0}, {.loads = true});
             m.nodes[k]->boundary->load[1] = 10 * k;
         }
         int e = 0;
@@ -38,7 +38,7 @@ protected:
     // x of every node (which original node it is) and the X load it carries.
     std::vector<int> Xs() const {
         std::vector<int> v;
-        for (int n = 1; n <= Model().nodeCount; ++n) v.push_back(int(Model().nodes[n]->x));
+        for (int n = 1; n <= Model().nodeCount; ++n) v.push_back(int(Model().nodes[n]->position.x));
         return v;
     }
     std::vector<int> Loads() const {
@@ -117,8 +117,8 @@ TEST_F(ModelEdit, OverlappedNodesWithinTheirTolerance) {
     };
     for (const Case& c : cases) {
         Nodes(6, {{4, 5, 1, 1, 1, 0}, {6, 3, 1, 1, 1, 0}});
-        Model().nodes[4]->x = 2;
-        Model().nodes[6]->x = 1.005;
+        Model().nodes[4]->position.x = 2;
+        Model().nodes[6]->position.x = 1.005;
         MergeOverlappedNodes(c.first, c.last, c.tolerance);
         std::vector<int> left;
         for (int n = 1; n <= Model().nodeCount; ++n)
@@ -128,7 +128,7 @@ TEST_F(ModelEdit, OverlappedNodesWithinTheirTolerance) {
     }
     // The lower number survived and took over the ends.
     Nodes(6, {{4, 5, 1, 1, 1, 0}});
-    Model().nodes[4]->x = 2;
+    Model().nodes[4]->position.x = 2;
     MergeOverlappedNodes(1, 6, {0, 0, 0});
     EXPECT_EQ(Ends(), (EndList{{2, 4}}));
 }

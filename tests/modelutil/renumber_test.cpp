@@ -18,10 +18,10 @@ struct Outcome {
 // Nodes 1..n at x = node number, elements as given, renumbered over first..last
 // and applied when the result is a renumbering.
 Outcome Renumber(int n, std::initializer_list<ElementDef> elements, int first, int last) {
-    std::initializer_list<NodeXYZ> none = {};
+    std::initializer_list<Vec3> none = {};
     LoadModel(none, elements);
     ModelData& m = Model();
-    for (int k = 1; k <= n; ++k) m.nodes[k] = CreateNode(k, 0, 0);
+    for (int k = 1; k <= n; ++k) m.nodes[k] = CreateNode({double(k), 0, 0});
     m.nodeCount = m.nodesCreated = int16_t(n);
     Outcome o;
     o.before = LargestNodeDifference();
@@ -40,7 +40,7 @@ Outcome Renumber(int n, std::initializer_list<ElementDef> elements, int first, i
 
 std::vector<int> Xs() {
     std::vector<int> v;
-    for (int k = 1; k <= Model().nodeCount; ++k) v.push_back(int(Model().nodes[k]->x));
+    for (int k = 1; k <= Model().nodeCount; ++k) v.push_back(int(Model().nodes[k]->position.x));
     return v;
 }
 
@@ -80,10 +80,10 @@ TEST(Renumber, HubWithMoreThan53Neighbours) {
     ModelGuard guard;
     // Node 1 joins nodes 2..121: every one of its 120 neighbours is listed, so
     // a numbering from a leaf reaches all nodes and beats the difference 120.
-    std::initializer_list<NodeXYZ> none = {};
+    std::initializer_list<Vec3> none = {};
     LoadModel(none);
     ModelData& m = Model();
-    for (int k = 1; k <= 121; ++k) m.nodes[k] = CreateNode(k, 0, 0);
+    for (int k = 1; k <= 121; ++k) m.nodes[k] = CreateNode({double(k), 0, 0});
     for (int e = 1; e <= 120; ++e) m.elements[e] = CreateElement(1, e + 1, 1, 1, 1, 0);
     m.nodeCount = 121;
     m.elementCount = 120;
@@ -117,10 +117,10 @@ TEST(Renumber, SubIntervalsNeverPutTwoNodesOnOneNumber) {
     std::mt19937 rng(7);
     for (int t = 0; t < 3000; ++t) {
         const int n = 3 + int(rng() % 12), ne = 1 + int(rng() % 14);
-        std::initializer_list<NodeXYZ> none = {};
+        std::initializer_list<Vec3> none = {};
         LoadModel(none);
         ModelData& m = Model();
-        for (int k = 1; k <= n; ++k) m.nodes[k] = CreateNode(k, 0, 0);
+        for (int k = 1; k <= n; ++k) m.nodes[k] = CreateNode({double(k), 0, 0});
         std::vector<std::pair<int, int>> joins;
         for (int e = 1; e <= ne; ++e) {
             const int i = 1 + int(rng() % n), j = 1 + int(rng() % n);

@@ -33,7 +33,7 @@ inline void PutModel(const ResultModel& r) {
     ModelData& m = Model();
     m.title = r.title;
     int n = 0;
-    for (const ResultNode& p : r.nodes) m.nodes[++n] = CreateNode(p.x, p.y, p.z, {.results = true});
+    for (const ResultNode& p : r.nodes) m.nodes[++n] = CreateNode({p.x, p.y, p.z}, {.results = true});
     int e = 0;
     for (const ResultElement& d : r.elements)
         m.elements[++e] = CreateElement(d.i, d.j, d.type, 1, 1, 0.0, {.results = true});

@@ -64,7 +64,7 @@ protected:
     }
     // The screen pixel of a model point.
     static int At(double x, double y, double z = 0) {
-        const Pixel p = Project(View(), x, y, z);
+        const Pixel p = Project(View(), {x, y, z});
         return ScreenRaster().At(1 + p.x, 21 + p.y);
     }
     // The animation's window and frame rectangle for factor f, memory to spare.
@@ -76,7 +76,7 @@ protected:
     }
     // True when the colour shows within `r` pixels of a model point.
     static bool Near(double x, double y, int colour, int r = 3) {
-        const Pixel p = Project(View(), x, y, 0);
+        const Pixel p = Project(View(), {x, y, 0});
         for (int dy = -r; dy <= r; ++dy)
             for (int dx = -r; dx <= r; ++dx)
                 if (ScreenRaster().At(1 + p.x + dx, 21 + p.y + dy) == colour) return true;

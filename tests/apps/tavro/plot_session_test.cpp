@@ -50,7 +50,7 @@ ScreenXY Where(const ResultModel& r, double x, double y, int w = 433, int h = 45
     ViewState v;
     InitViewState(v, w, h, aspect, defaults.viewMin, defaults.viewMax, defaults.viewAngles);
     FitView(v);
-    const Pixel p = Project(v, x, y, 0);
+    const Pixel p = Project(v, {x, y, 0});
     return {ViewLeft + p.x, ViewTop + p.y};
 }
 
