@@ -16,14 +16,8 @@
 
 namespace {
 
-
-Vec3 Add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 Scaled(const Vec3& a, double f) { return {a.x * f, a.y * f, a.z * f}; }
 Vec3 Axis(int k) { return {k == 1 ? 1.0 : 0.0, k == 2 ? 1.0 : 0.0, k == 3 ? 1.0 : 0.0}; }
 double Sign(double w) { return w < 0 ? -1.0 : 1.0; }
-
-ScreenPoint Screen(const Vec3& p) { return ScreenPosition(p); }
-void Line(const Vec3& a, const Vec3& b) { DrawScreenLine(Screen(a), Screen(b)); }
 
 // A polygon corner: the pixel nearest the point, held within 16 bits.
 gr::Point Corner(ScreenPoint s) {
@@ -33,7 +27,7 @@ gr::Point Corner(ScreenPoint s) {
     };
     return {clamp(s.x), clamp(s.y)};
 }
-gr::Point ToPixel(const Vec3& p) { return Corner(Screen(p)); }
+gr::Point ToPixel(const Vec3& p) { return Corner(ScreenPosition(p)); }
 
 double S() { return LoadSymbolSize(); }
 // A fraction of S in pixels of the view.
@@ -179,12 +173,12 @@ void Trapezoid(int e, const LocalFrame& f, int dir, double hI, double hJ) {
     const Vec3 up = ToGlobal(f, dir == 1 ? Vec3{0, 1, 0} : Vec3{0, 0, 1});
     const Vec3 along = ToGlobal(f, Vec3{1, 0, 0});
     auto moved = [&](const Vec3& p, double height, double sideways) {
-        return Screen(Add(p, Add(Scaled(up, height), Scaled(along, sideways))));
+        return ScreenPosition(p + (up * height + along * sideways));
     };
     ScreenPoint top[3];
     FillWith(gr::WideDotFill);
     for (int i = 0; i < 3; ++i) {
-        const ScreenPoint b = Screen(base[i]);
+        const ScreenPoint b = ScreenPosition(base[i]);
         top[i] = moved(base[i], h[i], 0);
         const gr::Point head[3] = {Corner(b), Corner(moved(base[i], 0.3 * h[i], 0.1 * h[i])),
                                    Corner(moved(base[i], 0.3 * h[i], -0.1 * h[i]))};
@@ -215,12 +209,12 @@ bool UniformFigure(int e, const ElementLoads& l) {
     for (int k = 1; k <= 3; ++k) {
         if (w[k] == 0) continue;
         const double r = 0.8 * Sign(w[k]) * S();
-        const Vec3 back = Scaled(Axis(k), -r);
-        const Vec3 tailI = Add(PointAlong(e, 0), back), tailJ = Add(PointAlong(e, 1), back);
+        const Vec3 back = Axis(k) * -r;
+        const Vec3 tailI = PointAlong(e, 0) + back, tailJ = PointAlong(e, 1) + back;
         DrawArrow3D(tailI, k, r, 0.33);
         DrawArrow3D(tailJ, k, r, 0.33);
-        DrawArrow3D(Add(ElementMidpoint(e), back), k, r, 0.33);
-        Line(tailI, tailJ);
+        DrawArrow3D(ElementMidpoint(e) + back, k, r, 0.33);
+        DrawLine3D(tailI, tailJ);
         drew = true;
     }
     return drew;
@@ -349,14 +343,14 @@ void PaintLayer(Layer layer, bool on) {
 
 void DrawArrow3D(const Vec3& p, int axis, double length, double head) {
     const Vec3 e = Axis(axis);
-    const Vec3 tip = Add(p, Scaled(e, length));
+    const Vec3 tip = p + e * length;
     const double H = head * length, W = 0.25 * H;
-    const Vec3 base = Add(tip, Scaled(e, -H));
-    const ScreenPoint t = Screen(tip);
-    DrawScreenLine(Screen(p), t);
+    const Vec3 base = tip + e * -H;
+    const ScreenPoint t = ScreenPosition(tip);
+    DrawScreenLine(ScreenPosition(p), t);
     for (int side : {axis % 3 + 1, (axis + 1) % 3 + 1}) {
-        const ScreenPoint a = Screen(Add(base, Scaled(Axis(side), W)));
-        const ScreenPoint b = Screen(Add(base, Scaled(Axis(side), -W)));
+        const ScreenPoint a = ScreenPosition(base + Axis(side) * W);
+        const ScreenPoint b = ScreenPosition(base + Axis(side) * -W);
         DrawScreenLine(t, a);
         DrawScreenLine(a, b);
         DrawScreenLine(b, t);
@@ -370,7 +364,7 @@ void DrawArcArrow3D(const Vec3& p, int axis, double radius, double a0, double a1
     static const Vec3 E2[4] = {{}, {0, 0, 1}, {0, 0, 1}, {0, 1, 0}};
     if (axis < 1 || axis > 3 || points < 2) return;
     auto at = [&](double c1, double c2) {
-        return Add(p, Add(Scaled(E1[axis], c1), Scaled(E2[axis], c2)));
+        return p + (E1[axis] * c1 + E2[axis] * c2);
     };
     auto onArc = [&](double deg, double& c1, double& c2) {
         c1 = radius * std::cos(DegToRad(deg));
@@ -378,11 +372,11 @@ void DrawArcArrow3D(const Vec3& p, int axis, double radius, double a0, double a1
     };
     double u0, v0;
     onArc(a0, u0, v0);
-    ScreenPoint from = Screen(at(u0, v0));
+    ScreenPoint from = ScreenPosition(at(u0, v0));
     for (int i = 1; i < points; ++i) {
         double u1, v1;
         onArc(a0 + (a1 - a0) * i / (points - 1), u1, v1);
-        const ScreenPoint to = Screen(at(u1, v1));
+        const ScreenPoint to = ScreenPosition(at(u1, v1));
         DrawScreenLine(from, to);
         from = to;
     }

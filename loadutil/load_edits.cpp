@@ -135,17 +135,13 @@ void SetElementUniform(int e, double x, double y, double z) {
 }
 
 Vec3 VectorForce(const Vec3& p1, const Vec3& p2, double f) {
-    double dx = p2.x - p1.x, dy = p2.y - p1.y, dz = p2.z - p1.z;
+    Vec3 d = p2 - p1;
     // Points far apart: the halves' difference keeps the direction within the reals.
-    if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(dz)) {
-        dx = p2.x / 2 - p1.x / 2;
-        dy = p2.y / 2 - p1.y / 2;
-        dz = p2.z / 2 - p1.z / 2;
-    }
+    if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.z)) d = p2 / 2 - p1 / 2;
     // hypot neither overflows for distant nor vanishes for very close points.
-    const double d = std::hypot(dx, dy, dz);
-    if (!(d > 0) || !std::isfinite(d)) return {};
-    return {f * (dx / d), f * (dy / d), f * (dz / d)};
+    const double length = std::hypot(d.x, d.y, d.z);
+    if (!(length > 0) || !std::isfinite(length)) return {};
+    return f * (d / length);
 }
 
 bool FactorKindPresent(FactorKind kind) {
