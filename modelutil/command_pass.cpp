@@ -43,7 +43,7 @@ LayerNote::~LayerNote() {
 
 Vec3 Carry::Apply(const Vec3& p) const {
     switch (kind) {
-        case CarryKind::Move: return Add(p, delta);
+        case CarryKind::Move: return p + delta;
         case CarryKind::Rotate: return RotateAbout(angles, center, p);
         case CarryKind::Mirror: {
             Vec3 image = p;

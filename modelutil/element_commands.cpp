@@ -120,7 +120,7 @@ void CarryElements(const std::string& title, CarryKind kind) {
     CarryTexts texts;
     Carry carry;
     CarryTables tables;
-    const auto carried = [&](int n) { return carry.Apply(NodePoint(n)); };
+    const auto carried = [&](int n) { return carry.Apply(NodePosition(n)); };
     RangePass pass = CarryPass(title, kind, "Elems  > ", Layer::ElementNumbers, Elements, texts, carry);
     pass.fits = [&](int e) {
         const ElementRecord& el = *Model().elements[e];

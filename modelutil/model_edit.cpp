@@ -115,7 +115,7 @@ void MergeOverlappedNodes(int first, int last, const Point3& tolerance) {
     last = std::min<int>(last, Model().nodeCount);
     for (int i = std::max(first, 1); i <= last; ++i) {
         for (int j = i + 1; j <= last;) {
-            if (!WithinTolerance(NodePoint(i), NodePoint(j), tolerance)) {
+            if (!WithinTolerance(NodePosition(i), NodePosition(j), tolerance)) {
                 ++j;
                 continue;
             }

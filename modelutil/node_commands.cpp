@@ -47,7 +47,7 @@ std::optional<double> AskWeight(int row, std::string& text) {
 void CarryNodes(const std::string& title, CarryKind kind) {
     CarryTexts texts;
     Carry carry;
-    const auto carried = [&](int n) { return carry.Apply(NodePoint(n)); };
+    const auto carried = [&](int n) { return carry.Apply(NodePosition(n)); };
     RangePass pass = CarryPass(title, kind, "Nodes  > ", Layer::NodeNumbers, Nodes, texts, carry);
     pass.fits = [&](int n) { return Finite(carried(n)); };
     pass.apply = [&](int n) {
@@ -87,8 +87,8 @@ void NodesByLine() {
             !Answered(AskPointField(PassRow(2), second), p2) || !Answered(AskWeight(PassRow(3), weight), w))
             return;
         ShowProcessing();
-        const Vec3 d = Sub(p2, p1);
-        if (AppendGraded(n, w, [&](double t) { return Add(p1, Scale(d, t)); }) == Outcome::Stop) return;
+        const Vec3 d = p2 - p1;
+        if (AppendGraded(n, w, [&](double t) { return p1 + d * t; }) == Outcome::Stop) return;
     }
 }
 

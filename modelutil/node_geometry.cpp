@@ -19,10 +19,6 @@ double GradedFraction(int32_t i, int32_t n, double w) {
 
 bool Finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-Point3 Add(const Point3& a, const Point3& b) { return a + b; }
-Point3 Sub(const Point3& a, const Point3& b) { return a - b; }
-Point3 Scale(const Point3& a, double f) { return a * f; }
-
 namespace {
 
 Mat3 RotationOf(const Point3& angles) {
@@ -35,8 +31,6 @@ Mat3 RotationOf(const Point3& angles) {
 }
 
 }  // namespace
-
-Point3 NodePoint(int n) { return NodePosition(n); }
 
 Point3 RotateAbout(const Point3& angles, const Point3& p0, const Point3& p) {
     const Mat3 R = RotationOf(angles);
@@ -106,8 +100,8 @@ bool WithinTolerance(const Point3& p, const Point3& q, const Point3& t) {
 double ThirdNodeAngle(int e, int k, bool towards) {
     const ElementRecord* el = Model().elements[e].get();
     if (!el) return 0;
-    const Point3 n1 = NodePoint(el->nodeI), n2 = NodePoint(el->nodeJ);
-    const Point3 n3 = NodePoint(k);
+    const Point3 n1 = NodePosition(el->nodeI), n2 = NodePosition(el->nodeJ);
+    const Point3 n3 = NodePosition(k);
     const Point3 d = n2 - n1;
     const LocalFrame f = LocalAxesOf(d, 0);
     const Point3 y0 = f.r[1], z0 = f.r[2];

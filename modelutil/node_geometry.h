@@ -11,15 +11,9 @@
 // logarithms, so no power of w overflows however many points there are.
 double GradedFraction(int32_t i, int32_t n, double w);
 
-// The position of node n (1..count) as a point of the generators.
-Point3 NodePoint(int n);
-
 // A point the model can keep: no file takes INF or NAN back, so a command whose
 // result would hold one opens its pass again instead of storing it.
 bool Finite(const Point3& p);
-Point3 Add(const Point3& a, const Point3& b);
-Point3 Sub(const Point3& a, const Point3& b);
-Point3 Scale(const Point3& a, double f);
 
 // R = Rz(az) Ry(ay) Rx(ax), angles in degrees; the image of p turned about p0.
 Point3 RotateAbout(const Point3& angles, const Point3& p0, const Point3& p);
