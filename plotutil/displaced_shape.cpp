@@ -17,10 +17,10 @@
 
 namespace {
 
-double TranslationMagnitude() {
+// The largest X, Y and Z displacements of the results read.
+Vec3 TranslationExtremes() {
     const ResultExtremes& x = PlotExtremes();
-    const double dx = x.node[1].value, dy = x.node[2].value, dz = x.node[3].value;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
+    return {x.node[1].value, x.node[2].value, x.node[3].value};
 }
 
 double LongestElement() {
@@ -35,17 +35,14 @@ double LongestElement() {
 double& DisplacedFactor() { return PlotSession().displacedFactor; }
 void ResetDisplacedFactor() { PlotSession().displacedFactor = PlotSessionState{}.displacedFactor; }
 
-double SuggestedFactorOf(double dx, double dy, double dz, double longest) {
-    const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+double SuggestedFactorOf(const Vec3& displacement, double longest) {
+    const double d = Length(displacement);
     return d == 0 ? 0 : 0.25 * longest / d;
 }
 
-double SuggestedFactor() {
-    const ResultExtremes& x = PlotExtremes();
-    return SuggestedFactorOf(x.node[1].value, x.node[2].value, x.node[3].value, LongestElement());
-}
+double SuggestedFactor() { return SuggestedFactorOf(TranslationExtremes(), LongestElement()); }
 
-bool DisplacementsShown() { return TranslationMagnitude() != 0; }
+bool DisplacementsShown() { return Length(TranslationExtremes()) != 0; }
 
 void DrawDisplacedElements(double s) {
     const ModelData& m = Model();

@@ -2,6 +2,7 @@
 // The displaced shape of the analysed structure: the suggested display factor,
 // the displaced-shape layer of the full redraw and its "Displace" command.
 // Only translations are shown; rotations are not.
+#include "platform/vec3.h"
 
 // The range of a typed display factor (the displaced shape and the animation).
 constexpr double DisplacedFactorMin = 1e-15, DisplacedFactorMax = 1e15;
@@ -9,9 +10,9 @@ constexpr double DisplacedFactorMin = 1e-15, DisplacedFactorMax = 1e15;
 double& DisplacedFactor();
 void ResetDisplacedFactor();
 
-// 0.25 * longest / |(dx, dy, dz)|, or 0 when the displacement vector is zero:
+// 0.25 * longest / |displacement|, or 0 when the displacement vector is zero:
 // the largest displacement is drawn as about a quarter of the longest element.
-double SuggestedFactorOf(double dx, double dy, double dz, double longest);
+double SuggestedFactorOf(const Vec3& displacement, double longest);
 // The same from the translation node extremes of the results read and the
 // element lengths of the model.
 double SuggestedFactor();

@@ -17,17 +17,17 @@
 namespace {
 
 TEST(SuggestedFactor, QuarterOfTheLongestElementOverTheLargestDisplacement) {
-    struct Case { double dx, dy, dz, longest, factor; };
+    struct Case { Vec3 d; double longest, factor; };
     const Case cases[] = {
-        {0.03, 0.04, 0, 10, 50},     // |(0.03, 0.04, 0)| = 0.05
-        {-0.03, 0, -0.04, 10, 50},   // signs do not matter
-        {0, 0, 2, 4, 0.5},
-        {0, 0, 0, 10, 0},            // nothing moved: no factor
-        {0.1, 0, 0, 0, 0},           // no elements
+        {{0.03, 0.04, 0}, 10, 50},     // |(0.03, 0.04, 0)| = 0.05
+        {{-0.03, 0, -0.04}, 10, 50},   // signs do not matter
+        {{0, 0, 2}, 4, 0.5},
+        {{0, 0, 0}, 10, 0},            // nothing moved: no factor
+        {{0.1, 0, 0}, 0, 0},           // no elements
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(SuggestedFactorOf(c.dx, c.dy, c.dz, c.longest), c.factor)
-            << c.dx << "," << c.dy << "," << c.dz << " L=" << c.longest;
+        EXPECT_DOUBLE_EQ(SuggestedFactorOf(c.d, c.longest), c.factor)
+            << c.d.x << "," << c.d.y << "," << c.d.z << " L=" << c.longest;
 }
 
 TEST(ResultBand, EightBandsOfOneEighthOfTheMaximum) {
