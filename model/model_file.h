@@ -2,7 +2,6 @@
 // The model file (.Z3E): title, counts, nodes and elements as text.
 // Reads and writes the file of CurrentFamily() into Model(); the reader below also
 // serves callers that keep the values themselves.
-#include <array>
 #include <functional>
 #include <string>
 
