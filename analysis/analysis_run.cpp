@@ -210,9 +210,9 @@ bool Run::ReadLoadHeader() {
     int* fields[] = {&counts_.constraints, &counts_.springs, &counts_.temperatures, &counts_.loads,
                      &counts_.trapezoidal, &counts_.uniform, &counts_.moments,     &counts_.displacements};
     for (int i = 0; i < 8; ++i) *fields[i] = int(c[i]);
-    for (double* a : {&counts_.accelerationX, &counts_.accelerationY, &counts_.accelerationZ})
-        if (!Show(load_.ReadAcceleration(*a))) return false;
-    m_.acceleration = {counts_.accelerationX, counts_.accelerationY, counts_.accelerationZ};
+    for (int k = 0; k < 3; ++k)
+        if (!Show(load_.ReadAcceleration(counts_.acceleration[k]))) return false;
+    m_.acceleration = counts_.acceleration;
     return true;
 }
 

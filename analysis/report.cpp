@@ -49,9 +49,9 @@ std::vector<std::string> ReportHeader(const std::string& date, const std::string
     };
     for (const Item& it : items) l.push_back(it.label + Blanks(it.blanks) + WholeToText(it.value));
     const char* axes[] = {"X", "Y", "Z"};
-    double acc[] = {c.accelerationX, c.accelerationY, c.accelerationZ};
     for (int k = 0; k < 3; ++k)
-        l.push_back(std::string("Acceleration in the ") + axes[k] + " Global Direction" + Blanks(7) + Sci3(acc[k]));
+        l.push_back(std::string("Acceleration in the ") + axes[k] + " Global Direction" + Blanks(7) +
+                    Sci3(c.acceleration[k]));
     return l;
 }
 

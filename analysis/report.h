@@ -15,7 +15,7 @@ struct OutputChoices {
 struct LoadCounts {
     int constraints = 0, springs = 0, temperatures = 0, loads = 0;
     int trapezoidal = 0, uniform = 0, moments = 0, displacements = 0;
-    double accelerationX = 0, accelerationY = 0, accelerationZ = 0;
+    Vec3 acceleration;
 };
 
 std::string Sci3(double v);

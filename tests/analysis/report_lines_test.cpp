@@ -32,7 +32,7 @@ TEST(ReportLines, EchoLinesKeepTheirColumns) {
 
 TEST(ReportLines, SummaryValuesStartInColumn47) {
     LoadCounts c;
-    c.constraints = 20, c.springs = 2, c.accelerationY = -386.4;
+    c.constraints = 20, c.springs = 2, c.acceleration.y = -386.4;
     std::vector<std::string> l = ReportHeader("March 5, 1993", "T", 8, 11, 5, c);
     ASSERT_EQ(l.size(), 8u + 15u);
     EXPECT_EQ(l[4], "March 5, 1993");
