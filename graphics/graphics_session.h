@@ -37,9 +37,9 @@ struct ViewState {
 };
 
 struct KeptViewRecord {
-    double min[3] = {-25, -25, -25};
-    double max[3] = {25, 25, 25};
-    double angles[3] = {0, 0, 0};
+    Vec3 min{-25, -25, -25};
+    Vec3 max{25, 25, 25};
+    Vec3 angles;
     bool firstFit = true;  // set whenever a model is opened
 };
 
@@ -93,9 +93,9 @@ struct DisplaySettings {
     int32_t printerMode = 1;
     int32_t orientation = 1;   // 1..2
     int32_t port = 1;          // 1..5
-    double viewMin[3] = {-25, -25, -25};
-    double viewMax[3] = {25, 25, 25};
-    double viewAngles[3] = {0, 0, 0};
+    Vec3 viewMin{-25, -25, -25};
+    Vec3 viewMax{25, 25, 25};
+    Vec3 viewAngles;
     bool autoFit = false;
     bool autoId = true;
     bool autoInfo = false;

@@ -88,8 +88,8 @@ void ShowViewSpace() {
     }
     SetClientViewport(ViewWindow, false);
     gr::SetColor(CurrentDeviceColours().foreground);
-    DrawText(1, View().height - 20, "xyz1=" + TripleText(lo.x, lo.y, lo.z, 3));
-    DrawText(1, View().height - 10, "xyz2=" + TripleText(hi.x, hi.y, hi.z, 3));
+    DrawText(1, View().height - 20, "xyz1=" + TripleText(lo, 3));
+    DrawText(1, View().height - 10, "xyz2=" + TripleText(hi, 3));
 }
 
 void SetOrigin() {

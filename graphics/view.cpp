@@ -23,8 +23,8 @@ void CreateViewState(int width, int height, double aspect) {
 void FitView(ViewState& v) {
     v.zoomAllowance = 2000;
     const DisplaySettings& c = Settings();
-    double lo[3] = {1e35, 1e35, c.viewMin[2]};
-    double hi[3] = {-1e35, -1e35, c.viewMax[2]};
+    Vec3 lo{1e35, 1e35, c.viewMin.z};
+    Vec3 hi{-1e35, -1e35, c.viewMax.z};
     auto widen = [&](double u, double w) {
         lo[0] = std::min(lo[0], u);
         hi[0] = std::max(hi[0], u);
@@ -40,8 +40,8 @@ void FitView(ViewState& v) {
             widen(u, w);
         }
     } else {
-        widen(c.viewMin[0], c.viewMin[1]);
-        widen(c.viewMax[0], c.viewMax[1]);
+        widen(c.viewMin.x, c.viewMin.y);
+        widen(c.viewMax.x, c.viewMax.y);
     }
     double u, w;
     ViewCoordinates(v, v.origin, u, w);
@@ -128,13 +128,8 @@ void DrawAxis3D(const Vec3& a, const Vec3& b, char letter) {
 }
 
 void KeepView() {
-    KeptView.min[0] = View().x0;
-    KeptView.min[1] = View().y0;
-    KeptView.min[2] = View().z0;
-    KeptView.max[0] = View().x1;
-    KeptView.max[1] = View().y1;
-    KeptView.max[2] = View().z1;
-    KeptView.angles[0] = View().ax;
-    KeptView.angles[1] = View().ay;
-    KeptView.angles[2] = View().az;
+    const ViewState& v = View();
+    KeptView.min = {v.x0, v.y0, v.z0};
+    KeptView.max = {v.x1, v.y1, v.z1};
+    KeptView.angles = {v.ax, v.ay, v.az};
 }

@@ -18,14 +18,14 @@ struct Pixel {
 // sizes come from ViewWindow when width is 0).
 void CreateViewState(int width = 0, int height = 0, double aspect = 0);
 // The same on a given state, with explicit configuration values.
-void InitViewState(ViewState& v, int width, int height, double aspect, const double min[3],
-                   const double max[3], const double angles[3]);
+void InitViewState(ViewState& v, int width, int height, double aspect, const Vec3& min,
+                   const Vec3& max, const Vec3& angles);
 
 void SetOrientation(ViewState& v, double ax, double ay, double az);
 // View coordinates (u right, w up) of a model point before scaling.
 void ViewCoordinates(const ViewState& v, const Vec3& p, double& u, double& w);
 Pixel Project(const ViewState& v, const Vec3& p);
-void SetWorldWindow(ViewState& v, const double min[3], const double max[3], double margin);
+void SetWorldWindow(ViewState& v, const Vec3& min, const Vec3& max, double margin);
 // Fits the projected model (and the view origin) into the window.
 void FitView(ViewState& v);
 void FitView();

@@ -14,14 +14,14 @@ double FoldAngle(double a) { return std::isfinite(a) ? NormalizeAngle(a) : 0.0; 
 
 }  // namespace
 
-void InitViewState(ViewState& v, int width, int height, double aspect, const double min[3],
-                   const double max[3], const double angles[3]) {
+void InitViewState(ViewState& v, int width, int height, double aspect, const Vec3& min,
+                   const Vec3& max, const Vec3& angles) {
     v = ViewState{};
     v.width = width > 0 ? width : 1;
     v.height = height > 0 ? height : 1;
     v.aspect = aspect > 0 ? aspect : 1.0;
     SetWorldWindow(v, min, max, 0.1);
-    SetOrientation(v, angles[0], angles[1], angles[2]);
+    SetOrientation(v, angles.x, angles.y, angles.z);
 }
 
 void SetOrientation(ViewState& v, double ax, double ay, double az) {
@@ -59,24 +59,24 @@ Pixel Project(const ViewState& v, const Vec3& p) {
     return Pixel{SaturatedRound((u - v.x0) / v.sx), SaturatedRound((v.y1 - w) / v.sy)};
 }
 
-void SetWorldWindow(ViewState& v, const double min[3], const double max[3], double m) {
+void SetWorldWindow(ViewState& v, const Vec3& min, const Vec3& max, double m) {
     const double W = v.width, H = v.height, A = v.aspect;
     const double N = (W / H) * A;
-    const double dx = max[0] - min[0], dy = max[1] - min[1];
+    const double dx = max.x - min.x, dy = max.y - min.y;
     if (N * dy < dx) {  // N < dx / dy without dividing by a zero height
-        v.x0 = min[0] - m * dx;
-        v.x1 = max[0] + m * dx;
+        v.x0 = min.x - m * dx;
+        v.x1 = max.x + m * dx;
         const double e = ((2 * m * dx + dx) / N - dy) * 0.5;
-        v.y0 = min[1] - e;
-        v.y1 = max[1] + e;
+        v.y0 = min.y - e;
+        v.y1 = max.y + e;
         v.sx = (v.x1 - v.x0) / W;
         v.sy = v.sx / A;
     } else {
-        v.y0 = min[1] - m * dy;
-        v.y1 = max[1] + m * dy;
+        v.y0 = min.y - m * dy;
+        v.y1 = max.y + m * dy;
         const double e = ((2 * m * dy + dy) * N - dx) * 0.5;
-        v.x0 = min[0] - e;
-        v.x1 = max[0] + e;
+        v.x0 = min.x - e;
+        v.x1 = max.x + e;
         v.sy = (v.y1 - v.y0) / H;
         v.sx = v.sy * A;
     }
@@ -85,13 +85,13 @@ void SetWorldWindow(ViewState& v, const double min[3], const double max[3], doub
     if (!(v.sx > 0) || !(v.sy > 0)) {
         v.sx = 1.0;
         v.sy = 1.0 / A;
-        v.x0 = min[0] - W / 2 * v.sx;
+        v.x0 = min.x - W / 2 * v.sx;
         v.x1 = v.x0 + W * v.sx;
-        v.y1 = min[1] + H / 2 * v.sy;
+        v.y1 = min.y + H / 2 * v.sy;
         v.y0 = v.y1 - H * v.sy;
     }
-    v.z0 = min[2];
-    v.z1 = max[2];
+    v.z0 = min.z;
+    v.z1 = max.z;
 }
 
 bool LabelFits(const ViewState& v, int px, int py, int hw, int hh) {

@@ -129,9 +129,8 @@ void ShowOrientation() {
 
 }  // namespace
 
-std::string TripleText(double a, double b, double c, int decimals) {
-    return RealToFixed(a, decimals) + "," + RealToFixed(b, decimals) + "," +
-           RealToFixed(c, decimals);
+std::string TripleText(const Vec3& v, int decimals) {
+    return RealToFixed(v.x, decimals) + "," + RealToFixed(v.y, decimals) + "," + RealToFixed(v.z, decimals);
 }
 
 bool ZoomAt(ViewState& v, double f, int cx, int cy) {
@@ -139,8 +138,8 @@ bool ZoomAt(ViewState& v, double f, int cx, int cy) {
     v.zoomAllowance /= f;
     const double px = v.x0 + cx * v.sx, py = v.y1 - cy * v.sy;
     const double hw = (v.x1 - v.x0) / 2, hh = (v.y1 - v.y0) / 2;
-    const double lo[3] = {px - hw / f, py - hh / f, v.z0};
-    const double hi[3] = {px + hw / f, py + hh / f, v.z1};
+    const Vec3 lo{px - hw / f, py - hh / f, v.z0};
+    const Vec3 hi{px + hw / f, py + hh / f, v.z1};
     SetWorldWindow(v, lo, hi, 0);
     return true;
 }

@@ -77,7 +77,7 @@ int PlaybackImage(long k, int n) {
 }
 
 void SetMotionWindow(ViewState& v, double f) {
-    double lo[3] = {1e35, 1e35, v.z0}, hi[3] = {-1e35, -1e35, v.z1};
+    Vec3 lo{1e35, 1e35, v.z0}, hi{-1e35, -1e35, v.z1};
     ForEachMotionPoint(f, [&](const Vec3& p) {
         double u, w;
         ViewCoordinates(v, p, u, w);
@@ -111,7 +111,7 @@ bool FitFrameToBudget(ViewState& v, double f, size_t budget, FrameRect& rect) {
     for (int step = 0; step < MaxZoomOuts; ++step) {
         const double cx = (v.x0 + v.x1) / 2, cy = (v.y0 + v.y1) / 2;
         const double hx = (v.x1 - v.x0) / 2 * ZoomOutStep, hy = (v.y1 - v.y0) / 2 * ZoomOutStep;
-        const double lo[3] = {cx - hx, cy - hy, v.z0}, hi[3] = {cx + hx, cy + hy, v.z1};
+        const Vec3 lo{cx - hx, cy - hy, v.z0}, hi{cx + hx, cy + hy, v.z1};
         SetWorldWindow(v, lo, hi, 0);
         rect = MotionPixelBox(v, f);
         const unsigned size = FrameSize(rect);
@@ -174,7 +174,7 @@ void Animate() {
     const int n = int(*frames);
     ShowProcessing();
     ViewState& v = View();
-    const double savedMin[3] = {v.x0, v.y0, v.z0}, savedMax[3] = {v.x1, v.y1, v.z1};
+    const Vec3 savedMin{v.x0, v.y0, v.z0}, savedMax{v.x1, v.y1, v.z1};
     SetMotionWindow(v, f);
     FrameRect rect;
     FrameImages images;

@@ -51,11 +51,11 @@ std::string GetText(const std::string& in, size_t at) {
     return in.substr(at + 1, n);
 }
 
-void PutTriple(std::string& out, size_t at, const double v[3]) {
+void PutTriple(std::string& out, size_t at, const Vec3& v) {
     for (int i = 0; i < 3; ++i) PutDouble(out, at + 8 * i, v[i]);
 }
 
-void GetTriple(const std::string& in, size_t at, double v[3]) {
+void GetTriple(const std::string& in, size_t at, Vec3& v) {
     for (int i = 0; i < 3; ++i) v[i] = GetDouble(in, at + 8 * i);
 }
 

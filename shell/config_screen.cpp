@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "graphics/startup.h"
+#include "graphics/view_prompt.h"
 #include "hardcopy/printer_tables.h"
 #include "platform/close_request.h"
 #include "platform/dos_files.h"
@@ -115,14 +116,14 @@ bool AskPropertyName(int row, const std::string& question, const std::string& ot
 }
 
 bool AskViews(ConfigRecord& c) {
-    double* triples[3] = {c.viewMin, c.viewMax, c.viewAngles};
+    Vec3* triples[3] = {&c.viewMin, &c.viewMax, &c.viewAngles};
     for (int i = 0; i < 3; ++i) {
-        double* v = triples[i];
-        const double current[3] = {v[0], v[1], v[2]};
+        Vec3& v = *triples[i];
+        const double current[3] = {v.x, v.y, v.z};
         const std::optional<RealTriple> t =
             AskCurrentTriple(TextRenderer(), PromptColumn, 16 + i, FieldWidth, "> ", current);
         if (!t) return false;
-        v[0] = (*t)[0], v[1] = (*t)[1], v[2] = (*t)[2];
+        v = {(*t)[0], (*t)[1], (*t)[2]};
     }
     return true;
 }
@@ -149,10 +150,6 @@ bool EditValues(ConfigRecord& c) {
 
 }  // namespace
 
-std::string TripleText(const double v[3]) {
-    return RealToFixed(v[0], 3) + "," + RealToFixed(v[1], 3) + "," + RealToFixed(v[2], 3);
-}
-
 void ShowConfigValues(const ConfigRecord& c) {
     struct Row {
         int row;
@@ -168,9 +165,9 @@ void ShowConfigValues(const ConfigRecord& c) {
         {12, "FILE DIRECTORY = ", FitFromLeft(ConfiguredDirectory(c), DirectoryWidth)},
         {13, "MATERIAL FILE  = ", c.materialName},
         {14, "GEOMETRY FILE  = ", c.geometryName},
-        {16, "VIEW MINIMUM   = ", TripleText(c.viewMin)},
-        {17, "VIEW MAXIMUM   = ", TripleText(c.viewMax)},
-        {18, "VIEW ANGLES    = ", TripleText(c.viewAngles)},
+        {16, "VIEW MINIMUM   = ", TripleText(c.viewMin, 3)},
+        {17, "VIEW MAXIMUM   = ", TripleText(c.viewMax, 3)},
+        {18, "VIEW ANGLES    = ", TripleText(c.viewAngles, 3)},
         {20, "AUTO FIT       = ", YesNo(c.autoFit)},
         {21, "AUTO I.D.      = ", YesNo(c.autoId)},
         {22, "AUTO INFO.     = ", YesNo(c.autoInfo)},

@@ -10,7 +10,7 @@ namespace {
 
 ViewState MakeView(int w = 400, int h = 300, double aspect = 1.0) {
     ViewState v;
-    const double lo[3] = {-25, -25, -25}, hi[3] = {25, 25, 25}, angles[3] = {0, 0, 0};
+    const Vec3 lo{-25, -25, -25}, hi{25, 25, 25}, angles;
     InitViewState(v, w, h, aspect, lo, hi, angles);
     return v;
 }
@@ -87,7 +87,7 @@ TEST(View, RotationTurnsAboutTheViewOrigin) {
 TEST(View, SquareBoxStaysSquareOnWidePixels) {
     // EGA 640 x 350: pixels are wider than high.
     ViewState v = MakeView(435, 457, 0.775);
-    const double lo[3] = {0, 0, 0}, hi[3] = {10, 10, 0};
+    const Vec3 lo{0, 0, 0}, hi{10, 10, 0};
     SetWorldWindow(v, lo, hi, 0.08);
     EXPECT_DOUBLE_EQ(v.sy, v.sx / 0.775);
     const Pixel a = Project(v, {0, 0, 0}), b = Project(v, {10, 10, 0});
@@ -141,7 +141,7 @@ TEST(View, LabelFitsIsStrict) {
 
 TEST(View, DeepZoomSaturatesInsteadOfWrapping) {
     ViewState v = MakeView(400, 300);
-    const double lo[3] = {0, 0, 0}, hi[3] = {1e-6, 1e-6, 0};
+    const Vec3 lo{0, 0, 0}, hi{1e-6, 1e-6, 0};
     SetWorldWindow(v, lo, hi, 0);
     const Pixel p = Project(v, {1000, -1000, 0});
     EXPECT_EQ(p.x, 32767);
@@ -150,7 +150,7 @@ TEST(View, DeepZoomSaturatesInsteadOfWrapping) {
 
 TEST(View, ZeroSizedBoxStillGivesAUsableScale) {
     ViewState v = MakeView(400, 300);
-    const double pt[3] = {2, 3, 0};
+    const Vec3 pt{2, 3, 0};
     SetWorldWindow(v, pt, pt, 0.08);
     EXPECT_GT(v.sx, 0);
     EXPECT_GT(v.sy, 0);
@@ -162,7 +162,7 @@ TEST(View, KeptViewRestoresTheSameWindow) {
     ViewState& v = View();
     v = MakeView(435, 457);
     SetOrientation(v, 10, 20, 30);
-    const double lo[3] = {1, 2, 3}, hi[3] = {7, 5, 9};
+    const Vec3 lo{1, 2, 3}, hi{7, 5, 9};
     SetWorldWindow(v, lo, hi, 0.08);
     KeepView();
     ViewState copy = MakeView(435, 457);
