@@ -20,7 +20,6 @@ bool AcceptRange(int32_t start, int32_t end, int32_t step, int32_t max, Range& r
 std::optional<Range> AskRange(int x, int y, int width, const std::string& prompt,
                               std::string& text, int32_t max);
 
-using Point3 = Vec3;
 // Acceptance of a point text: "N<k>" for the position of node k (lowest..highest),
 // else three comma-separated expressions.
 bool ParsePoint(const std::string& text, int32_t lowest, int32_t highest, Vec3& p);

@@ -47,7 +47,7 @@ ElementRecord* ElementAt(int e) {
 
 }  // namespace
 
-bool AppendNode(const Point3& p) {
+bool AppendNode(const Vec3& p) {
     ModelData& m = Model();
     if (m.nodeCount >= MaxNodes) return false;
     NodePtr node = CreateNode(p, {.loads = LoadFilePresent()});
@@ -107,11 +107,11 @@ void CompressRange(int first, int last) {
     }
 }
 
-void SetNodePoint(int n, const Point3& p) {
+void SetNodePoint(int n, const Vec3& p) {
     if (NodeRecord* r = Model().nodes[n].get()) r->position = p;
 }
 
-void MergeOverlappedNodes(int first, int last, const Point3& tolerance) {
+void MergeOverlappedNodes(int first, int last, const Vec3& tolerance) {
     last = std::min<int>(last, Model().nodeCount);
     for (int i = std::max(first, 1); i <= last; ++i) {
         for (int j = i + 1; j <= last;) {

@@ -11,10 +11,10 @@ bool LoadFilePresent();
 
 // Node table. AppendNode gives the next number and draws the node; false when
 // the table is full or the record cannot be created (count unchanged).
-bool AppendNode(const Point3& p);
+bool AppendNode(const Vec3& p);
 bool NodeInUse(int n);
 // Puts node n (1..count) at p; nothing is drawn.
-void SetNodePoint(int n, const Point3& p);
+void SetNodePoint(int n, const Vec3& p);
 // Removes node n (1..count): the nodes above move down one number with their
 // boundary data and every element end above n follows.
 void RemoveNode(int n);
@@ -24,7 +24,7 @@ void MergeNode(int keep, int drop);
 void CompressRange(int first, int last);
 // Merges every later node of first..last that lies within the tolerance box of
 // an earlier one into it; the lower number survives.
-void MergeOverlappedNodes(int first, int last, const Point3& tolerance);
+void MergeOverlappedNodes(int first, int last, const Vec3& tolerance);
 
 // Element table. Equal ends create nothing and count as success, so generators
 // go on with their next pair; false when the table is full, an end is not a

@@ -17,11 +17,11 @@ double GradedFraction(int32_t i, int32_t n, double w) {
     return std::exp(a - b) * std::expm1(-a) / std::expm1(-b);
 }
 
-bool Finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool Finite(const Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 namespace {
 
-Mat3 RotationOf(const Point3& angles) {
+Mat3 RotationOf(const Vec3& angles) {
     const double ax = DegToRad(angles.x), ay = DegToRad(angles.y), az = DegToRad(angles.z);
     const double cx = std::cos(ax), sx = std::sin(ax), cy = std::cos(ay), sy = std::sin(ay);
     const double cz = std::cos(az), sz = std::sin(az);
@@ -32,29 +32,29 @@ Mat3 RotationOf(const Point3& angles) {
 
 }  // namespace
 
-Point3 RotateAbout(const Point3& angles, const Point3& p0, const Point3& p) {
+Vec3 RotateAbout(const Vec3& angles, const Vec3& p0, const Vec3& p) {
     const Mat3 R = RotationOf(angles);
     return R * p + (p0 - R * p0);
 }
 
-bool PlaneNormal(const Point3& p1, const Point3& p2, const Point3& p3, Point3& normal) {
+bool PlaneNormal(const Vec3& p1, const Vec3& p2, const Vec3& p3, Vec3& normal) {
     normal = Cross(p2 - p1, p3 - p1);
     return Dot(normal, normal) != 0;
 }
 
-bool MirrorPoint(const Point3& p1, const Point3& p2, const Point3& p3, const Point3& p,
-                 Point3& image) {
-    Point3 n;
+bool MirrorPoint(const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p,
+                 Vec3& image) {
+    Vec3 n;
     if (!PlaneNormal(p1, p2, p3, n)) return false;
     const double t = (Dot(n, p1) - Dot(n, p)) / Dot(n, n);
     image = p + n * (2 * t);
     return true;
 }
 
-Point3 ArcPoint(const Point3& p0, const Point3& plane, double radius, double a0, double a1,
-                double t) {
+Vec3 ArcPoint(const Vec3& p0, const Vec3& plane, double radius, double a0, double a1,
+              double t) {
     const double theta = DegToRad(a0 + (a1 - a0) * t);
-    const Point3 p{p0.x + radius * std::cos(theta), p0.y + radius * std::sin(theta), p0.z};
+    const Vec3 p{p0.x + radius * std::cos(theta), p0.y + radius * std::sin(theta), p0.z};
     return RotateAbout(plane, p0, p);
 }
 
@@ -83,16 +83,16 @@ void EllipseOffset(double a, double b, double theta, double& x, double& y) {
 
 }  // namespace
 
-Point3 EllipsePoint(const Point3& p0, const Point3& plane, double a, double b, double a0,
-                    double a1, double rho, double t) {
+Vec3 EllipsePoint(const Vec3& p0, const Vec3& plane, double a, double b, double a0,
+                  double a1, double rho, double t) {
     double x = 0, y = 0;
     if (EllipseRadiiUsable(a, b)) EllipseOffset(a, b, a0 + (a1 - a0) * t, x, y);
     const double r = DegToRad(rho), c = std::cos(r), s = std::sin(r);
-    const Point3 p{p0.x + x * c - y * s, p0.y + x * s + y * c, p0.z};
+    const Vec3 p{p0.x + x * c - y * s, p0.y + x * s + y * c, p0.z};
     return RotateAbout(plane, p0, p);
 }
 
-bool WithinTolerance(const Point3& p, const Point3& q, const Point3& t) {
+bool WithinTolerance(const Vec3& p, const Vec3& q, const Vec3& t) {
     return std::fabs(p.x - q.x) <= t.x && std::fabs(p.y - q.y) <= t.y &&
            std::fabs(p.z - q.z) <= t.z;
 }
@@ -100,14 +100,14 @@ bool WithinTolerance(const Point3& p, const Point3& q, const Point3& t) {
 double ThirdNodeAngle(int e, int k, bool towards) {
     const ElementRecord* el = Model().elements[e].get();
     if (!el) return 0;
-    const Point3 n1 = NodePosition(el->nodeI), n2 = NodePosition(el->nodeJ);
-    const Point3 n3 = NodePosition(k);
-    const Point3 d = n2 - n1;
+    const Vec3 n1 = NodePosition(el->nodeI), n2 = NodePosition(el->nodeJ);
+    const Vec3 n3 = NodePosition(k);
+    const Vec3 d = n2 - n1;
     const LocalFrame f = LocalAxesOf(d, 0);
-    const Point3 y0 = f.r[1], z0 = f.r[2];
+    const Vec3 y0 = f.r[1], z0 = f.r[2];
     // Through P' = N1 + y0: the arc cosine near 0 and 180 magnifies the last bit
     // of u into the written decimals, so u is formed the way the rule defines it.
-    const Point3 u = Cross(d, (n1 + y0) - n1), w = Cross(d, n3 - n1);
+    const Vec3 u = Cross(d, (n1 + y0) - n1), w = Cross(d, n3 - n1);
     const double lu = Length(u), lw = Length(w);
     double theta = 0;
     // Rounding can carry the cosine of parallel normals just past 1.

@@ -13,27 +13,27 @@ double GradedFraction(int32_t i, int32_t n, double w);
 
 // A point the model can keep: no file takes INF or NAN back, so a command whose
 // result would hold one opens its pass again instead of storing it.
-bool Finite(const Point3& p);
+bool Finite(const Vec3& p);
 
 // R = Rz(az) Ry(ay) Rx(ax), angles in degrees; the image of p turned about p0.
-Point3 RotateAbout(const Point3& angles, const Point3& p0, const Point3& p);
+Vec3 RotateAbout(const Vec3& angles, const Vec3& p0, const Vec3& p);
 
 // The image of p in the plane through p1, p2, p3; false (p untouched) when the
 // three points do not span a plane.
-bool PlaneNormal(const Point3& p1, const Point3& p2, const Point3& p3, Point3& normal);
-bool MirrorPoint(const Point3& p1, const Point3& p2, const Point3& p3, const Point3& p,
-                 Point3& image);
+bool PlaneNormal(const Vec3& p1, const Vec3& p2, const Vec3& p3, Vec3& normal);
+bool MirrorPoint(const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p,
+                 Vec3& image);
 
 // Point at fraction t of the arc about p0 in the plane turned by `plane` angles.
-Point3 ArcPoint(const Point3& p0, const Point3& plane, double radius, double a0, double a1,
-                double t);
+Vec3 ArcPoint(const Vec3& p0, const Vec3& plane, double radius, double a0, double a1,
+              double t);
 // Radii that give an ellipse point at every angle (not both zero).
 bool EllipseRadiiUsable(double a, double b);
 // Point at fraction t, swept along the polar angle, turned by rho in its plane.
-Point3 EllipsePoint(const Point3& p0, const Point3& plane, double a, double b, double a0,
-                    double a1, double rho, double t);
+Vec3 EllipsePoint(const Vec3& p0, const Vec3& plane, double a, double b, double a0,
+                  double a1, double rho, double t);
 
-bool WithinTolerance(const Point3& p, const Point3& q, const Point3& t);
+bool WithinTolerance(const Vec3& p, const Vec3& q, const Vec3& t);
 
 // Rotation angle (degrees) that points the local y axis of element e towards
 // node k (towards) or away from it; the element itself is not changed.

@@ -50,7 +50,7 @@ TEST(AskPoint, NodeReferencesAndExpressions) {
                                             {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
                                             {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {9, 9, 9}};
     LoadModel(nodes);
-    struct Case { const char* text; bool ok; Point3 p; };
+    struct Case { const char* text; bool ok; Vec3 p; };
     const Case cases[] = {
         {"n3", true, {3.5, -2, 8}},  {"N3", true, {3.5, -2, 8}}, {"N12", true, {9, 9, 9}},
         {"N13", false, {}},          {"N0", false, {}},          {"Nx", false, {}},
@@ -59,7 +59,7 @@ TEST(AskPoint, NodeReferencesAndExpressions) {
         {"a,1,1", false, {}},
     };
     for (const Case& c : cases) {
-        Point3 p{-7, -7, -7};
+        Vec3 p{-7, -7, -7};
         EXPECT_EQ(ParsePoint(c.text, 1, 12, p), c.ok) << c.text;
         if (!c.ok) continue;
         EXPECT_DOUBLE_EQ(p.x, c.p.x) << c.text;

@@ -107,7 +107,7 @@ TEST_F(ModelEdit, CompressKeepsUsedNodes) {
 
 TEST_F(ModelEdit, OverlappedNodesWithinTheirTolerance) {
     // Nodes 1..6 at x = 1..6; move 4 onto 2 exactly and 6 next to 1.
-    struct Case { Point3 tolerance; int first, last; std::vector<int> left; };
+    struct Case { Vec3 tolerance; int first, last; std::vector<int> left; };
     const Case cases[] = {
         {{0, 0, 0}, 1, 6, {1, 2, 3, 5, 6}},
         {{0.01, 0.01, 0.01}, 1, 6, {1, 2, 3, 5}},

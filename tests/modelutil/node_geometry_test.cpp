@@ -9,7 +9,7 @@
 
 namespace {
 
-void ExpectPoint(const Point3& p, const Point3& q, const char* what, double tol = 1e-9) {
+void ExpectPoint(const Vec3& p, const Vec3& q, const char* what, double tol = 1e-9) {
     EXPECT_NEAR(p.x, q.x, tol) << what;
     EXPECT_NEAR(p.y, q.y, tol) << what;
     EXPECT_NEAR(p.z, q.z, tol) << what;
@@ -50,7 +50,7 @@ TEST(GradedFraction, ExtremeWeightsStillRunFromZeroToOne) {
 }
 
 TEST(NodeGeometry, RotationAboutACentre) {
-    struct Case { Point3 angles, centre, p, image; };
+    struct Case { Vec3 angles, centre, p, image; };
     const Case cases[] = {
         {{0, 0, 90}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
         {{90, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, 1}},
@@ -63,7 +63,7 @@ TEST(NodeGeometry, RotationAboutACentre) {
 }
 
 TEST(NodeGeometry, MirrorInAPlane) {
-    Point3 image;
+    Vec3 image;
     ASSERT_TRUE(MirrorPoint({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {3, 4, 5}, image));
     ExpectPoint(image, {3, 4, -5}, "z = 0");
     ASSERT_TRUE(MirrorPoint({2, 0, 0}, {2, 1, 0}, {2, 0, 1}, {5, 1, 1}, image));
@@ -76,8 +76,8 @@ TEST(NodeGeometry, MirrorInAPlane) {
 
 TEST(NodeGeometry, ArcsInTwoPlanes) {
     const double h = std::sqrt(0.5);
-    const std::vector<Point3> xy = {{1, 0, 0}, {h, h, 0}, {0, 1, 0}};
-    const std::vector<Point3> xz = {{1, 0, 0}, {h, 0, h}, {0, 0, 1}};
+    const std::vector<Vec3> xy = {{1, 0, 0}, {h, h, 0}, {0, 1, 0}};
+    const std::vector<Vec3> xz = {{1, 0, 0}, {h, 0, h}, {0, 0, 1}};
     for (int i = 1; i <= 3; ++i) {
         const double t = GradedFraction(i, 3, 1);
         ExpectPoint(ArcPoint({0, 0, 0}, {0, 0, 0}, 1, 0, 90, t), xy[i - 1], "plane 0,0,0");
@@ -87,7 +87,7 @@ TEST(NodeGeometry, ArcsInTwoPlanes) {
 }
 
 TEST(NodeGeometry, EllipsePoints) {
-    struct Case { double a0, a1, rho, t; Point3 p; };
+    struct Case { double a0, a1, rho, t; Vec3 p; };
     const double v = 2 / std::sqrt(5.0);
     const Case cases[] = {
         {0, 90, 0, 0.5, {v, v, 0}},   // polar angle 45, not the eccentric anomaly
@@ -107,12 +107,12 @@ TEST(NodeGeometry, EllipseRadiiNeedOneNonZero) {
     EXPECT_TRUE(EllipseRadiiUsable(0, 1));
     EXPECT_TRUE(EllipseRadiiUsable(3, 0));
     // One radius 0 flattens the ellipse onto an axis, without a division by 0.
-    const Point3 p = EllipsePoint({0, 0, 0}, {0, 0, 0}, 3, 0, 30, 30, 0, 0);
+    const Vec3 p = EllipsePoint({0, 0, 0}, {0, 0, 0}, 3, 0, 30, 30, 0, 0);
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
 }
 
 TEST(NodeGeometry, ToleranceBoxes) {
-    struct Case { Point3 p, q, t; bool within; };
+    struct Case { Vec3 p, q, t; bool within; };
     const Case cases[] = {
         {{1, 2, 3}, {1, 2, 3}, {0, 0, 0}, true},
         {{1, 2, 3}, {1, 2, 3.0000001}, {0, 0, 0}, false},
