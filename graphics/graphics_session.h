@@ -26,7 +26,7 @@ struct ViewState {
     Vec3 t;                           // translation after the rotation
     double zoomAllowance = 2000;
     double zoomFactor = 2.0;
-    double rotationIncrements[3] = {5, 5, 5};
+    Vec3 rotationIncrements = {5, 5, 5};
     int16_t dynamicStep = 15;         // 1..45 degrees
     Vec3 origin;                      // centre of rotation, foot of the model triad
     bool cancelled = false;

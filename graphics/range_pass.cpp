@@ -76,7 +76,7 @@ std::optional<RealPair> AskPairField(int row, std::string& text) {
     return AskRealPair(FieldX, row, FieldWidth, "", text);
 }
 
-std::optional<RealTriple> AskTripleField(int row, std::string& text) {
+std::optional<Vec3> AskTripleField(int row, std::string& text) {
     return AskRealTriple(GraphicRenderer(), FieldX, row, FieldWidth, "", text);
 }
 

@@ -35,7 +35,7 @@ std::optional<double> AskRealField(int row, std::string& text, double lo, double
 std::optional<Range> AskRangeField(int row, std::string& text, int32_t max);
 std::optional<Vec3> AskPointField(int row, std::string& text);  // node references 1..node count
 std::optional<RealPair> AskPairField(int row, std::string& text);
-std::optional<RealTriple> AskTripleField(int row, std::string& text);
+std::optional<Vec3> AskTripleField(int row, std::string& text);
 // N or Y; `answer` keeps the choice as the next default.
 std::optional<char> AskYesNoField(int row, char& answer);
 

@@ -53,18 +53,15 @@ void AnglesCommand(const std::string& title, const std::string& line, bool rotat
     ShowMessageAt(false, 10, line);
     for (;;) {
         ActivateMessageWindow(false);
-        const double angles[3] = {v.ax, v.ay, v.az};
-        const std::optional<RealTriple> t = AskCurrentTriple(
-            GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ", rotate ? v.rotationIncrements : angles);
+        const std::optional<Vec3> t = AskCurrentTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ",
+                                                       rotate ? v.rotationIncrements : Vec3{v.ax, v.ay, v.az});
         if (!t) {
             v.cancelled = true;
             return;
         }
         const auto [a, b, c] = *t;
         if (rotate) {
-            v.rotationIncrements[0] = a;
-            v.rotationIncrements[1] = b;
-            v.rotationIncrements[2] = c;
+            v.rotationIncrements = *t;
             ApplyAngles(v.ax + a, v.ay + b, v.az + c);
         } else {
             ApplyAngles(a, b, c);
@@ -149,16 +146,13 @@ void AskViewOrigin() {
     TitleMessageWindow("Set View Origin");
     ShowMessageAt(false, 10, "Enter view origin");
     ActivateMessageWindow(false);
-    const double current[3] = {v.origin.x, v.origin.y, v.origin.z};
-    const std::optional<RealTriple> t =
-        AskCurrentTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ", current);
+    const std::optional<Vec3> t =
+        AskCurrentTriple(GraphicRenderer(), 5, 20, FieldWidth, "X,Y,Z > ", v.origin);
     if (!t) {
         v.cancelled = true;
         return;
     }
-    v.origin[0] = (*t)[0];
-    v.origin[1] = (*t)[1];
-    v.origin[2] = (*t)[2];
+    v.origin = *t;
 }
 
 void SetHardCopyCommand(std::function<bool()> command) { HardCopyCommand() = std::move(command); }

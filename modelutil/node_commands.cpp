@@ -114,7 +114,7 @@ void NodesByCurve(bool ellipse) {
             do {
                 if (!Answered(AskPairField(PassRow(3), radius), radii)) return;
             } while (!EllipseRadiiUsable(radii[0], radii[1]));
-            RealTriple s{};
+            Vec3 s{};
             if (!Answered(AskTripleField(PassRow(4), sweep), s)) return;
             a = radii[0], b = radii[1], a0 = s[0], a1 = s[1], rho = s[2];
         } else {

@@ -12,6 +12,7 @@ struct Vec3 {
     // By axis: 0 x, 1 y, 2 z.
     constexpr double& operator[](int i) { return i == 0 ? x : i == 1 ? y : z; }
     constexpr double operator[](int i) const { return i == 0 ? x : i == 1 ? y : z; }
+    constexpr bool operator==(const Vec3&) const = default;  // component by component
 };
 
 constexpr Vec3 operator+(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }

@@ -119,11 +119,10 @@ bool AskViews(ConfigRecord& c) {
     Vec3* triples[3] = {&c.viewMin, &c.viewMax, &c.viewAngles};
     for (int i = 0; i < 3; ++i) {
         Vec3& v = *triples[i];
-        const double current[3] = {v.x, v.y, v.z};
-        const std::optional<RealTriple> t =
-            AskCurrentTriple(TextRenderer(), PromptColumn, 16 + i, FieldWidth, "> ", current);
+        const std::optional<Vec3> t =
+            AskCurrentTriple(TextRenderer(), PromptColumn, 16 + i, FieldWidth, "> ", v);
         if (!t) return false;
-        v = {(*t)[0], (*t)[1], (*t)[2]};
+        v = *t;
     }
     return true;
 }

@@ -174,15 +174,15 @@ auto AskNumbers(LineRenderer& r, int x, int y, int width, const std::string& pro
 }
 
 // Evaluates the three parts of a triple, an empty part counting as 0; all or nothing.
-template <typename T, typename Eval>
-std::optional<std::array<T, 3>> EvalTriple(const std::string& text, Eval eval) {
+template <typename T, typename Triple, typename Eval>
+std::optional<Triple> EvalTriple(const std::string& text, Eval eval) {
     std::string parts[3];
     SplitTriple(text, parts[0], parts[1], parts[2]);
-    std::array<T, 3> v;
+    Triple v{};
     for (int i = 0; i < 3; ++i) {
         const Evaluation<T> e = eval(parts[i].empty() ? std::string("0") : parts[i]);
         if (!e.Ok()) return std::nullopt;
-        v[size_t(i)] = e.value;
+        v[i] = e.value;
     }
     return v;
 }
@@ -219,17 +219,17 @@ std::optional<double> AskReal(int x, int y, int width, const std::string& prompt
 std::optional<WholeTriple> AskWholeTriple(LineRenderer& r, int x, int y, int width,
                                           const std::string& prompt, std::string& text) {
     return AskNumbers(r, x, y, width, prompt, text,
-                      [](const std::string& s) { return EvalTriple<int32_t>(s, EvalWhole); });
+                      [](const std::string& s) { return EvalTriple<int32_t, WholeTriple>(s, EvalWhole); });
 }
 
-std::optional<RealTriple> AskRealTriple(LineRenderer& r, int x, int y, int width,
-                                        const std::string& prompt, std::string& text) {
+std::optional<Vec3> AskRealTriple(LineRenderer& r, int x, int y, int width,
+                                  const std::string& prompt, std::string& text) {
     return AskNumbers(r, x, y, width, prompt, text,
-                      [](const std::string& s) { return EvalTriple<double>(s, EvalReal); });
+                      [](const std::string& s) { return EvalTriple<double, Vec3>(s, EvalReal); });
 }
 
-std::optional<RealTriple> AskRealTriple(int x, int y, int width, const std::string& prompt,
-                                        std::string& text) {
+std::optional<Vec3> AskRealTriple(int x, int y, int width, const std::string& prompt,
+                                  std::string& text) {
     return AskRealTriple(TextRenderer(), x, y, width, prompt, text);
 }
 
@@ -311,11 +311,12 @@ std::optional<double> AskCurrentReal(LineRenderer& r, int x, int y, int width,
     return value;
 }
 
-std::optional<RealTriple> AskCurrentTriple(LineRenderer& r, int x, int y, int width,
-                                           const std::string& prompt, const double current[3]) {
-    const std::vector<Offered> offered = OfferValues(current, 3, width, -1e308, 1e308);
+std::optional<Vec3> AskCurrentTriple(LineRenderer& r, int x, int y, int width,
+                                     const std::string& prompt, const Vec3& current) {
+    const double values3[3] = {current.x, current.y, current.z};
+    const std::vector<Offered> offered = OfferValues(values3, 3, width, -1e308, 1e308);
     std::string text = offered[0].text + "," + offered[1].text + "," + offered[2].text;
-    std::optional<RealTriple> values = AskRealTriple(r, x, y, width, prompt, text);
+    std::optional<Vec3> values = AskRealTriple(r, x, y, width, prompt, text);
     if (!values) return std::nullopt;
     std::string parts[3];
     SplitTriple(text, parts[0], parts[1], parts[2]);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include "platform/vec3.h"
 #include "ui/line_editor.h"
 
 // True when the prompt was answered; the answer is then in `into`. For chains of
@@ -95,13 +96,12 @@ std::optional<double> AskReal(int x, int y, int width, const std::string& prompt
                               std::string& text, double min, double max);
 // Three comma-separated parts, an empty part counting as 0; no range.
 using WholeTriple = std::array<int32_t, 3>;
-using RealTriple = std::array<double, 3>;
 std::optional<WholeTriple> AskWholeTriple(LineRenderer& r, int x, int y, int width,
                                           const std::string& prompt, std::string& text);
-std::optional<RealTriple> AskRealTriple(LineRenderer& r, int x, int y, int width,
-                                        const std::string& prompt, std::string& text);
-std::optional<RealTriple> AskRealTriple(int x, int y, int width, const std::string& prompt,
-                                        std::string& text);
+std::optional<Vec3> AskRealTriple(LineRenderer& r, int x, int y, int width,
+                                  const std::string& prompt, std::string& text);
+std::optional<Vec3> AskRealTriple(int x, int y, int width, const std::string& prompt,
+                                  std::string& text);
 
 // ---- Defaults that are current values ------------------------------------------
 // The text a prompt offers for a current value, first brought inside [min, max]:
@@ -116,5 +116,5 @@ std::optional<double> AskCurrentReal(LineRenderer& r, int x, int y, int width,
                                      double max);
 // The same for three values offered as "x,y,z": each part accepted unchanged
 // keeps its value; the parts share the field.
-std::optional<RealTriple> AskCurrentTriple(LineRenderer& r, int x, int y, int width,
-                                           const std::string& prompt, const double current[3]);
+std::optional<Vec3> AskCurrentTriple(LineRenderer& r, int x, int y, int width,
+                                     const std::string& prompt, const Vec3& current);

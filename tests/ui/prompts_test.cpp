@@ -174,7 +174,7 @@ TEST(Triples, EmptyPartsCountAsZero) {
         for (int ch : Typed(c.typed, {Enter})) keys.push_back(ch);
         UseKeys(keys);
         std::string text = "9,9,9";
-        const std::optional<RealTriple> t = AskRealTriple(1, 1, 20, "> ", text);
+        const std::optional<Vec3> t = AskRealTriple(1, 1, 20, "> ", text);
         EXPECT_EQ(!EscPressed, c.ok) << c.typed;
         EXPECT_EQ(t.has_value(), c.ok) << c.typed;
         if (t) {
@@ -224,12 +224,12 @@ TEST(CurrentValues, EnterKeepsTheExactValueEditingDoesNot) {
         EXPECT_FALSE(EscPressed);
     }
     // A triple: each part accepted unchanged keeps its value, an edited part is read.
-    const double current[3] = {4e-4, 1.0 / 3, -9.80665};
+    const Vec3 current = {4e-4, 1.0 / 3, -9.80665};
     UseKeys({Enter});
-    EXPECT_EQ(AskCurrentTriple(TextRenderer(), 1, 1, 20, "> ", current), (RealTriple{4e-4, 1.0 / 3, -9.80665}));
+    EXPECT_EQ(AskCurrentTriple(TextRenderer(), 1, 1, 20, "> ", current), (Vec3{4e-4, 1.0 / 3, -9.80665}));
     UseKeys({End, Backspace, Backspace, Backspace, Backspace, Backspace, Backspace, Backspace,
              Backspace, '-', '1', Enter});
-    EXPECT_EQ(AskCurrentTriple(TextRenderer(), 1, 1, 20, "> ", current), (RealTriple{4e-4, 1.0 / 3, -1.0}));
+    EXPECT_EQ(AskCurrentTriple(TextRenderer(), 1, 1, 20, "> ", current), (Vec3{4e-4, 1.0 / 3, -1.0}));
     EXPECT_FALSE(EscPressed);
     UseKeys({Esc});
     EXPECT_EQ(AskCurrentTriple(TextRenderer(), 1, 1, 20, "> ", current), std::nullopt);
