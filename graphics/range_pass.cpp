@@ -27,7 +27,7 @@ bool Work(const RangePass& p, const Range& r) {
     return true;
 }
 
-std::string Status(const RangePass& p) { return p.status ? p.status() : ModelCountLine(); }
+std::string StatusLine(const RangePass& p) { return p.status ? p.status() : ModelCountLine(); }
 
 }  // namespace
 
@@ -89,18 +89,18 @@ void RunRangePass(const RangePass& p) {
     std::string rangeText;
     if (p.order == PassOrder::RangeFirst) {
         while (p.items() > 0) {
-            StartPass(p.labels, Status(p));
+            StartPass(p.labels, StatusLine(p));
             const std::optional<Range> r = AskRangeField(PassRow(0), rangeText, p.items());
             if (!r || (p.askValues && !p.askValues()) || !Work(p, *r)) return;
         }
         return;
     }
     for (;;) {
-        StartPass(p.labels, Status(p));
+        StartPass(p.labels, StatusLine(p));
         if (!p.askValues()) return;
         for (;;) {
             ActivateMessageWindow(false);
-            DrawText(LabelX, MessageRow(5), Status(p));
+            DrawText(LabelX, MessageRow(5), StatusLine(p));
             const std::optional<Range> r = AskRange(LabelX, MessageRow(100), FieldWidth, p.rangePrompt,
                                                     rangeText, p.items());
             if (!r) {
