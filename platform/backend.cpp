@@ -28,13 +28,10 @@ bool g_defaultSet = false;
 BackendKind g_default = BackendKind::Terminal;
 bool g_shutDown = false;
 
-constexpr int kDisplayAnswerMs = 2000;
-
 // A display server answers (its socket takes a connection); whether SDL can use
 // it is seen when the window opens.
 bool DisplayAvailable(std::string& problem) {
-    DisplayProbe p = ProbeDisplays(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                                   std::getenv("XDG_RUNTIME_DIR"), kDisplayAnswerMs);
+    DisplayProbe p = RunDisplays();
 #ifndef TAVRO_HAVE_WINDOW
     if (p.problem.empty()) p.problem = "this build has no window";
     p.drivers.clear();

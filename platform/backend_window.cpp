@@ -28,7 +28,6 @@ constexpr int CellW = 8, CellH = 16;
 constexpr int TextW = TextCols * CellW, TextH = TextRows * CellH;  // 640 x 400
 constexpr int BlinkMs = 267;        // text blink and cursor phase
 constexpr int PollPresentMs = 15;   // key tests redraw at most this often
-constexpr int DisplayAnswerMs = 2000;  // a display server that takes longer is not there
 
 uint32_t Argb(int colour) {
     const Rgb& c = PaletteRgb[colour & 15];
@@ -634,8 +633,7 @@ void WindowBackend::SetMousePosition(int x, int y) {
 }  // namespace
 
 std::unique_ptr<Backend> MakeWindowBackend(std::string& problem) {
-    const DisplayProbe probe = ProbeDisplays(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                                             std::getenv("XDG_RUNTIME_DIR"), DisplayAnswerMs);
+    const DisplayProbe& probe = RunDisplays();
     if (probe.drivers.empty()) {
         problem = probe.problem;
         return nullptr;

@@ -13,6 +13,8 @@
 #include <cstring>
 
 namespace {
+constexpr int kDisplayAnswerMs = 2000;  // a display server that takes longer is not there
+
 bool AllDigits(const std::string& s) {
     if (s.empty()) return false;
     for (char c : s)
@@ -119,5 +121,11 @@ DisplayProbe ProbeDisplays(const char* display, const char* waylandDisplay, cons
     if (!probe.drivers.empty()) return probe;
     probe.problem = silent.size() == 2 ? "neither " + silent[0] + " nor " + silent[1] + " answers"
                                        : silent[0] + " does not answer";
+    return probe;
+}
+
+const DisplayProbe& RunDisplays() {
+    static const DisplayProbe probe = ProbeDisplays(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                                    std::getenv("XDG_RUNTIME_DIR"), kDisplayAnswerMs);
     return probe;
 }

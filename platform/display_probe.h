@@ -28,3 +28,6 @@ struct DisplayProbe {
 };
 DisplayProbe ProbeDisplays(const char* display, const char* waylandDisplay, const char* runtimeDir,
                            int timeoutMs);
+// The probe of this run's DISPLAY, WAYLAND_DISPLAY and XDG_RUNTIME_DIR, made on
+// first use: choosing the backend and opening the window ask the same servers.
+const DisplayProbe& RunDisplays();
