@@ -62,16 +62,23 @@ ImagePlacement PlaceImage(int rasterW, int rasterH, int cols, int rows, int cell
     return p;
 }
 
-std::vector<uint8_t> ScaledPicture(const Raster& raster, const ImagePlacement& p) {
-    std::vector<uint8_t> out(size_t(p.width) * size_t(p.height));
+namespace {
+// The picture's pixels left..left+w-1, top..top+h-1 (inside the picture).
+std::vector<uint8_t> ScaledBox(const Raster& raster, const ImagePlacement& p, int left, int top, int w, int h) {
+    std::vector<uint8_t> out(size_t(w) * size_t(h));
     if (raster.width != p.rasterW || raster.height != p.rasterH) return out;
     const std::vector<int> xmap = ColumnMap(p);
-    for (int y = 0; y < p.height; ++y) {
-        const uint8_t* src = &raster.pixels[size_t(RasterRow(p, y)) * raster.width];
-        uint8_t* dst = &out[size_t(y) * p.width];
-        for (int x = 0; x < p.width; ++x) dst[x] = src[xmap[size_t(x)]] & 15;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = &raster.pixels[size_t(RasterRow(p, top + y)) * raster.width];
+        uint8_t* dst = &out[size_t(y) * w];
+        for (int x = 0; x < w; ++x) dst[x] = src[xmap[size_t(left + x)]] & 15;
     }
     return out;
+}
+}  // namespace
+
+std::vector<uint8_t> ScaledPicture(const Raster& raster, const ImagePlacement& p) {
+    return ScaledBox(raster, p, 0, 0, p.width, p.height);
 }
 
 std::string EncodeSixel(const Raster& raster, const ImagePlacement& p, int first, int last, int left, int right) {
@@ -252,10 +259,8 @@ std::string TerminalPicture::KittyPatch(const Raster& raster, const ImagePlaceme
         id = kKittyImageId + 1 + int(patches_.size());
         patches_.push_back({left, top, w, h, id});
     }
-    const std::vector<uint8_t> picture = ScaledPicture(raster, p);
-    std::vector<uint8_t> box(size_t(w) * h);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&box[size_t(y) * w], &picture[size_t(top + y) * p.width + left], size_t(w));
+    // Only the box is scaled: a blinking cursor needs a few cells, not the whole picture.
+    const std::vector<uint8_t> box = ScaledBox(raster, p, left, top, w, h);
     const std::string keys = "i=" + std::to_string(id) + ",p=1,X=" + std::to_string(left % p.cellW) +
                              ",Y=" + std::to_string(top % p.cellH) + ",z=" + std::to_string(++layer_);
     return "\x1b[" + std::to_string(p.row + top / p.cellH + 1) + ";" + std::to_string(p.col + left / p.cellW + 1) +
