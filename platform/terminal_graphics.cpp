@@ -246,15 +246,19 @@ std::string TerminalPicture::Kitty(const std::string& sequence) const {
     return tmux_ ? TmuxPassthrough(sequence) : sequence;
 }
 
+int TerminalPicture::PatchId(int x, int y, int w, int h) const {
+    for (const Patch& q : patches_)
+        if (q.x == x && q.y == y && q.w == w && q.h == h) return q.id;
+    return 0;
+}
+
 // The picture's pixels left..right, top..bottom as a kitty image at their exact
 // place (cell and offset in it), above every earlier patch. A patch of the same
 // box is replaced, so a blinking cursor costs one small image, not a new one each time.
 std::string TerminalPicture::KittyPatch(const Raster& raster, const ImagePlacement& p, int left, int top, int right,
                                         int bottom) {
     const int w = right - left + 1, h = bottom - top + 1;
-    int id = 0;
-    for (const Patch& q : patches_)
-        if (q.x == left && q.y == top && q.w == w && q.h == h) id = q.id;
+    int id = PatchId(left, top, w, h);
     if (id == 0) {
         id = kKittyImageId + 1 + int(patches_.size());
         patches_.push_back({left, top, w, h, id});
@@ -285,9 +289,7 @@ std::string TerminalPicture::Update(const Raster& raster, const ImagePlacement& 
         constexpr int kMaxPatches = 16;
         const int64_t area = int64_t(right - left + 1) * (bottom - top + 1);
         if (!full && area * 4 < int64_t(p.width) * p.height &&
-            (patches_.size() < size_t(kMaxPatches) || std::any_of(patches_.begin(), patches_.end(), [&](const Patch& q) {
-                 return q.x == left && q.y == top && q.w == right - left + 1 && q.h == bottom - top + 1;
-             }))) {
+            (patches_.size() < size_t(kMaxPatches) || PatchId(left, top, right - left + 1, bottom - top + 1) != 0)) {
             out += KittyPatch(raster, p, left, top, right, bottom);
         } else {
             if (!patches_.empty() || full) out += Kitty(KittyDeleteAll());

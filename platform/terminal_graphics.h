@@ -82,6 +82,8 @@ private:
     std::vector<Patch> patches_;
     int layer_ = 0;  // the newest patch lies on top
     std::string Kitty(const std::string& sequence) const;
+    // The id of the patch of exactly this box, 0 when there is none.
+    int PatchId(int x, int y, int w, int h) const;
     std::string KittyPatch(const Raster& raster, const ImagePlacement& p, int left, int top, int right, int bottom);
 };
 constexpr int kKittyImageId = 7301;
