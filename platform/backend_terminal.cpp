@@ -356,7 +356,7 @@ private:
     void TakeReply(const TerminalReply& r);
     void TerminalSize(int& cols, int& rows, int& cellW, int& cellH);
     void PresentPicture(bool full);
-    bool WaitUntilLargeEnough(int cols, int rows);
+    bool WaitUntilLargeEnough(int& cols, int& rows);
     void Out(const std::string& s);
     bool Fill(int timeoutMs);
     void TakeKeys(std::vector<int>& k) { keys_.insert(keys_.end(), k.begin(), k.end()); }
@@ -439,7 +439,6 @@ void TerminalBackend::Present() {
     bool full = !drawnOnce_ || g_resized;
     g_resized = 0;
     if (cols < TextCols || rows < TextRows) full = WaitUntilLargeEnough(cols, rows) || full;
-    TerminalSize(cols, rows, cellW, cellH);
     originX_ = std::max(0, (cols - TextCols) / 2), originY_ = std::max(0, (rows - TextRows) / 2);
     const TextScreen& now = Screen();
     std::string upd = ScreenUpdate(full ? nullptr : &shown_, now, cols, rows, originX_, originY_, mono_);
@@ -658,8 +657,9 @@ void TerminalBackend::PresentPicture(bool full) {
 }
 
 // A terminal too small for the screen: one line asking for more room, until the
-// user gives it. True when it waited (the screen is then drawn whole).
-bool TerminalBackend::WaitUntilLargeEnough(int cols, int rows) {
+// user gives it; cols and rows become the size it has then. True when it waited
+// (the screen is then drawn whole).
+bool TerminalBackend::WaitUntilLargeEnough(int& cols, int& rows) {
     bool waited = false;
     int shownCols = -1, shownRows = -1;
     while (cols < TextCols || rows < TextRows) {
