@@ -343,6 +343,7 @@ private:
     bool graphics_ = false;
     TerminalMouse mouse_;
     bool mouseOn_ = false, pixelMouseOn_ = false;
+    void PixelMouseOn();
     std::chrono::steady_clock::time_point nextFrame_{};
     std::chrono::steady_clock::time_point lastKeyTestPicture_{};
 
@@ -708,10 +709,14 @@ void TerminalBackend::ShowMousePointer(bool on) {
     if (!on || mouseOn_ || !MouseAvailable()) return;
     mouseOn_ = true;
     Out(kMouseOn);
-    if (graphics_ && facts_.pixelMouse) {
-        Out("\x1b[?1016h");
-        pixelMouseOn_ = true;
-    }
+    PixelMouseOn();
+}
+
+// Over a picture, mouse reports in pixels where the terminal knows them.
+void TerminalBackend::PixelMouseOn() {
+    if (!mouseOn_ || !graphics_ || !facts_.pixelMouse) return;
+    Out("\x1b[?1016h");
+    pixelMouseOn_ = true;
 }
 
 void TerminalBackend::SetGraphicsMode(bool on) {
@@ -721,10 +726,7 @@ void TerminalBackend::SetGraphicsMode(bool on) {
     }
     graphics_ = on;
     if (on) {
-        if (mouseOn_ && facts_.pixelMouse) {
-            Out("\x1b[?1016h");
-            pixelMouseOn_ = true;
-        }
+        PixelMouseOn();
         PresentPicture(true);
         return;
     }
