@@ -232,11 +232,13 @@ FatalOutcome ReadConfig() {
     MendPropertyNames(Config());
     // A side file that is missing, unreadable or not this record's leaves the
     // marker, which the start-up reports as a directory not found.
-    std::string side;
-    if (IsLongDirectoryMarker(Config().fileDirectory) && FileSizeAt(LongDirectoryFileName()) >= 0 &&
-        FileSizeAt(LongDirectoryFileName()) <= int64_t(MaxDirectoryLength) + 1 &&
-        ReadWholeFile(LongDirectoryFileName(), side))
-        ResolveLongDirectory(Config(), side);
+    if (IsLongDirectoryMarker(Config().fileDirectory)) {
+        const std::string sideName = LongDirectoryFileName();
+        const int64_t size = FileSizeAt(sideName);
+        std::string side;
+        if (size >= 0 && size <= int64_t(MaxDirectoryLength) + 1 && ReadWholeFile(sideName, side))
+            ResolveLongDirectory(Config(), side);
+    }
     IOResult();
     return std::nullopt;
 }
