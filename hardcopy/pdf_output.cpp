@@ -105,11 +105,7 @@ struct Painter {
 
 std::string EncodePdf(const VectorPage& page) {
     const bool landscape = page.mode.landscape;
-    const double paperW = page.format.a4 ? 595 : 612, paperH = page.format.a4 ? 842 : 792;
-    const double s = 72.0 / page.format.dpiX;
-    const double w = page.width * s, h = page.height * s;
-    const double across = landscape ? h : w, along = landscape ? w : h;
-    const double left = (paperW - across) / 2, bottom = (paperH - along) / 2;
+    const auto [paperW, paperH, s, across, along, left, bottom] = PlaceOnPaper(page);
     std::string out;
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(Append, &out, paperW, paperH);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "TAVRO view");

@@ -54,6 +54,20 @@ std::vector<int> DashRuns(uint16_t pattern) {
     return runs;
 }
 
+PaperPlacement PlaceOnPaper(const VectorPage& page) {
+    const bool landscape = page.mode.landscape;
+    PaperPlacement p;
+    p.paperW = page.format.a4 ? 595 : 612;
+    p.paperH = page.format.a4 ? 842 : 792;
+    p.s = 72.0 / page.format.dpiX;
+    const double w = page.width * p.s, h = page.height * p.s;
+    p.across = landscape ? h : w;
+    p.along = landscape ? w : h;
+    p.left = (p.paperW - p.across) / 2;
+    p.bottom = (p.paperH - p.along) / 2;
+    return p;
+}
+
 namespace {
 
 std::string Fixed(double v) {
@@ -221,11 +235,7 @@ bool MarkedExtent(const VectorPage& page, double& x0, double& y0, double& x1, do
 
 std::string EncodePostScript(const VectorPage& page, const std::string& prolog) {
     const bool landscape = page.mode.landscape;
-    const double paperW = page.format.a4 ? 595 : 612, paperH = page.format.a4 ? 842 : 792;
-    const double s = 72.0 / page.format.dpiX;
-    const double w = page.width * s, h = page.height * s;
-    const double across = landscape ? h : w, along = landscape ? w : h;  // on the paper
-    const double left = (paperW - across) / 2, bottom = (paperH - along) / 2;
+    const auto [paperW, paperH, s, across, along, left, bottom] = PlaceOnPaper(page);
     Writer wr(page);
     std::string& out = wr.out;
     out += page.mode.formFeed ? "%!PS-Adobe-3.0\n" : "%!PS-Adobe-3.0 EPSF-3.0\n";

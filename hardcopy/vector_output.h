@@ -41,3 +41,12 @@ std::string EncodePdf(const VectorPage& page);
 // starting with dots (empty: solid).
 double PostScriptGrey(uint8_t colour, const PageFormat& format);
 std::vector<int> DashRuns(uint16_t pattern);
+// Where the picture lies on the paper, in points: Letter or A4, device units
+// scaled by 72 / dpiX, centred; a landscape picture lies across the paper.
+struct PaperPlacement {
+    double paperW, paperH;  // the paper
+    double s;               // points per device unit
+    double across, along;   // the picture's extent along the paper's width and height
+    double left, bottom;    // its lower left corner
+};
+PaperPlacement PlaceOnPaper(const VectorPage& page);
