@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     // Where the time goes: each load layer on its own.
     static const struct {
         const char* name;
-        void (*draw)(bool);
+        void (*draw)();
     } layers[] = {{"constraints", DrawConstraints},  {"springs", DrawSprings},
                   {"nodal loads", DrawNodalLoads},   {"moments", DrawMoments},
                   {"displacements", DrawPrescribedDisplacements},
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
                   {"uniform loads", DrawUniformLoads}, {"acceleration", DrawAcceleration}};
     for (const auto& l : layers) {
         const auto t0 = std::chrono::steady_clock::now();
-        for (int r = 0; r < reps; ++r) l.draw(true);
+        for (int r = 0; r < reps; ++r) l.draw();
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         std::printf("  %-14s %.3f ms\n", l.name, ms / reps);

@@ -102,9 +102,9 @@ struct DisplaySettings {
     bool loadId = true;
 };
 
-// Layers drawn by other parts (load symbols, results) register a painter:
-// it draws its layer in its colour when `on`, in the background colour when not.
-using LayerPainter = void (*)(bool on);
+// Layers drawn by other parts (load symbols, results) register a painter that
+// draws its layer in its colour; a layer switched off goes with a full redraw.
+using LayerPainter = void (*)();
 
 struct GraphicsSessionState {
     ViewState view;                 // the open view window

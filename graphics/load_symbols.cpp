@@ -327,15 +327,15 @@ void PaintElement(const Kind& k, int e, bool on) {
         LoadNumber(false, e, on);
 }
 
-void PaintLayer(Layer layer, bool on) {
+void PaintLayer(Layer layer) {
     const Kind& k = *KindOf(layer);
     if (Model().loadCase.*k.count == 0) return;
     const InView view;
     if (k.node) {
-        for (int n = 1; n <= std::min<int>(Model().nodeCount, MaxNodes); ++n) PaintNode(k, n, on);
+        for (int n = 1; n <= std::min<int>(Model().nodeCount, MaxNodes); ++n) PaintNode(k, n, true);
     } else {
         for (int e = 1; e <= std::min<int>(Model().elementCount, MaxElements); ++e)
-            PaintElement(k, e, on);
+            PaintElement(k, e, true);
     }
 }
 
@@ -405,21 +405,21 @@ TrapezoidHeights TrapezoidSymbolHeights(double w1, double w2) {
     return {sg(w1) * (m1 >= m2 ? 1.0 : 0.5), sg(w2) * (m2 >= m1 ? 1.0 : 0.5)};
 }
 
-void DrawConstraints(bool on) { PaintLayer(Layer::Constraints, on); }
-void DrawSprings(bool on) { PaintLayer(Layer::Springs, on); }
-void DrawNodalLoads(bool on) { PaintLayer(Layer::NodalLoads, on); }
-void DrawMoments(bool on) { PaintLayer(Layer::NodalMoments, on); }
-void DrawPrescribedDisplacements(bool on) { PaintLayer(Layer::PrescribedDisplacements, on); }
-void DrawTemperatures(bool on) { PaintLayer(Layer::TemperatureChanges, on); }
-void DrawTrapezoidalLoads(bool on) { PaintLayer(Layer::TrapezoidalLoads, on); }
-void DrawUniformLoads(bool on) { PaintLayer(Layer::UniformLoads, on); }
+void DrawConstraints() { PaintLayer(Layer::Constraints); }
+void DrawSprings() { PaintLayer(Layer::Springs); }
+void DrawNodalLoads() { PaintLayer(Layer::NodalLoads); }
+void DrawMoments() { PaintLayer(Layer::NodalMoments); }
+void DrawPrescribedDisplacements() { PaintLayer(Layer::PrescribedDisplacements); }
+void DrawTemperatures() { PaintLayer(Layer::TemperatureChanges); }
+void DrawTrapezoidalLoads() { PaintLayer(Layer::TrapezoidalLoads); }
+void DrawUniformLoads() { PaintLayer(Layer::UniformLoads); }
 
-void DrawAcceleration(bool on) {
+void DrawAcceleration() {
     const LoadSummary& a = Model().loadCase;
     const double w[4] = {0, a.accelerationX, a.accelerationY, a.accelerationZ};
     if (w[1] == 0 && w[2] == 0 && w[3] == 0) return;
     const InView view;
-    BeginSymbols(on, CurrentDrawingColours().acceleration);
+    BeginSymbols(true, CurrentDrawingColours().acceleration);
     for (int k = 1; k <= 3; ++k)
         if (w[k] != 0) DrawArrow3D(View().origin, k, Sign(w[k]) * 3 * S(), 0.4);
 }

@@ -2,8 +2,8 @@
 // Symbols of the load case in the view window: constraints, springs, nodal forces
 // and moments, prescribed displacements, temperature changes, trapezoidal and
 // uniform element loads and the acceleration. Each kind is a display layer; its
-// routine draws in the layer's colour when `on` and in the background colour when
-// not (erasing). Symbols show direction and sign only, at the symbol size S.
+// routine draws it in the layer's colour. Symbols show direction and sign only, at
+// the symbol size S.
 #include "graphics/model_draw.h"
 #include "model/records.h"
 
@@ -12,15 +12,15 @@ void InstallLoadSymbolLayers();
 // A model was opened: the load display factor starts again at 1.
 void ResetLoadDisplay();
 
-void DrawConstraints(bool on);
-void DrawSprings(bool on);
-void DrawNodalLoads(bool on);
-void DrawMoments(bool on);
-void DrawPrescribedDisplacements(bool on);
-void DrawTemperatures(bool on);
-void DrawTrapezoidalLoads(bool on);
-void DrawUniformLoads(bool on);
-void DrawAcceleration(bool on);
+void DrawConstraints();
+void DrawSprings();
+void DrawNodalLoads();
+void DrawMoments();
+void DrawPrescribedDisplacements();
+void DrawTemperatures();
+void DrawTrapezoidalLoads();
+void DrawUniformLoads();
+void DrawAcceleration();
 
 // The symbol of one node or element for a node or element layer, with its
 // number when LOAD I.D. is on; used by the editing commands to erase the old

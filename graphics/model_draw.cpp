@@ -12,12 +12,6 @@
 
 namespace {
 
-// The layer's colour when it is on, the paper when it is off (erasing).
-void UseColour(bool on, int colour) {
-    if (!on) NoteErasure();
-    gr::SetColor(on ? colour : CurrentDeviceColours().background);
-}
-
 void ActivateView() { SetClientViewport(ViewWindow, false); }
 
 // A layer hands the device foreground back as the drawing colour: window
@@ -148,9 +142,9 @@ void PaintItems(ItemPainter paint, int first, int last, int colour, TextPlacemen
     if (centred) PlainText();
 }
 
-// A layer's items in its colour, or in the paper when the layer is off.
-void PaintLayer(ItemPainter paint, int count, bool on, int colour, TextPlacement text) {
-    PaintItems(paint, 1, count, on ? colour : CurrentDeviceColours().background, text);
+// A layer's items in its colour.
+void PaintLayer(ItemPainter paint, int count, int colour, TextPlacement text) {
+    PaintItems(paint, 1, count, colour, text);
 }
 
 void PaintItem(ItemPainter paint, int item, int colour, TextPlacement text) {
@@ -161,7 +155,7 @@ void PaintItem(ItemPainter paint, int item, int colour, TextPlacement text) {
 
 void DrawNodeMarks() {
     gr::SetLineStyle(gr::SolidLine, 0, gr::NormalWidth);
-    PaintItems(NodeMarkItem, 1, NodeCount(Model()), CurrentDrawingColours().nodeMarks,
+    PaintLayer(NodeMarkItem, NodeCount(Model()), CurrentDrawingColours().nodeMarks,
                TextPlacement::Plain);
 }
 
@@ -175,23 +169,23 @@ void DrawElements() {
 }
 
 void DrawNodeNumbers() {
-    PaintLayer(NodeNumberLayerItem, NodeCount(Model()), Layers()[Layer::NodeNumbers],
-               CurrentDrawingColours().nodeNumbers, TextPlacement::Centred);
+    PaintLayer(NodeNumberLayerItem, NodeCount(Model()), CurrentDrawingColours().nodeNumbers,
+               TextPlacement::Centred);
 }
 
 void DrawElementNumbers() {
-    PaintLayer(ElementNumberLayerItem, ElementCount(Model()), Layers()[Layer::ElementNumbers],
-               CurrentDrawingColours().elementNumbers, TextPlacement::Centred);
+    PaintLayer(ElementNumberLayerItem, ElementCount(Model()), CurrentDrawingColours().elementNumbers,
+               TextPlacement::Centred);
 }
 
 void DrawPropertyLabels() {
-    PaintLayer(PropertyLabelItem, ElementCount(Model()), Layers()[Layer::PropertyLabels],
-               CurrentDrawingColours().propertyLabels, TextPlacement::Centred);
+    PaintLayer(PropertyLabelItem, ElementCount(Model()), CurrentDrawingColours().propertyLabels,
+               TextPlacement::Centred);
 }
 
 void DrawBeamTriads() {
-    PaintLayer(BeamTriadItem, ElementCount(Model()), Layers()[Layer::BeamTriads],
-               CurrentDrawingColours().beamTriads, TextPlacement::Plain);
+    PaintLayer(BeamTriadItem, ElementCount(Model()), CurrentDrawingColours().beamTriads,
+               TextPlacement::Plain);
 }
 
 void DrawNodeMarkOf(int n, int colour) {
@@ -224,7 +218,7 @@ void DrawModelTriad() {
     const ForegroundAfterwards restore;
     ActivateView();
     const ViewState& v = View();
-    UseColour(Layers()[Layer::ModelTriad], CurrentDrawingColours().modelTriad);
+    gr::SetColor(CurrentDrawingColours().modelTriad);
     int style, thickness;
     uint16_t pattern;
     gr::GetLineStyle(style, pattern, thickness);
@@ -252,7 +246,7 @@ void DrawOwnLayer(Layer layer) {
             if (const LayerPainter paint = GraphicsSession().painters[int(layer)]) {
                 const ForegroundAfterwards restore;
                 ActivateView();
-                paint(Layers()[layer]);
+                paint();
             }
             break;
     }

@@ -54,10 +54,10 @@ void DrawDisplacedElements(double s) {
     }
 }
 
-void DrawDisplacedShape(bool on) {
+void DrawDisplacedShape() {
     const ResultPalette& p = CurrentResultPalette();
     SetClientViewport(ViewWindow, false);
-    gr::SetColor(on ? p.displacedColour : CurrentDeviceColours().background);
+    gr::SetColor(p.displacedColour);
     gr::SetLineStyle(p.displacedStyle, 0, gr::NormalWidth);
     DrawDisplacedElements(DisplacedFactor());
     gr::SetLineStyle(gr::SolidLine, 0, gr::NormalWidth);
@@ -82,7 +82,7 @@ void ToggleDisplacedShape() {
     // Off takes a full redraw: the shape drawn again in the paper colour would
     // also wipe the elements it crosses.
     if (on)
-        DrawDisplacedShape(true);
+        DrawDisplacedShape();
     else
         Redraw();
 }

@@ -22,9 +22,8 @@ bool DisplacementsShown();
 
 // The "Displace" command: toggles the layer, asking the factor when it goes on.
 void ToggleDisplacedShape();
-// Draws every element between its displaced end nodes; in the background
-// colour when `on` is false (erasing).
-void DrawDisplacedShape(bool on);
+// Draws every element between its displaced end nodes.
+void DrawDisplacedShape();
 // The lines between the displaced positions of every drawn element's end nodes
 // for factor s, in the colour and line style already set.
 void DrawDisplacedElements(double s);

@@ -79,9 +79,7 @@ void DrawLegend(ResultKind kind, int component, double delta) {
     }
 }
 
-template <ResultKind K, int C> void PaintDiagram(bool on) {
-    if (on) DrawResultDiagram(K, C);
-}
+template <ResultKind K, int C> void PaintDiagram() { DrawResultDiagram(K, C); }
 template <int... C> void RegisterDiagrams(std::integer_sequence<int, C...>) {
     (SetLayerPainter(StressLayers[C], PaintDiagram<ResultKind::Stress, C>), ...);
     (SetLayerPainter(LoadLayers[C], PaintDiagram<ResultKind::Load, C>), ...);

@@ -22,7 +22,7 @@
 
 namespace {
 void IgnoreError(const std::string&) {}
-void PaintNothing(bool) {}
+void PaintNothing() {}
 }  // namespace
 
 // Each part of the program's state: a change away from its start, and the check
