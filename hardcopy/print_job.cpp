@@ -1,11 +1,10 @@
 #include "hardcopy/print_job.h"
 
-#include <cctype>
-
 #include "platform/dos_files.h"
 #include "platform/keys.h"
 #include "platform/printer_port.h"
 #include "platform/session.h"
+#include "platform/text_format.h"
 #include "ui/console.h"
 
 HardCopySessionState& HardCopySession() { return SessionOf<HardCopySessionState>(); }
@@ -31,9 +30,6 @@ Status DeliverOutput(const PrintJob& job, const std::string& bytes, const std::s
 
 bool PrintJob::OutputNamedAs(const std::string& extension) const {
     const std::string& name = outputFile;
-    if (name.size() <= extension.size()) return false;
-    for (size_t i = 0; i < extension.size(); ++i)
-        if (std::toupper(uint8_t(name[name.size() - extension.size() + i])) != std::toupper(uint8_t(extension[i])))
-            return false;
-    return true;
+    return name.size() > extension.size() &&
+           UpperText(name.substr(name.size() - extension.size())) == UpperText(extension);
 }
