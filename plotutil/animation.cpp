@@ -42,11 +42,6 @@ unsigned FrameSize(const FrameRect& r) { return gr::ImageSize(r.x1, r.y1, r.x2, 
 
 bool Smallest(const FrameRect& r) { return r.x2 - r.x1 <= 2 && r.y2 - r.y1 <= 2; }
 
-std::optional<double> AskFactor() {
-    return AskCurrentReal(GraphicRenderer(), 5, 20, 14, "Factor > ", SuggestedFactor(),
-                          DisplacedFactorMin, DisplacedFactorMax);
-}
-
 std::optional<int32_t> AskFrames() {
     std::string text = "5";
     return AskWhole(GraphicRenderer(), 5, 30, 14, "#Frame > ", text, 2, MaxFrames);
@@ -166,7 +161,7 @@ bool SaveFrames(FrameImages& images, const FrameRect& rect, double f) {
 
 void Animate() {
     TitleMessageWindow("Animation");
-    const std::optional<double> factor = AskFactor();
+    const std::optional<double> factor = AskDisplacedFactor();
     if (!factor) return;
     const std::optional<int32_t> frames = AskFrames();
     if (!frames) return;

@@ -64,14 +64,17 @@ void DrawDisplacedShape() {
     gr::SetColor(CurrentDeviceColours().foreground);
 }
 
+std::optional<double> AskDisplacedFactor() {
+    return AskCurrentReal(GraphicRenderer(), 5, 20, 14, "Factor > ", SuggestedFactor(),
+                          DisplacedFactorMin, DisplacedFactorMax);
+}
+
 void ToggleDisplacedShape() {
     bool& on = Layers()[Layer::DisplacedShape];
     on = !on;
     if (on) {
         TitleMessageWindow("Show Displaced Model");
-        const std::optional<double> f = AskCurrentReal(GraphicRenderer(), 5, 20, 14, "Factor > ",
-                                                       SuggestedFactor(), DisplacedFactorMin,
-                                                       DisplacedFactorMax);
+        const std::optional<double> f = AskDisplacedFactor();
         if (!f) {
             on = false;
             return;

@@ -2,6 +2,8 @@
 // The displaced shape of the analysed structure: the suggested display factor,
 // the displaced-shape layer of the full redraw and its "Displace" command.
 // Only translations are shown; rotations are not.
+#include <optional>
+
 #include "platform/vec3.h"
 
 // The range of a typed display factor (the displaced shape and the animation).
@@ -19,6 +21,8 @@ double SuggestedFactor();
 // True when the translation node extremes are not all zero ("Displace" and
 // "Animation" can be chosen).
 bool DisplacementsShown();
+// "Factor > " in the message window with the suggested factor; none after Esc.
+std::optional<double> AskDisplacedFactor();
 
 // The "Displace" command: toggles the layer, asking the factor when it goes on.
 void ToggleDisplacedShape();
