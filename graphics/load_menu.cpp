@@ -177,8 +177,7 @@ void LoadMenu() {
             {"Spring", on('S')},    {"Moment", on('M')}, {"TempDelta", on('T')},
             {"GUnifLoad", on('G')}, {"FactorD"},         {"", true, Key::AltL},
             {"", true, Key::AltN}};
-        const bool nodeNumbers = Layers()[Layer::NodeNumbers];
-        const bool elementNumbers = Layers()[Layer::ElementNumbers];
+        const LayerNote note({Layer::NodeNumbers, Layer::ElementNumbers});
         const int key = RunCommandMenu("LOAD", left, right);
         if (const InfoScreen* s = ScreenOf(key)) RunInfoScreen(*s);
         switch (key) {
@@ -188,8 +187,6 @@ void LoadMenu() {
             case Key::AltN: Settings().autoInfo = !Settings().autoInfo; break;
             default: break;
         }
-        SetLayers({{Layer::NodeNumbers, nodeNumbers}, {Layer::ElementNumbers, elementNumbers}});
-        MendPicture();
         if (key == 'Q') return;
     }
 }

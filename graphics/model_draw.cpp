@@ -266,6 +266,9 @@ void SetLayer(Layer layer, bool on) {
         Redraw();
 }
 
+namespace {
+
+// Several layers at once, as SetLayer, with at most one full redraw.
 void SetLayers(const std::vector<std::pair<Layer, bool>>& states) {
     bool redraw = false;
     for (const auto& [layer, on] : states)
@@ -278,15 +281,26 @@ void SetLayers(const std::vector<std::pair<Layer, bool>>& states) {
     Redraw();
 }
 
+void MendPicture() {
+    if (GraphicsSession().damaged) Redraw();
+}
+
+}  // namespace
+
+LayerNote::LayerNote(std::initializer_list<Layer> layers) {
+    for (Layer l : layers) noted_.push_back({l, Layers()[l]});
+}
+
+LayerNote::~LayerNote() {
+    SetLayers(noted_);
+    MendPicture();
+}
+
 bool FullRedrawRunning() { return GraphicsSession().fullRedraw; }
 
 void NoteErasure() {
     GraphicsSessionState& g = GraphicsSession();
     if (!g.fullRedraw) g.damaged = true;
-}
-
-void MendPicture() {
-    if (GraphicsSession().damaged) Redraw();
 }
 
 void Redraw() {

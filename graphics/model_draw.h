@@ -3,6 +3,7 @@
 // shrunk) and the switchable layers, the full redraw in its fixed order, the
 // drawing colours of every output device, and the MODEL display menu
 // (Layers(), ShrinkFactor() and the colours are parts of the graphics session).
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,15 +27,24 @@ void Redraw();
 // True while Redraw paints the layers: a layer may then leave to a later one
 // what that one draws again in the same place.
 bool FullRedrawRunning();
-// Whatever draws in the paper colour outside a full redraw notes it, and
-// MendPicture redraws the view once when anything was erased since the last
-// full redraw, so a command leaves the picture whole.
+// Whatever draws in the paper colour outside a full redraw notes it, so that a
+// LayerNote going redraws the view once when anything was erased since the last
+// full redraw: a command leaves the picture whole.
 void NoteErasure();
-void MendPicture();
 void ClearLayers();
 void SetLayer(Layer layer, bool on);
-// Several layers at once, as SetLayer, with at most one full redraw.
-void SetLayers(const std::vector<std::pair<Layer, bool>>& states);
+
+// Notes layer states and sets them back when it goes (a menu around a command),
+// with at most one full redraw.
+class LayerNote {
+public:
+    explicit LayerNote(std::initializer_list<Layer> layers);
+    ~LayerNote();
+    LayerNote(const LayerNote&) = delete;
+    LayerNote& operator=(const LayerNote&) = delete;
+private:
+    std::vector<std::pair<Layer, bool>> noted_;
+};
 
 void DrawNodeMarks();
 void DrawElements();

@@ -63,11 +63,8 @@ void InputLoadMenu() {
         const MenuRow* row = RowOfKey(LeftColumn, key);
         if (!row) row = RowOfKey(RightColumn, key);
         if (!row || !row->run) continue;
-        const bool nodeNumbers = Layers()[Layer::NodeNumbers];
-        const bool elementNumbers = Layers()[Layer::ElementNumbers];
+        const LayerNote note({Layer::NodeNumbers, Layer::ElementNumbers});
         row->run();
-        SetLayers({{Layer::NodeNumbers, nodeNumbers}, {Layer::ElementNumbers, elementNumbers}});
-        MendPicture();
     }
 }
 

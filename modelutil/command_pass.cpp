@@ -32,15 +32,6 @@ void DeleteByRange(const std::string& title, const std::string& label, Layer num
     RunRangePass(pass);
 }
 
-LayerNote::LayerNote(std::initializer_list<Layer> layers) {
-    for (Layer l : layers) noted_.push_back({l, Layers()[l]});
-}
-
-LayerNote::~LayerNote() {
-    SetLayers(noted_);
-    MendPicture();
-}
-
 Vec3 Carry::Apply(const Vec3& p) const {
     switch (kind) {
         case CarryKind::Move: return p + delta;

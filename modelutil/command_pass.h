@@ -2,7 +2,6 @@
 // The model utility's parts of the pass screen (graphics/range_pass.h): the
 // interval of two numbers, the delete commands, and how a selection is carried.
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,17 +20,6 @@ std::optional<Interval> AskInterval(int32_t count, std::string& start, std::stri
 // pass ends with a full redraw.
 void DeleteByRange(const std::string& title, const std::string& label, Layer numbers,
                    int (*count)(), bool (*remove)(int));
-
-// Notes layer states and sets them back when it goes (a menu around a command).
-class LayerNote {
-public:
-    explicit LayerNote(std::initializer_list<Layer> layers);
-    ~LayerNote();
-    LayerNote(const LayerNote&) = delete;
-    LayerNote& operator=(const LayerNote&) = delete;
-private:
-    std::vector<std::pair<Layer, bool>> noted_;
-};
 
 // How a selection is carried: by a vector, a mirror plane or a rotation. The
 // texts keep the answers from pass to pass.
