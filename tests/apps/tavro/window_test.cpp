@@ -195,6 +195,15 @@ protected:
         return shown;
     }
     static fs::path LastCapture() { return fs::temp_directory_path() / "tavro-window-last.ppm"; }
+    // Starts at the menus, opens SQUARE in the model utility and waits for its
+    // screen, kept in cap and place; wrap in ASSERT_NO_FATAL_FAILURE.
+    Capture cap;
+    Placement place;
+    void OpenModelScreen(const VirtualDisplay& display, StartedProgram& tavro) {
+        ASSERT_TRUE(OpenSquare(display, tavro)) << "no tavro window: " << ReadBytes(dir / "err.txt");
+        ASSERT_TRUE(WaitForModelScreen(display, tavro, cap, place))
+            << "the model utility screen did not appear (last capture in " << LastCapture() << ")";
+    }
 };
 
 TEST_F(WindowBackend, ModelUtilityScreenInARealWindow) {
@@ -203,11 +212,7 @@ TEST_F(WindowBackend, ModelUtilityScreenInARealWindow) {
     ASSERT_TRUE(display.Ready()) << "Xvfb did not start: " << display.Log();
 
     StartedProgram tavro(InWindow(display, "err.txt"));
-    ASSERT_TRUE(OpenSquare(display, tavro)) << "no tavro window: " << ReadBytes(dir / "err.txt");
-    Capture cap;
-    Placement place;
-    ASSERT_TRUE(WaitForModelScreen(display, tavro, cap, place))
-        << "the model utility screen did not appear (last capture in " << LastCapture() << ")";
+    ASSERT_NO_FATAL_FAILURE(OpenModelScreen(display, tavro));
 
     // Frames in white, node marks in light green, element lines in green.
     EXPECT_TRUE(PixelIs(cap, place, 0, 300, 255, 255, 255));
@@ -311,10 +316,7 @@ TEST_F(WindowBackend, CloseRequestAsksToSaveTheEdits) {
     const VirtualDisplay display;
     ASSERT_TRUE(display.Ready()) << "Xvfb did not start: " << display.Log();
     StartedProgram tavro(InWindow(display, "err.txt"));
-    ASSERT_TRUE(OpenSquare(display, tavro)) << "no tavro window: " << ReadBytes(dir / "err.txt");
-    Capture cap;
-    Placement place;
-    ASSERT_TRUE(WaitForModelScreen(display, tavro, cap, place)) << "the model utility screen did not appear";
+    ASSERT_NO_FATAL_FAILURE(OpenModelScreen(display, tavro));
     // NODE, Node: a fifth node at 1,2,3; its next prompt waits when the close comes.
     ASSERT_TRUE(Xdotool(display, {"key", "--delay", "200", "n", "n"}));
     ASSERT_TRUE(Xdotool(display, {"type", "--delay", "80", "1,2,3"}));
