@@ -148,13 +148,32 @@ std::string Drain(int master) {
     }
     return out;
 }
+
+// A pseudo-terminal pair of the given size, closed at the end of the test;
+// master is -1 when the system has none.
+struct Pty {
+    int master = -1, slave = -1;
+    Pty(unsigned short rows, unsigned short cols) {
+        if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+            master = slave = -1;
+            return;
+        }
+        winsize ws{rows, cols, 0, 0};
+        ioctl(slave, TIOCSWINSZ, &ws);
+    }
+    ~Pty() {
+        if (master >= 0) close(master);
+        if (slave >= 0) close(slave);
+    }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+};
 }  // namespace
 
 TEST(TerminalBackend, RawModeAlternateScreenAndRestore) {
-    int master = -1, slave = -1;
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) GTEST_SKIP() << "no pseudo-terminals here";
-    winsize ws{25, 80, 0, 0};
-    ioctl(slave, TIOCSWINSZ, &ws);
+    const Pty pty(25, 80);
+    if (pty.master < 0) GTEST_SKIP() << "no pseudo-terminals here";
+    const int master = pty.master, slave = pty.slave;
     auto b = MakeTerminalBackend(slave, slave);
     termios t;
     tcgetattr(slave, &t);
@@ -188,17 +207,14 @@ TEST(TerminalBackend, RawModeAlternateScreenAndRestore) {
     EXPECT_NE(Drain(master).find("\x1b[?1049l"), std::string::npos);
     tcgetattr(slave, &t);
     EXPECT_NE(t.c_lflag & ICANON, 0u);
-    close(master);
-    close(slave);
 }
 
 // A window resized while the program waits for a key is redrawn at once, not at
 // the next key.
 TEST(TerminalBackend, ResizeWhileWaitingRedrawsAtOnce) {
-    int master = -1, slave = -1;
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) GTEST_SKIP() << "no pseudo-terminals here";
-    winsize ws{25, 80, 0, 0};
-    ioctl(slave, TIOCSWINSZ, &ws);
+    const Pty pty(25, 80);
+    if (pty.master < 0) GTEST_SKIP() << "no pseudo-terminals here";
+    const int master = pty.master, slave = pty.slave;
     auto b = MakeTerminalBackend(slave, slave);
     TextScreen& s = Screen();
     s.attr = 0x07;
@@ -222,17 +238,14 @@ TEST(TerminalBackend, ResizeWhileWaitingRedrawsAtOnce) {
     EXPECT_NE(redrawn.find("\x1b[2J"), std::string::npos);
     EXPECT_NE(redrawn.find("Hello"), std::string::npos);
     b->Shutdown();
-    close(master);
-    close(slave);
 }
 
 // Smaller than 80 x 25: one line asks for room and the program waits; given the
 // room, the screen comes back whole, centred on a larger terminal.
 TEST(TerminalBackend, SmallTerminalAsksForRoomLargeOneCentres) {
-    int master = -1, slave = -1;
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) GTEST_SKIP() << "no pseudo-terminals here";
-    winsize small{20, 60, 0, 0};
-    ioctl(slave, TIOCSWINSZ, &small);
+    const Pty pty(20, 60);
+    if (pty.master < 0) GTEST_SKIP() << "no pseudo-terminals here";
+    const int master = pty.master, slave = pty.slave;
     auto b = MakeTerminalBackend(slave, slave);
     Drain(master);
     TextScreen& s = Screen();
@@ -251,8 +264,6 @@ TEST(TerminalBackend, SmallTerminalAsksForRoomLargeOneCentres) {
     EXPECT_NE(shown.find("\x1b[1;1HPlease enlarge the terminal to 80 x 25 (now 60 x 20)."), std::string::npos);
     EXPECT_NE(shown.find("\x1b[4;11H\x1b[0;37;40mHello"), std::string::npos);  // rows 4 .. 28, columns 11 .. 90
     b->Shutdown();
-    close(master);
-    close(slave);
 }
 
 // The end of piped keys is the user's end: a normal one, said on standard error.
