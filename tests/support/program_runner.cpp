@@ -85,6 +85,20 @@ void KillGroup(pid_t pid) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 }
+
+// How a child that leads its own group ends: waited for until the deadline, then
+// killed with its group. A program's terminal closes a moment before it has ended.
+Outcome OutcomeBy(pid_t pid, std::chrono::steady_clock::time_point deadline) {
+    Outcome o;
+    int status = 0;
+    if (!EndedBy(pid, deadline, status)) {
+        o.timedOut = true;
+        KillGroup(pid);
+        return o;
+    }
+    NoteEnd(status, o);
+    return o;
+}
 }  // namespace
 
 StartedProgram::StartedProgram(const Launch& launch) {
@@ -262,14 +276,7 @@ Outcome RunInChild(const std::function<int()>& body, int seconds) {
         setpgid(0, 0);
         _exit(body());
     }
-    int status = 0;
-    if (!EndedBy(pid, std::chrono::steady_clock::now() + std::chrono::seconds(seconds), status)) {
-        o.timedOut = true;
-        KillGroup(pid);
-        return o;
-    }
-    NoteEnd(status, o);
-    return o;
+    return OutcomeBy(pid, std::chrono::steady_clock::now() + std::chrono::seconds(seconds));
 }
 
 namespace {
@@ -326,22 +333,6 @@ VirtualDisplay::~VirtualDisplay() {
 
 std::string VirtualDisplay::Log() const { return ReadBytes(dir_.File("log")); }
 
-namespace {
-// The end of a program whose terminal has closed: that happens a moment before the
-// program has ended, so it is waited for until the deadline, then killed.
-Outcome EndOnTerminal(pid_t pid, std::chrono::steady_clock::time_point deadline) {
-    Outcome o;
-    int status = 0;
-    if (!EndedBy(pid, deadline, status)) {
-        o.timedOut = true;
-        KillGroup(pid);  // forkpty made it the leader of its own group
-        return o;
-    }
-    NoteEnd(status, o);
-    return o;
-}
-}  // namespace
-
 TerminalRun RunOnTerminal(const Launch& launch, const std::string& keys) {
     TerminalRun run;
     int master = -1;
@@ -363,7 +354,7 @@ TerminalRun RunOnTerminal(const Launch& launch, const std::string& keys) {
         run.received.append(buf, size_t(n));
     }
     close(master);
-    run.outcome = EndOnTerminal(pid, deadline);
+    run.outcome = OutcomeBy(pid, deadline);
     return run;
 }
 
@@ -444,7 +435,7 @@ EmulatedRun RunOnTerminal(const Launch& launch, const std::vector<TerminalStep>&
         answerer.Answer(run.received, master);
     }
     close(master);
-    run.outcome = EndOnTerminal(pid, deadline);
+    run.outcome = OutcomeBy(pid, deadline);
     return run;
 }
 
