@@ -3,8 +3,6 @@
 // the emulated raster. Skipped where Xvfb, xterm, xdotool or ImageMagick are missing.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
 
@@ -13,28 +11,21 @@
 
 namespace {
 
-bool Have(const char* path) { return access(path, X_OK) == 0; }
-
 struct XtermSixel : ::testing::Test {
     TempDir reference{"xt-ref"}, run{"xt-run"};
     std::string display;  // of the virtual X display, once it runs
     void SetUp() override {
-        for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xterm", "/usr/bin/xdotool", "/usr/bin/import"})
-            if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
+        for (const char* tool : {"Xvfb", "xterm", "xdotool", "import"})
+            if (ToolPath(tool).empty()) GTEST_SKIP() << tool << " is not installed";
         for (const TempDir* d : {&reference, &run}) {
             for (const char* f : {"FRAME3D.Z3E", "FRAME3D.Z3L", "MATERIAL.PRO", "GEOMETRY.PRO"})
                 WriteBytes(d->File(f), ReadBytes(fs::path(TAVRO_TEST_SOURCE_DIR) / "examples" / f));
             WriteBytes(d->File("LITT.CHR"), ReadBytes(fs::path(TAVRO_TEST_BIN_DIR) / "LITT.CHR"));
         }
     }
-    int X(const std::string& tool, const std::vector<std::string>& args) {
-        Launch l;
-        l.program = "/usr/bin/" + tool;
-        l.args = args;
-        l.dir = run.path;
-        l.env = {{"DISPLAY", display}};
-        l.seconds = 20;
-        return RunProgram(l).exitCode;
+    int X(const std::string& tool, std::vector<std::string> args) {
+        args.insert(args.begin(), tool);
+        return RunTool(args, {{"DISPLAY", display}}, 20, run.path).outcome.exitCode;
     }
     IndexedImage Capture() {
         const std::string png = run.File("screen.png");
@@ -67,7 +58,7 @@ TEST_F(XtermSixel, ModelUtilityInXtermAsVt340) {
 
     // 110 x 40 cells of 6 x 13: the picture at scale 1 with room around it.
     Launch xterm;
-    xterm.program = "/usr/bin/xterm";
+    xterm.program = ToolPath("xterm");
     xterm.args = {"-ti", "vt340", "-geometry", "110x40+0+0", "-fn", "fixed", "-e", ProgramPath("tavro"), "M=N"};
     xterm.dir = run.path;
     xterm.env = {{"DISPLAY", display}, {"TAVRO_HOME", run.path.string()}, {"TAVRO_DISPLAY", "terminal"}};
