@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -326,8 +325,7 @@ TEST_F(WindowBackend, CloseRequestAsksToSaveTheEdits) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_TRUE(Xdotool(display, {"key", "y"}));  // kept for the save question, whenever it comes
     EXPECT_EQ(tavro.Wait(Patience).exitCode, 0);
-    std::ifstream in(dir / "SQUARE.Z3E", std::ios::binary);
-    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string saved = ReadBytes(dir / "SQUARE.Z3E");
     EXPECT_NE(saved.find("   5          TOTAL NUMBER OF NODES"), std::string::npos) << saved;
 }
 
