@@ -88,12 +88,8 @@ TEST(EncodeSixel, DecodesToTheRaster) {
         const ImagePlacement p = PlaceImage(c.w, c.h, c.cols, c.rows, 8, 16);
         const int last = std::min(c.last, p.height - 1);
         WriteBytes(dir.File("in.six"), EncodeSixel(r, p, c.first, last, c.left, c.right));
-        Launch l;
-        l.program = "/usr/bin/sixel2png";
-        l.args = {"-i", dir.File("in.six"), "-o", dir.File("out.png")};
-        l.dir = dir.path;
-        l.seconds = 30;
-        ASSERT_EQ(RunProgram(l).exitCode, 0);
+        const Captured decoded = RunTool({"sixel2png", "-i", dir.File("in.six"), "-o", dir.File("out.png")}, {}, 30, dir.path);
+        ASSERT_EQ(decoded.outcome.exitCode, 0);
         int w = 0, h = 0;
         const std::vector<uint8_t> rgb = ReadRgb(ReadBytes(dir.File("out.png")), w, h);
         ASSERT_EQ(w, c.right - c.left + 1);

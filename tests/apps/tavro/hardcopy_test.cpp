@@ -537,10 +537,10 @@ TEST(HardCopy, ColourPrintsShowTheScreensColoursOnPaper) {
 namespace {
 
 // A reader program run on a file of the run's directory; its standard output.
-std::string ReaderOutput(const HardCopyRun& r, const std::string& program, const std::vector<std::string>& args) {
-    Launch l{program, args, r.dir.path, {}, {}, "/dev/null", r.dir.File("reader.out"), "/dev/null", 60};
-    if (RunProgram(l).exitCode != 0) return "";
-    return r.Read("reader.out");
+std::string ReaderOutput(const HardCopyRun& r, const std::string& program, std::vector<std::string> args) {
+    args.insert(args.begin(), program);
+    const Captured c = RunTool(args, {}, 60, r.dir.path);
+    return c.outcome.exitCode == 0 ? c.output : "";
 }
 
 }  // namespace
@@ -559,8 +559,8 @@ TEST(HardCopy, PngAndPdfNamesGiveTheSamePageInThoseFormats) {
         ASSERT_GT(bytes.size(), 33u);
         EXPECT_EQ(bytes.substr(1, 3), "PNG");
         EXPECT_EQ(uint8_t(bytes[25]), 3);
-        const Grey fromPcx = ReadPnm(ReaderOutput(r, "/usr/bin/pcxtoppm", {pcx}));
-        const Grey fromPng = ReadPnm(ReaderOutput(r, "/usr/bin/pngtopnm", {png}));
+        const Grey fromPcx = ReadPnm(ReaderOutput(r, "pcxtoppm", {pcx}));
+        const Grey fromPng = ReadPnm(ReaderOutput(r, "pngtopnm", {png}));
         ASSERT_GT(fromPcx.width, 0);
         EXPECT_EQ(fromPng.width, fromPcx.width);
         EXPECT_EQ(fromPng.height, fromPcx.height);
@@ -570,7 +570,7 @@ TEST(HardCopy, PngAndPdfNamesGiveTheSamePageInThoseFormats) {
     // PostScript: a one-page vector PDF on the same paper that renders as the
     // PostScript job does, and carries the window title as text.
     auto pdfInfo = [&](const char* file) {  // the lines of pdfinfo, blanks runs made one
-        std::string info = ReaderOutput(r, "/usr/bin/pdfinfo", {file}), out;
+        std::string info = ReaderOutput(r, "pdfinfo", {file}), out;
         for (char ch : info)
             if (!(ch == ' ' && !out.empty() && out.back() == ' ')) out += ch;
         return out;
@@ -579,11 +579,11 @@ TEST(HardCopy, PngAndPdfNamesGiveTheSamePageInThoseFormats) {
     EXPECT_NE(info.find("Pages: 1\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size: 612 x 792 pts"), std::string::npos) << info;
     EXPECT_NE(pdfInfo("A4.PDF").find("Page size: 595 x 842 pts"), std::string::npos);
-    const std::string images = ReaderOutput(r, "/usr/bin/pdfimages", {"-list", "VIEW.PDF"});
+    const std::string images = ReaderOutput(r, "pdfimages", {"-list", "VIEW.PDF"});
     EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;  // the heading alone
-    EXPECT_NE(ReaderOutput(r, "/usr/bin/pdftotext", {"VIEW.PDF", "-"}).find("Bundled example"), std::string::npos);
+    EXPECT_NE(ReaderOutput(r, "pdftotext", {"VIEW.PDF", "-"}).find("Bundled example"), std::string::npos);
     const Grey ps = RenderPostScript(r.Path("VIEW.PS"), 150);
-    const Grey pdf = ReadPnm(ReaderOutput(r, "/usr/bin/pdftoppm", {"-gray", "-r", "150", "-aa", "no", "-aaVector", "no", "VIEW.PDF"}));
+    const Grey pdf = ReadPnm(ReaderOutput(r, "pdftoppm", {"-gray", "-r", "150", "-aa", "no", "-aaVector", "no", "VIEW.PDF"}));
     ASSERT_EQ(ps.width, 1275);
     ASSERT_EQ(pdf.width, ps.width);
     ASSERT_EQ(pdf.height, ps.height);
@@ -624,10 +624,10 @@ TEST(HardCopy, EncapsulatedPictureIsBoundedByItsMarks) {
         const size_t at = job.find("%%BoundingBox: ");
         ASSERT_NE(at, std::string::npos);
         ASSERT_EQ(std::sscanf(job.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &ours[0], &ours[1], &ours[2], &ours[3]), 4);
-        Launch gs{"/usr/bin/gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", file}, r.dir.path, {}, {},
-                  "/dev/null", "/dev/null", r.dir.File("bbox.txt"), 60};
-        ASSERT_EQ(RunProgram(gs).exitCode, 0);
-        const std::string measured = r.Read("bbox.txt");
+        const Captured gs =
+            RunTool({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", file}, {}, 60, r.dir.path);
+        ASSERT_EQ(gs.outcome.exitCode, 0);
+        const std::string& measured = gs.errors;  // the bbox device reports on standard error
         int marks[4] = {};
         ASSERT_EQ(std::sscanf(measured.c_str(), "%%%%BoundingBox: %d %d %d %d", &marks[0], &marks[1], &marks[2], &marks[3]), 4)
             << measured;

@@ -62,10 +62,8 @@ inline IndexedImage DecodeSixel(const std::string& sixel, const TempDir& scratch
     const std::filesystem::path in = scratch.File("picture.six"), out = scratch.File("picture.png");
     WriteBytes(in, sixel);
     std::filesystem::remove(out);
-    Launch l;
-    l.program = "/usr/bin/sixel2png", l.args = {"-i", in.string(), "-o", out.string()}, l.dir = scratch.path;
-    l.seconds = 30;
-    if (RunProgram(l).exitCode != 0) return {};
+    const Captured c = RunTool({"sixel2png", "-i", in.string(), "-o", out.string()}, {}, 30, scratch.path);
+    if (c.outcome.exitCode != 0) return {};
     return PngToIndices(ReadBytes(out));
 }
 
