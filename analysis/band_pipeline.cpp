@@ -13,12 +13,6 @@
 #include "analysis/worker_pool.h"
 
 namespace {
-inline void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
 // Per block of rows: the last pivot whose update its rows have received, and whether a
 // worker holds it. The holder alone touches the rows; the release of the flag hands
 // them on.
@@ -160,7 +154,7 @@ void Pipeline::Work(int w) {
         // Nothing to do until the next block of pivots is final.
         while (reduced_.load(std::memory_order_acquire) == ready && !stop_.load(std::memory_order_relaxed)) {
             // Spinning only pays while every worker has a core of its own.
-            if (++spin < 4000) Pause();
+            if (++spin < 4000) WorkerPool::Pause();
             else std::this_thread::yield();
         }
     }

@@ -9,12 +9,6 @@ namespace {
 // at once, short enough not to take cores from the rest of the run (the assembly runs
 // between making the workspace present and the reduction).
 constexpr auto SpinTime = std::chrono::microseconds(200);
-
-inline void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
 }  // namespace
 
 WorkerPool::WorkerPool(int workers) {

@@ -22,6 +22,12 @@ public:
     void Start(std::function<void(int)> job);
     // Waits until the current job has ended on every worker.
     void Wait();
+    // One beat of a spin wait: yields the core's pipeline to its other thread.
+    static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
 
 private:
     std::vector<std::thread> threads_;
