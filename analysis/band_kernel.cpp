@@ -73,58 +73,10 @@ __attribute__((always_inline)) inline SolveResult ReducePanelRows(BandSystem& s,
     return {};
 }
 
-// Row j below the block: all of the block's updates, entry by entry in pivot order.
-// multiplier(i) is f(i, j) = K(i, j) / K(i, i).
-template <class Multiplier>
-__attribute__((always_inline)) inline void UpdateRowBelow(BandSystem& s, int i0, int i1, int j, Multiplier multiplier) {
-    const int neq = s.Neq(), bw = s.Bw();
-    const int cmax = std::min(i1 + bw - 1, neq);  // the last column any pivot of the block reaches
-    double fj[BandSystem::PivotBlock];
-    double* rj = s.Row(j);
-    const int iFirst = std::max(i0, j - bw + 1);
-    double Fj = s.F(j);
-    for (int i = iFirst; i <= i1; ++i) {
-        fj[i - i0] = multiplier(i);
-        Fj -= fj[i - i0] * s.F(i);
-    }
-    s.F(j) = Fj;
-    for (int cs = j; cs <= cmax; cs += Chunk) {
-        const int ce = std::min(cs + Chunk - 1, cmax);
-        const int ilo = std::max(iFirst, cs - bw + 1);
-        if (ilo > i1) break;
-        double* dst = rj + (cs - j);
-        // Pivots whose band ends inside this chunk reach only its first columns.
-        const int ifull = std::max(ilo, ce - bw + 1);
-        for (int i = ilo; i < ifull && i <= i1; ++i)
-            SubScaled(dst, s.Row(i) + (cs - i), fj[i - i0], i + bw - cs);
-        if (ifull > i1) continue;
-        if (ce - cs + 1 < Chunk) {
-            for (int i = ifull; i <= i1; ++i) SubScaled(dst, s.Row(i) + (cs - i), fj[i - i0], ce - cs + 1);
-            continue;
-        }
-        V4 a0, a1, a2, a3;
-        TAVRO_LOAD4(a0, dst), TAVRO_LOAD4(a1, dst + 4), TAVRO_LOAD4(a2, dst + 8), TAVRO_LOAD4(a3, dst + 12);
-        for (int i = ifull; i <= i1; ++i) {
-            const double* src = s.Row(i) + (cs - i);
-            double f = fj[i - i0];
-            V4 fv = {f, f, f, f};
-            V4 x0, x1, x2, x3;
-            TAVRO_LOAD4(x0, src), TAVRO_LOAD4(x1, src + 4), TAVRO_LOAD4(x2, src + 8), TAVRO_LOAD4(x3, src + 12);
-            a0 = a0 - fv * x0;
-            a1 = a1 - fv * x1;
-            a2 = a2 - fv * x2;
-            a3 = a3 - fv * x3;
-        }
-        TAVRO_STORE4(dst, a0), TAVRO_STORE4(dst + 4, a1), TAVRO_STORE4(dst + 8, a2), TAVRO_STORE4(dst + 12, a3);
-    }
-}
-
-// Rows j .. j + R - 1 below the block, as UpdateRowBelow for each (multiplier(i, j) is
-// f(i, j)): the columns left of j + R - 1 alone, then all R rows chunk by chunk (W
-// columns) over the same columns, which the same pivots reach, so each pivot value
-// loaded serves R rows. Every entry still takes its updates one by one in pivot order.
-// Four rows of twelve columns keep the sixteen vector registers busy; a pair left over
-// takes sixteen columns.
+// Rows j .. j + R - 1 below the block: all of the block's updates, entry by entry in
+// pivot order (multiplier(i, j) is f(i, j) = K(i, j) / K(i, i)). The columns left of
+// j + R - 1 alone, then all R rows chunk by chunk (W columns) over the same columns,
+// which the same pivots reach, so each pivot value loaded serves R rows.
 template <int R, int W, class Multiplier>
 __attribute__((always_inline)) inline void UpdateRowsTogether(BandSystem& s, int i0, int i1, int j,
                                                               Multiplier multiplier) {
@@ -185,6 +137,18 @@ __attribute__((always_inline)) inline void UpdateRowsTogether(BandSystem& s, int
     }
 }
 
+// Rows j0..j1 below the block, as UpdateRowsTogether: four rows of twelve columns keep
+// the sixteen vector registers busy; a pair left over takes sixteen columns, a last
+// row alone Chunk columns.
+template <class Multiplier>
+__attribute__((always_inline)) inline void UpdateRows(BandSystem& s, int i0, int i1, int j0, int j1,
+                                                      Multiplier multiplier) {
+    int j = j0;
+    for (; j + 3 <= j1; j += 4) UpdateRowsTogether<4, 12>(s, i0, i1, j, multiplier);
+    for (; j + 1 <= j1; j += 2) UpdateRowsTogether<2, 16>(s, i0, i1, j, multiplier);
+    if (j <= j1) UpdateRowsTogether<1, Chunk>(s, i0, i1, j, multiplier);
+}
+
 TAVRO_CLONES
 SolveResult ReduceBlockCloned(BandSystem& s, int i0, int i1, const RowHook& afterRow) {
     double* coef = s.Coefficients();
@@ -192,10 +156,7 @@ SolveResult ReduceBlockCloned(BandSystem& s, int i0, int i1, const RowHook& afte
     SolveResult r = ReducePanelRows(s, coef, i0, i1, jhi, [&afterRow](int) { return !afterRow || afterRow(); });
     if (r.status != SolveResult::Solved) return r;
     auto multiplier = [coef, i0, bw](int i, int j) { return coef[size_t(i - i0) * bw + (j - i)]; };
-    int j = i1 + 1;
-    for (; j + 3 <= jhi; j += 4) UpdateRowsTogether<4, 12>(s, i0, i1, j, multiplier);
-    for (; j + 1 <= jhi; j += 2) UpdateRowsTogether<2, 16>(s, i0, i1, j, multiplier);
-    if (j <= jhi) UpdateRowBelow(s, i0, i1, j, [&](int i) { return multiplier(i, j); });
+    UpdateRows(s, i0, i1, i1 + 1, jhi, multiplier);
     return {};
 }
 
@@ -208,10 +169,7 @@ SolveResult ReducePanelCloned(BandSystem& s, double* coef, int i0, int i1) {
 TAVRO_CLONES
 void UpdateRowsBelowCloned(BandSystem& s, int i0, int i1, int j0, int j1) {
     auto multiplier = [&s](int i, int j) { return s.Row(i)[j - i] / s.Row(i)[0]; };
-    int j = j0;
-    for (; j + 3 <= j1; j += 4) UpdateRowsTogether<4, 12>(s, i0, i1, j, multiplier);
-    for (; j + 1 <= j1; j += 2) UpdateRowsTogether<2, 16>(s, i0, i1, j, multiplier);
-    if (j <= j1) UpdateRowBelow(s, i0, i1, j, [&](int i) { return multiplier(i, j); });
+    UpdateRows(s, i0, i1, j0, j1, multiplier);
 }
 }  // namespace
 
