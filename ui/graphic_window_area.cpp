@@ -1,5 +1,6 @@
 // The message/prompt area of the utility screen, its error display and the
 // blinking cursor of the graphics prompts.
+#include <algorithm>
 #include <vector>
 
 #include "platform/backend.h"
@@ -7,10 +8,6 @@
 #include "ui/console.h"
 #include "ui/flags.h"
 #include "ui/graphic_window.h"
-
-#include <algorithm>
-#include <cmath>
-
 #include "ui/graphic_window_device.h"
 
 int PromptLineY() { return MessageWindow.innerHeight - 10; }
